@@ -1,0 +1,2 @@
+#include <cstdio>
+int main() { std::puts("surveycalc-cli: batch tool (coming)"); return 0; }

@@ -1,0 +1,55 @@
+#pragma once
+// A parsed view of a curve element table, for the engine.
+//
+// The view parses the counted element rows once and is rebuilt whenever the
+// table's revision changes, so every computation still sees the texts as they
+// stand. Finding the element of a station takes O(log n) with the same rule as
+// FindElement: the last counted row whose start <= station <= end wins, also
+// for unsorted or overlapping rows, and an unreadable cell in any counted row
+// makes every lookup fail with that cell's conversion error (the first such
+// row, first such column).
+#include "core/elementtable.h"
+#include "core/geometry.h"
+
+#include <optional>
+#include <vector>
+
+namespace survey {
+
+class TextTable;
+
+class Alignment {
+public:
+    explicit Alignment(const TextTable &table) : m_table(&table) {}
+
+    const TextTable &table() const { return *m_table; }
+
+    int count() const;                  // CountElements
+    Tinput element(int row) const;      // ReadElement
+    int find(double station) const;     // FindElement
+    // PointAtStation: the centre-line point, or nothing when no element holds
+    // the station (a gap or outside the table). Throws the lookup's and the
+    // engine's failures.
+    std::optional<StakePoint> pointAt(double station) const;
+
+private:
+    struct RowEntry {
+        std::optional<Tinput> element;
+        QString errorText; // the cell text that did not read
+    };
+    void refresh() const;
+    [[noreturn]] void throwRowError(const RowEntry &entry) const;
+
+    const TextTable *m_table;
+    mutable bool m_valid = false;
+    mutable quint64 m_revision = 0;
+    mutable std::vector<RowEntry> m_rows; // counted rows 1..n at index 0..n-1
+    mutable int m_firstBadRow = 0;        // 0 when every counted row reads
+    // Sorted distinct end points; the winning row at each point and in each open
+    // gap to the next point (0 = none).
+    mutable std::vector<double> m_points;
+    mutable std::vector<int> m_atPoint;
+    mutable std::vector<int> m_afterPoint;
+};
+
+} // namespace survey

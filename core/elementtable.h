@@ -1,0 +1,46 @@
+#pragma once
+// The curve element table: one straight, transition or arc per row.
+//
+// Columns: 0 name, 1 start station, 2 end station, 3 start X, 4 start Y,
+// 5 start azimuth (decimal degrees from +X towards +Y), 6 turn ("左" turns
+// left, any other text right), 7 start radius, 8 end radius (0 = infinite).
+// Row 0 is the header. These plain functions read the table afresh on every
+// call; Alignment (alignment.h) is the parsed view the engine works with.
+#include <QString>
+
+namespace survey {
+
+class TextTable;
+
+struct Tinput {
+    QString name;
+    double startStation = 0;
+    double endStation = 0;
+    double startX = 0;
+    double startY = 0;
+    double startAzimuth = 0;
+    QString turn;
+    double startRadius = 0;
+    double endRadius = 0;
+};
+
+namespace ElementColumn {
+enum : int { Name, StartStation, EndStation, StartX, StartY, StartAzimuth, Turn, StartRadius, EndRadius, Count };
+}
+
+// The element of a grid row (1 = first). Numbers are read in column order; the
+// first cell that does not read throws its ConversionError.
+Tinput ReadElement(const TextTable &table, int row);
+
+// Element rows counted from row 1 up to the first start-station cell that is
+// empty or exactly one space (what an empty file field leaves).
+int CountElements(const TextTable &table);
+
+// The last counted row whose start <= station <= end, or 0. Every counted row
+// is read, so an unreadable cell anywhere fails the lookup.
+int FindElement(const TextTable &table, double station);
+
+// True when the text is the one a blank start-station or station cell holds.
+inline bool IsBlankCell(const QString &text) { return text.isEmpty() || text == QLatin1String(" "); }
+
+} // namespace survey

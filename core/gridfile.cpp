@@ -1,0 +1,193 @@
+#include "core/gridfile.h"
+#include "core/calcerror.h"
+#include "core/texttable.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace survey {
+namespace {
+
+const char kCodePage[] = "GB18030";
+
+bool IsBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
+const QChar kQuote = QLatin1Char('"');
+const QChar kComma = QLatin1Char(',');
+
+bool NeedsQuotes(const QString &text)
+{
+    for (QChar c : text)
+        if (IsBlank(c) || c == kQuote || c == kComma)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString FormatGridLine(const QStringList &cells)
+{
+    if (cells.size() == 1 && cells[0].isEmpty())
+        return QStringLiteral("\"\"");
+    QStringList fields;
+    fields.reserve(cells.size());
+    for (const QString &cell : cells) {
+        if (NeedsQuotes(cell)) {
+            QString quoted = cell;
+            quoted.replace(kQuote, QStringLiteral("\"\""));
+            fields.append(kQuote + quoted + kQuote);
+        } else {
+            fields.append(cell);
+        }
+    }
+    return fields.join(kComma);
+}
+
+QStringList SplitGridLine(const QString &line)
+{
+    QStringList fields;
+    const int n = static_cast<int>(line.size());
+    int i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && IsBlank(line[i]))
+            ++i;
+    };
+    skipBlanks();
+    while (i < n) {
+        QString field;
+        if (line[i] == kQuote) {
+            const int open = i;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (line[i] == kQuote) {
+                    if (i + 1 < n && line[i + 1] == kQuote) {
+                        field += kQuote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                field += line[i];
+                ++i;
+            }
+            if (!closed) // an unclosed quote takes the rest of the line less its last character
+                field = line.mid(open + 1, n - open - 2);
+        } else {
+            const int start = i;
+            while (i < n && line[i] != kComma && !IsBlank(line[i]))
+                ++i;
+            field = line.mid(start, i - start);
+        }
+        fields.append(field);
+        skipBlanks();
+        if (i < n && line[i] == kComma) {
+            if (i == n - 1)
+                fields.append(QString());
+            ++i;
+            skipBlanks();
+        }
+    }
+    return fields;
+}
+
+QStringList SplitGridLines(const QString &text)
+{
+    QStringList lines;
+    const int n = static_cast<int>(text.size());
+    int start = 0;
+    int i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines.append(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QByteArray EncodeGridFile(const TextTable &table)
+{
+    QString text;
+    for (int r = 0; r < table.rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table.columns(); ++c)
+            cells.append(table.cell(r, c));
+        text += FormatGridLine(cells);
+        text += QStringLiteral("\r\n");
+    }
+    QStringEncoder encoder(kCodePage);
+    return encoder.encode(text);
+}
+
+QList<QStringList> DecodeGridFile(const QByteArray &bytes)
+{
+    QByteArray content = bytes;
+    const qsizetype zero = content.indexOf('\0');
+    if (zero >= 0)
+        content.truncate(zero);
+    QStringDecoder decoder(kCodePage);
+    const QString text = decoder.decode(content);
+    QList<QStringList> lines;
+    for (const QString &line : SplitGridLines(text))
+        lines.append(SplitGridLine(line));
+    return lines;
+}
+
+void SaveGridFile(const TextTable &table, const QString &fileName)
+{
+    const QByteArray bytes = EncodeGridFile(table);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw CalcError(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        throw CalcError(why);
+    }
+    if (!file.commit())
+        throw CalcError(file.errorString());
+}
+
+QList<QStringList> ReadGridFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CalcError(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw CalcError(file.errorString());
+    return DecodeGridFile(bytes);
+}
+
+void ApplyGridLines(TextTable &table, const QList<QStringList> &lines)
+{
+    const int rows = qMax(1, static_cast<int>(lines.size()));
+    table.setRowCount(rows);
+    if (rows <= 1)
+        table.setFixedRows(0);
+    for (int r = 0; r < lines.size(); ++r) {
+        QStringList cells;
+        for (const QString &field : lines[r])
+            cells.append(field.isEmpty() ? QStringLiteral(" ") : field);
+        table.setRowTexts(r, cells);
+    }
+}
+
+void LoadGridFile(TextTable &table, const QString &fileName)
+{
+    ApplyGridLines(table, ReadGridFile(fileName));
+}
+
+} // namespace survey

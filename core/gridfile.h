@@ -1,0 +1,47 @@
+#pragma once
+// The parameter file format shared by the three tables (*.txt, *.ini, *.log).
+//
+// One line per table row, header first, each line ended by CR LF. Fields are
+// separated by commas; a field holding a blank, another character of code 1-32,
+// a double quote or a comma is written in double quotes with inner quotes
+// doubled. Bytes are GB18030 (identical to the Chinese code page 936 on every
+// GBK character), with no byte-order mark.
+//
+// Reading splits lines at CR LF, lone CR or lone LF and stops at a zero byte;
+// an unquoted blank separates fields like a comma, and an empty field is kept
+// in its cell as one space " ", so that it holds its column.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace survey {
+
+class TextTable;
+
+// One row's cells as one line of the file (without the line break).
+QString FormatGridLine(const QStringList &cells);
+// One line of the file as its fields (empty fields as empty texts).
+QStringList SplitGridLine(const QString &line);
+// A whole file's text as its lines.
+QStringList SplitGridLines(const QString &text);
+
+QByteArray EncodeGridFile(const TextTable &table);
+QList<QStringList> DecodeGridFile(const QByteArray &bytes);
+
+// Writes every row of the table, atomically: the previous file stays intact
+// when anything fails. Throws CalcError with the system's text.
+void SaveGridFile(const TextTable &table, const QString &fileName);
+
+// Reads and decodes the whole file; throws CalcError with the system's text and
+// then nothing has changed anywhere.
+QList<QStringList> ReadGridFile(const QString &fileName);
+// Puts the lines of a file into the table: row count = line count (at least 1);
+// each line's fields from column 0, an empty field as " ", surplus fields
+// dropped. A file of at most one line leaves the table without a fixed header
+// row from then on.
+void ApplyGridLines(TextTable &table, const QList<QStringList> &lines);
+// ReadGridFile then ApplyGridLines.
+void LoadGridFile(TextTable &table, const QString &fileName);
+
+} // namespace survey

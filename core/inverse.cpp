@@ -1,0 +1,179 @@
+#include "core/inverse.h"
+#include "core/alignment.h"
+#include "core/calcerror.h"
+#include "core/numberformat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace survey {
+namespace {
+
+// Step of each pass, metres, and the half-width of the window the next pass scans.
+constexpr double kCoarseStep = 10.0;
+constexpr double kMediumStep = 1.0;
+constexpr double kFineStep = 0.001;
+// Extra gauge steps beyond N1 for passes 2 and 3 (21 + 2001 trials).
+constexpr int kGaugeExtra = 2022;
+// A perpendicular point closer than this to the measured point makes it "on the normal", metres.
+constexpr double kOnNormalTolerance = 0.001;
+
+double Distance(double x1, double y1, double x2, double y2)
+{
+    return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
+}
+
+// floor(v), or -1 for a value that gives no trial (a reversed window).
+long long TrialCount(double span, double step)
+{
+    const double n = std::floor(span / step + 1.0);
+    if (!std::isfinite(n))
+        throw ArithmeticError::overflow();
+    return static_cast<long long>(n);
+}
+
+class Search {
+public:
+    Search(const Alignment &a, double x, double y, const InverseHooks &hooks)
+        : m_alignment(a), m_x(x), m_y(y), m_hooks(hooks) {}
+
+    InverseResult run();
+
+private:
+    void evaluate(double s);
+    void pass(double lo, double hi, double step, long long count);
+    void advance()
+    {
+        if (m_position < m_maximum)
+            ++m_position;
+    }
+
+    const Alignment &m_alignment;
+    double m_x;
+    double m_y;
+    const InverseHooks &m_hooks;
+    double m_best = std::numeric_limits<double>::infinity();
+    double m_bestStation = 0;
+    int m_position = 0;
+    int m_maximum = 0;
+};
+
+void Search::evaluate(double s)
+{
+    const auto p = m_alignment.pointAt(s);
+    if (!p)
+        return; // a gap between elements: no centre line to measure against
+    const double d = Distance(p->X, p->Y, m_x, m_y);
+    if (d < m_best) {
+        m_best = d;
+        m_bestStation = s;
+    }
+}
+
+void Search::pass(double lo, double hi, double step, long long count)
+{
+    for (long long k = 0; k <= count; ++k) {
+        if (m_hooks.progress)
+            m_hooks.progress(m_position, m_maximum);
+        double s = lo + step * static_cast<double>(k);
+        if (s > hi)
+            s = hi;
+        evaluate(s);
+        advance();
+    }
+}
+
+InverseResult Search::run()
+{
+    InverseResult r;
+    const int n = m_alignment.count();
+    if (n == 0) {
+        r.emptyTable = true;
+        return r;
+    }
+    const double s0 = m_alignment.element(1).startStation;
+    const double s1 = m_alignment.element(n).endStation;
+
+    m_bestStation = s0;
+    evaluate(s0);
+
+    const long long n1 = TrialCount(s1 - s0, kCoarseStep);
+    const long long gaugeMax = n1 + kGaugeExtra;
+    m_maximum = static_cast<int>(std::clamp<long long>(gaugeMax, 0, std::numeric_limits<int>::max()));
+    m_position = 0;
+
+    if (n1 >= 0)
+        pass(s0, s1, kCoarseStep, n1);
+
+    double lo = std::max(m_bestStation - kCoarseStep, s0);
+    double hi = std::min(m_bestStation + kCoarseStep, s1);
+    const long long n2 = TrialCount(hi - lo, kMediumStep);
+    if (n2 >= 0)
+        pass(lo, hi, kMediumStep, n2);
+
+    lo = std::max(m_bestStation - kMediumStep, s0);
+    hi = std::min(m_bestStation + kMediumStep, s1);
+    const long long n3 = TrialCount(hi - lo, kFineStep);
+    if (n3 >= 0)
+        pass(lo, hi, kFineStep, n3);
+
+    if (!std::isfinite(m_best)) // no trial station lay on any element
+        throw CalcError(QStringLiteral("所求里程超出曲线起止里程范围"));
+
+    if (m_hooks.elevation) {
+        r.elevation = m_hooks.elevation(m_bestStation);
+        r.texts.elevation = FormatGeneral(r.elevation.value);
+    }
+
+    const auto c = m_alignment.pointAt(m_bestStation);
+    if (!c)
+        throw CalcError(QStringLiteral("所求里程超出曲线起止里程范围"));
+    constexpr double kDegToRad = std::numbers::pi / 180.0;
+    const double d = m_best;
+    const double alpha = c->azimuth;
+    const double rightX = c->X + d * std::cos((alpha + 90.0) * kDegToRad);
+    const double rightY = c->Y + d * std::sin((alpha + 90.0) * kDegToRad);
+    const double leftX = c->X + d * std::cos((alpha + 90.0 + 180.0) * kDegToRad);
+    const double leftY = c->Y + d * std::sin((alpha + 90.0 + 180.0) * kDegToRad);
+    const double dR = Distance(rightX, rightY, m_x, m_y);
+    const double dL = Distance(leftX, leftY, m_x, m_y);
+
+    const QString amount = FormatGeneral(Round3(d));
+    r.texts.offset = (dL > dR ? QStringLiteral("右边距=") : QStringLiteral("左边距=")) + amount;
+    r.texts.station = FormatGeneral(Round3(m_bestStation));
+    r.texts.footX = FormatGeneral(Round3(c->X));
+    r.texts.footY = FormatGeneral(Round3(c->Y));
+    r.station = m_bestStation;
+    r.offset = d;
+
+    if (dR > kOnNormalTolerance && dL > kOnNormalTolerance) {
+        r.outside = true;
+        r.texts = {OutsideLineText, OutsideLineText, OutsideLineText, OutsideLineText, OutsideLineText};
+    }
+    m_position = m_maximum;
+    if (m_hooks.progress)
+        m_hooks.progress(m_position, m_maximum);
+    return r;
+}
+
+} // namespace
+
+InverseResult InverseStation(const Alignment &alignment, double x, double y, const InverseHooks &hooks)
+{
+    checkedFinite(x);
+    checkedFinite(y);
+    Search search(alignment, x, y, hooks);
+    return search.run();
+}
+
+InverseResult InverseStation(const Alignment &alignment, const QString &xText, const QString &yText,
+                             const InverseHooks &hooks)
+{
+    const double x = ParseNumber(xText);
+    const double y = ParseNumber(yText);
+    return InverseStation(alignment, x, y, hooks);
+}
+
+} // namespace survey

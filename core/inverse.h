@@ -1,0 +1,62 @@
+#pragma once
+// Station, side and offset of a measured point from its plane coordinates.
+//
+// A three-pass scan along the centre line: every 10 m from the start, then
+// every 1 m within 10 m of the best station, then every 0.001 m within 1 m of
+// it. A trial replaces the best only when strictly nearer, so among equally
+// near stations the first met wins. The side is decided by comparing the
+// distances of the point from the two perpendicular points at the found
+// offset; when the point coincides (within 0.001 m) with neither of them, it
+// lies off the ends of the line and every result reads "点不在线路范围内".
+//
+// The result texts are the interface to the tunnel windows and must stay as
+// they are: station "120", offset "左边距=7" / "右边距=0.35", foot X and Y,
+// all rounded with Round3; the elevation unrounded.
+#include "core/profile.h"
+
+#include <QString>
+#include <functional>
+
+namespace survey {
+
+class Alignment;
+
+// Written into every result when the point lies off the line's ends.
+inline const QString OutsideLineText = QStringLiteral("点不在线路范围内");
+// Shown when the element table has no element rows.
+inline const QString EmptyElementTableText = QStringLiteral("线路要素表数据缺失，请补充完整");
+
+struct InverseTexts {
+    QString station;   // Edit3
+    QString offset;    // Edit4
+    QString footX;     // Edit5
+    QString footY;     // Edit6
+    QString elevation; // Edit7
+};
+
+struct InverseResult {
+    bool emptyTable = false;  // nothing computed; the texts are empty
+    bool outside = false;     // every text is OutsideLineText
+    InverseTexts texts;
+    ElevationResult elevation; // what the elevation source answered (ok when none was asked)
+    double station = 0;        // the found station, unrounded
+    double offset = 0;         // the found distance, unrounded
+};
+
+struct InverseHooks {
+    // Before each trial station: the gauge position (trials done so far, at
+    // most `maximum`) and its maximum N1 + 2022. A window lets pending events
+    // run here. Called once more at the end with position == maximum.
+    std::function<void(int position, int maximum)> progress;
+    // The design elevation of the found station; left out, the elevation text stays empty.
+    std::function<ElevationResult(double station)> elevation;
+};
+
+// Reads X and Y with ParseNumber (throws ConversionError before anything
+// else), then searches. Trial stations that no element holds (a gap between
+// elements) are skipped. Failures of the table or the engine throw.
+InverseResult InverseStation(const Alignment &alignment, const QString &xText, const QString &yText,
+                             const InverseHooks &hooks = {});
+InverseResult InverseStation(const Alignment &alignment, double x, double y, const InverseHooks &hooks = {});
+
+} // namespace survey

@@ -1,0 +1,22 @@
+#include "core/stakeout.h"
+#include "core/calcerror.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace survey {
+
+SideStakes ComputeSideStakes(const StakePoint &p, double dL, double dR, double theta)
+{
+    constexpr double kDegToRad = std::numbers::pi / 180.0;
+    const double right = (p.azimuth + theta) * kDegToRad;
+    const double left = (p.azimuth + theta + 180.0) * kDegToRad;
+    SideStakes s;
+    s.right.X = checkedFinite(p.X + dR * std::cos(right));
+    s.right.Y = checkedFinite(p.Y + dR * std::sin(right));
+    s.left.X = checkedFinite(p.X + dL * std::cos(left));
+    s.left.Y = checkedFinite(p.Y + dL * std::sin(left));
+    return s;
+}
+
+} // namespace survey

@@ -1,0 +1,22 @@
+#pragma once
+// Side stakes of a centre-line point: both on one line through the point,
+// turned by theta (degrees) from the forward tangent towards increasing
+// azimuth; the right stake at distance dR along azimuth + theta, the left at dL
+// along azimuth + theta + 180. A distance of 0 gives the centre point itself.
+#include "core/geometry.h"
+
+namespace survey {
+
+struct PlanePoint {
+    double X = 0;
+    double Y = 0;
+};
+
+struct SideStakes {
+    PlanePoint left;
+    PlanePoint right;
+};
+
+SideStakes ComputeSideStakes(const StakePoint &centre, double dL, double dR, double theta);
+
+} // namespace survey

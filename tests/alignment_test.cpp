@@ -1,0 +1,153 @@
+// Element table reading, lookup and the geometry engine on the example table.
+#include "core/alignment.h"
+#include "core/calcerror.h"
+#include "core/exampletables.h"
+#include "core/numberformat.h"
+#include "core/texttable.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace survey;
+
+namespace {
+QString Text(double v) { return FormatGeneral(Round3(v)); }
+}
+
+TEST(ElementTable, CountAndFindOnExample)
+{
+    auto t = MakeExampleElementTable();
+    EXPECT_EQ(CountElements(*t), 5);
+    const struct { double station; int row; } cases[] = {
+        {0, 1}, {81.018, 2}, {120, 2}, {357.14, 5}, {357.15, 0}, {-0.001, 0}, {203.755, 4}};
+    Alignment a(*t);
+    for (const auto &c : cases) {
+        EXPECT_EQ(FindElement(*t, c.station), c.row) << c.station;
+        EXPECT_EQ(a.find(c.station), c.row) << c.station;
+    }
+}
+
+TEST(ElementTable, CountStopsAtBlankStartStation)
+{
+    auto t = MakeExampleElementTable();
+    t->setCell(3, ElementColumn::StartStation, " ");
+    EXPECT_EQ(CountElements(*t), 2);
+    t->setCell(3, ElementColumn::StartStation, "  "); // two blanks count, and then fail to read
+    EXPECT_EQ(CountElements(*t), 5);
+    EXPECT_THROW(FindElement(*t, 10), ConversionError);
+    EXPECT_THROW(Alignment(*t).find(10), ConversionError);
+    t->setCell(1, ElementColumn::StartStation, QString());
+    EXPECT_EQ(CountElements(*t), 0);
+    EXPECT_EQ(Alignment(*t).find(10), 0);
+}
+
+TEST(ElementTable, LastMatchingRowWinsAlsoForOverlapsAndUnsortedRows)
+{
+    TextTable t(ElementColumn::Count, 1);
+    FillTable(t, ElementTableHeader(),
+              {{"a", "100", "200", "0", "0", "0", "", "0", "0"},
+               {"b", "0", "100", "0", "0", "0", "", "0", "0"},
+               {"c", "50", "150", "0", "0", "0", "", "0", "0"},
+               {"d", "400", "300", "0", "0", "0", "", "0", "0"}, // reversed: holds nothing
+               {"e", "500", "600", "0", "0", "0", "", "0", "0"}});
+    Alignment a(t);
+    for (double s : {0.0, 25.0, 50.0, 60.0, 100.0, 120.0, 150.0, 150.5, 200.0, 250.0, 300.0, 350.0, 500.0, 600.0, 601.0}) {
+        EXPECT_EQ(a.find(s), FindElement(t, s)) << s;
+    }
+    EXPECT_EQ(a.find(60), 3);
+    EXPECT_EQ(a.find(100), 3);
+    EXPECT_EQ(a.find(160), 1);
+    EXPECT_EQ(a.find(350), 0);
+}
+
+TEST(ElementTable, CacheFollowsEveryEdit)
+{
+    auto t = MakeExampleElementTable();
+    Alignment a(*t);
+    EXPECT_EQ(a.find(400), 0);
+    t->setCell(5, ElementColumn::EndStation, "400");
+    EXPECT_EQ(a.find(400), 5);
+    t->setCell(5, ElementColumn::StartRadius, "1,5");
+    EXPECT_THROW(a.find(10), ConversionError);
+    try {
+        a.find(10);
+    } catch (const ConversionError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'1,5' is not a valid floating point value"));
+    }
+}
+
+TEST(Engine, Station120OfExample)
+{
+    auto t = MakeExampleElementTable();
+    Alignment a(*t);
+    const auto p = a.pointAt(120);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(Text(p->X), "404485.53");
+    EXPECT_EQ(Text(p->Y), "598090.754");
+    EXPECT_EQ(DmsWordsText(DegreesToDms(p->azimuth)), QStringLiteral("62度19分16.7秒"));
+    EXPECT_FALSE(a.pointAt(357.2));
+}
+
+TEST(Engine, ElementEndsMeetTheNextStart)
+{
+    auto t = MakeExampleElementTable();
+    for (int row = 1; row <= 4; ++row) {
+        const Tinput e = ReadElement(*t, row);
+        const Tinput next = ReadElement(*t, row + 1);
+        const StakePoint p = ElementPoint(e, e.endStation);
+        EXPECT_NEAR(p.X, next.startX, 0.005) << row;
+        EXPECT_NEAR(p.Y, next.startY, 0.005) << row;
+        EXPECT_NEAR(p.azimuth, next.startAzimuth, 0.001) << row;
+    }
+    const StakePoint p = ElementPoint(ReadElement(*t, 2), 131.884);
+    EXPECT_EQ(Text(p.X), "404490.846");
+    EXPECT_EQ(Text(p.Y), "598101.382");
+    EXPECT_LT(ElementPoint(ReadElement(*t, 5), 357.14).azimuth, 86.5749444);
+}
+
+TEST(Engine, AzimuthCorrectionsAndDegenerateElements)
+{
+    Tinput straight{"s", 0, 10, 0, 0, 360, "", 0, 0};
+    EXPECT_EQ(ElementPoint(straight, 5).azimuth, 360.0);
+    straight.startAzimuth = 725;
+    EXPECT_DOUBLE_EQ(ElementPoint(straight, 5).azimuth, 365.0);
+    const StakePoint start = ElementPoint(straight, 0);
+    EXPECT_EQ(start.X, 0.0);
+    EXPECT_EQ(start.Y, 0.0);
+
+    Tinput right{"r", 0, 10, 0, 0, 359.9, "右", 50, 50};
+    const double az = ElementPoint(right, 10).azimuth;
+    EXPECT_GT(az, 0);
+    EXPECT_LT(az, 20);
+    Tinput left{"l", 0, 10, 0, 0, 0, "左", 50, 50};
+    EXPECT_GT(ElementPoint(left, 10).azimuth, 340);
+    Tinput leadingBlank = right;
+    leadingBlank.turn = " 左"; // not "左": turns right
+    EXPECT_DOUBLE_EQ(ElementPoint(leadingBlank, 10).azimuth, ElementPoint(right, 10).azimuth);
+
+    Tinput zeroLength{"z", 5, 5, 0, 0, 0, "", 0, 100};
+    EXPECT_THROW(ElementPoint(zeroLength, 5), ArithmeticError);
+    Tinput zeroArc{"z", 5, 5, 0, 0, 0, "", 100, 100};
+    EXPECT_THROW(ElementPoint(zeroArc, 5), ArithmeticError);
+}
+
+TEST(Engine, TransitionWithEqualRadiiIsAnArc)
+{
+    // An arc of radius 100 over a quarter circle, from (0,0) heading +X, turning right (towards +Y).
+    const double quarter = 100 * M_PI / 2;
+    Tinput arc{"a", 0, quarter, 0, 0, 0, "右", 100, 100};
+    const StakePoint p = ElementPoint(arc, quarter);
+    EXPECT_NEAR(p.X, 100, 1e-4);
+    EXPECT_NEAR(p.Y, 100, 1e-4);
+    EXPECT_NEAR(p.azimuth, 90, 1e-9);
+    // Behind the start, the point lies on the same circle.
+    const StakePoint back = ElementPoint(arc, -quarter);
+    EXPECT_NEAR(back.X, -100, 1e-4);
+    EXPECT_NEAR(back.Y, 100, 1e-4);
+}
+
+TEST(Engine, IntegrationThatCannotSettleFails)
+{
+    Tinput wild{"w", 0, 1e7, 0, 0, 0, "右", 0.01, 0.01};
+    EXPECT_THROW(ElementPoint(wild, 1e7), CalcError);
+}
