@@ -1,0 +1,52 @@
+#pragma once
+// Every message box, question, file dialog and input dialog of the program goes
+// through one DialogService, handed to each window when it is built. The Qt
+// implementation shows real dialogs; tests use a scripted fake
+// (tests/gui/fakedialogservice.h) and run without a screen.
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+struct FileDialogOptions {
+    QString filter;          // "*.txt|*.txt": pairs of description and pattern
+    QString defaultSuffix;   // "txt", appended when the user types a name without one
+    QString proposedName;    // "平曲线参数"
+    bool mustExist = false;  // open: only existing files
+    bool confirmOverwrite = false; // save: ask before replacing a file
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    // A plain message: the application's title as caption, one OK button.
+    virtual void message(const QString &text) = 0;
+    // A box owned by a window, with the caption its command names ("提示", "错误"), one OK button.
+    virtual void messageBox(QWidget *owner, const QString &text, const QString &caption) = 0;
+    // A Yes/No question without icon; true for Yes.
+    virtual bool question(QWidget *owner, const QString &text, const QString &caption) = 0;
+    // The general error report: a failure no command caught, shown with its own text.
+    virtual void errorReport(const QString &text) = 0;
+
+    // The chosen file's path, or an empty text when cancelled.
+    virtual QString openFileName(QWidget *owner, const FileDialogOptions &options) = 0;
+    virtual QString saveFileName(QWidget *owner, const FileDialogOptions &options) = 0;
+
+    // The typed text on OK, nothing on Cancel.
+    virtual std::optional<QString> inputText(QWidget *owner, const QString &caption, const QString &prompt,
+                                             const QString &initial) = 0;
+};
+
+// Shows Qt's own dialogs.
+class QtDialogService : public DialogService {
+public:
+    void message(const QString &text) override;
+    void messageBox(QWidget *owner, const QString &text, const QString &caption) override;
+    bool question(QWidget *owner, const QString &text, const QString &caption) override;
+    void errorReport(const QString &text) override;
+    QString openFileName(QWidget *owner, const FileDialogOptions &options) override;
+    QString saveFileName(QWidget *owner, const FileDialogOptions &options) override;
+    std::optional<QString> inputText(QWidget *owner, const QString &caption, const QString &prompt,
+                                     const QString &initial) override;
+};
