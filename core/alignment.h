@@ -18,19 +18,28 @@ namespace survey {
 
 class TextTable;
 
-class Alignment {
+// What the inverse search needs of a centre line.
+class CentreLine {
+public:
+    virtual ~CentreLine() = default;
+    virtual int count() const = 0;             // CountElements
+    virtual Tinput element(int row) const = 0; // ReadElement
+    // PointAtStation: the centre-line point, or nothing when no element holds
+    // the station (a gap or outside the table). Throws the lookup's and the
+    // engine's failures.
+    virtual std::optional<StakePoint> pointAt(double station) const = 0;
+};
+
+class Alignment : public CentreLine {
 public:
     explicit Alignment(const TextTable &table) : m_table(&table) {}
 
     const TextTable &table() const { return *m_table; }
 
-    int count() const;                  // CountElements
-    Tinput element(int row) const;      // ReadElement
+    int count() const override;
+    Tinput element(int row) const override;
     int find(double station) const;     // FindElement
-    // PointAtStation: the centre-line point, or nothing when no element holds
-    // the station (a gap or outside the table). Throws the lookup's and the
-    // engine's failures.
-    std::optional<StakePoint> pointAt(double station) const;
+    std::optional<StakePoint> pointAt(double station) const override;
 
 private:
     struct RowEntry {

@@ -36,7 +36,7 @@ long long TrialCount(double span, double step)
 
 class Search {
 public:
-    Search(const Alignment &a, double x, double y, const InverseHooks &hooks)
+    Search(const CentreLine &a, double x, double y, const InverseHooks &hooks)
         : m_alignment(a), m_x(x), m_y(y), m_hooks(hooks) {}
 
     InverseResult run();
@@ -50,7 +50,7 @@ private:
             ++m_position;
     }
 
-    const Alignment &m_alignment;
+    const CentreLine &m_alignment;
     double m_x;
     double m_y;
     const InverseHooks &m_hooks;
@@ -160,7 +160,7 @@ InverseResult Search::run()
 
 } // namespace
 
-InverseResult InverseStation(const Alignment &alignment, double x, double y, const InverseHooks &hooks)
+InverseResult InverseStation(const CentreLine &alignment, double x, double y, const InverseHooks &hooks)
 {
     checkedFinite(x);
     checkedFinite(y);
@@ -168,7 +168,7 @@ InverseResult InverseStation(const Alignment &alignment, double x, double y, con
     return search.run();
 }
 
-InverseResult InverseStation(const Alignment &alignment, const QString &xText, const QString &yText,
+InverseResult InverseStation(const CentreLine &alignment, const QString &xText, const QString &yText,
                              const InverseHooks &hooks)
 {
     const double x = ParseNumber(xText);

@@ -19,7 +19,7 @@
 
 namespace survey {
 
-class Alignment;
+class CentreLine;
 
 // Written into every result when the point lies off the line's ends.
 inline const QString OutsideLineText = QStringLiteral("点不在线路范围内");
@@ -55,8 +55,8 @@ struct InverseHooks {
 // Reads X and Y with ParseNumber (throws ConversionError before anything
 // else), then searches. Trial stations that no element holds (a gap between
 // elements) are skipped. Failures of the table or the engine throw.
-InverseResult InverseStation(const Alignment &alignment, const QString &xText, const QString &yText,
+InverseResult InverseStation(const CentreLine &alignment, const QString &xText, const QString &yText,
                              const InverseHooks &hooks = {});
-InverseResult InverseStation(const Alignment &alignment, double x, double y, const InverseHooks &hooks = {});
+InverseResult InverseStation(const CentreLine &alignment, double x, double y, const InverseHooks &hooks = {});
 
 } // namespace survey

@@ -52,7 +52,7 @@ QString ExcavationVerdict(const QString &t)
     return verdict + (t.size() > 4 ? t.mid(4) : QString());
 }
 
-ExcavationResult RunExcavation(const Alignment &route, const TextTable &profile, const Alignment &section,
+ExcavationResult RunExcavation(const CentreLine &route, const TextTable &profile, const CentreLine &section,
                                const QString &xa, const QString &ya, const QString &za,
                                const InverseHooks &routeHooks, const InverseHooks &sectionHooks)
 {

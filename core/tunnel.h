@@ -14,7 +14,7 @@
 
 namespace survey {
 
-class Alignment;
+class CentreLine;
 class TextTable;
 
 inline const QString LeftSideText = QStringLiteral("左侧");
@@ -65,7 +65,7 @@ struct ExcavationResult {
 // would only have said so on its own: an empty route or section table, or a
 // route result of "点不在线路范围内" (base point texts that are no numbers).
 // A section result of "点不在线路范围内" is a result: all three texts say so.
-ExcavationResult RunExcavation(const Alignment &route, const TextTable &profile, const Alignment &section,
+ExcavationResult RunExcavation(const CentreLine &route, const TextTable &profile, const CentreLine &section,
                                const QString &xa, const QString &ya, const QString &za,
                                const InverseHooks &routeHooks = {}, const InverseHooks &sectionHooks = {});
 

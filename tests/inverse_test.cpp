@@ -7,6 +7,9 @@
 #include "core/texttable.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 using namespace survey;
 
@@ -28,4 +31,111 @@ TEST(Inverse, DefaultPointOfTheWindow)
     EXPECT_EQ(maxSeen, 36 + 2022);
     EXPECT_EQ(lastPos, maxSeen);
     EXPECT_EQ(calls, 37 + 22 + 2002 + 1);
+}
+
+namespace {
+
+// The search's reference: every lookup reads the whole table afresh.
+class PlainCentreLine : public CentreLine {
+public:
+    explicit PlainCentreLine(const TextTable &t) : m_t(t) {}
+    int count() const override { return CountElements(m_t); }
+    Tinput element(int row) const override { return ReadElement(m_t, row); }
+    std::optional<StakePoint> pointAt(double s) const override
+    {
+        const int row = FindElement(m_t, s);
+        if (row == 0)
+            return std::nullopt;
+        return ElementPoint(ReadElement(m_t, row), s);
+    }
+
+private:
+    const TextTable &m_t;
+};
+
+std::unique_ptr<TextTable> StraightTable(double length)
+{
+    auto t = std::make_unique<TextTable>(ElementColumn::Count, 1);
+    FillTable(*t, ElementTableHeader(), {{"s", "0", FormatGeneral(length), "0", "0", "0", "", "0", "0"}});
+    return t;
+}
+
+} // namespace
+
+TEST(Inverse, OnTheLineRightOfItAndOffItsEnds)
+{
+    auto t = StraightTable(100); // along +X: the right side is +Y
+    Alignment a(*t);
+    const struct { const char *name; double x, y; const char *station, *offset; } cases[] = {
+        {"on the line: the tie goes left", 12.5, 0, "12.5", "左边距=0"},
+        {"right of a straight", 40, 5.25, "40", "右边距=5.25"},
+        {"left of a straight", 40, -3, "40", "左边距=3"},
+        {"near the end, right", 99.9996, 1, "100", "右边距=1"},
+    };
+    for (const auto &c : cases) {
+        const InverseResult r = InverseStation(a, c.x, c.y);
+        EXPECT_FALSE(r.outside) << c.name;
+        EXPECT_EQ(r.texts.station.toStdString(), c.station) << c.name;
+        EXPECT_EQ(r.texts.offset.toStdString(), c.offset) << c.name;
+    }
+    for (double x : {-5.0, 106.0}) {
+        const InverseResult r = InverseStation(a, x, 2);
+        EXPECT_TRUE(r.outside) << x;
+        EXPECT_EQ(r.texts.station, OutsideLineText);
+        EXPECT_EQ(r.texts.elevation, OutsideLineText);
+    }
+}
+
+TEST(Inverse, EmptyTableAndBadInput)
+{
+    auto t = StraightTable(100);
+    t->clearData();
+    Alignment a(*t);
+    EXPECT_TRUE(InverseStation(a, 1, 1).emptyTable);
+    auto ok = StraightTable(100);
+    EXPECT_THROW(InverseStation(Alignment(*ok), "1a", "2"), ConversionError);
+    ok->setCell(1, ElementColumn::StartY, "y");
+    EXPECT_THROW(InverseStation(Alignment(*ok), "1", "2"), ConversionError);
+}
+
+TEST(Inverse, TrialStationsInAGapAreSkipped)
+{
+    TextTable t(ElementColumn::Count, 1);
+    FillTable(t, ElementTableHeader(),
+              {{"a", "0", "50", "0", "0", "0", "", "0", "0"}, {"b", "60", "100", "60", "0", "0", "", "0", "0"}});
+    const InverseResult r = InverseStation(Alignment(t), 80, -2);
+    EXPECT_EQ(r.texts.station, "80");
+    EXPECT_EQ(r.texts.offset, QStringLiteral("左边距=2"));
+}
+
+TEST(Inverse, CachedAndPlainLookupGiveIdenticalTexts)
+{
+    auto example = MakeExampleElementTable();
+    auto section = MakeExampleSectionTable();
+    std::srand(20261215);
+    auto uniform = [](double lo, double hi) { return lo + (hi - lo) * (std::rand() / double(RAND_MAX)); };
+    struct Probe { const TextTable *table; double station; double offset; };
+    std::vector<Probe> probes;
+    for (int i = 0; i < 24; ++i) // straights, transitions and arcs of the route, and off both ends
+        probes.push_back({example.get(), uniform(-15, 372), uniform(-30, 30)});
+    for (int i = 0; i < 12; ++i)
+        probes.push_back({section.get(), uniform(-0.5, 25.9), uniform(-1, 1)});
+    for (const Probe &p : probes) {
+        Alignment cached(*p.table);
+        PlainCentreLine plain(*p.table);
+        // A point at the given offset from the centre line (or from its nearest end).
+        const int n = cached.count();
+        const double s = std::clamp(p.station, cached.element(1).startStation, cached.element(n).endStation);
+        const StakePoint c = *cached.pointAt(s);
+        const double az = (c.azimuth + 90) * M_PI / 180;
+        const double x = c.X + p.offset * std::cos(az) + (p.station - s) * std::cos(c.azimuth * M_PI / 180);
+        const double y = c.Y + p.offset * std::sin(az) + (p.station - s) * std::sin(c.azimuth * M_PI / 180);
+        const InverseResult a = InverseStation(cached, x, y);
+        const InverseResult b = InverseStation(plain, x, y);
+        EXPECT_EQ(a.texts.station, b.texts.station) << p.station;
+        EXPECT_EQ(a.texts.offset, b.texts.offset) << p.station;
+        EXPECT_EQ(a.texts.footX, b.texts.footX) << p.station;
+        EXPECT_EQ(a.texts.footY, b.texts.footY) << p.station;
+        EXPECT_EQ(a.outside, b.outside) << p.station;
+    }
 }

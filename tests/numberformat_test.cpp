@@ -1,1 +1,114 @@
+// Number and angle texts, to the character.
+#include "core/calcerror.h"
+#include "core/numberformat.h"
+
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+
+using namespace survey;
+
+TEST(FormatGeneral, ReferenceTexts)
+{
+    const struct { const char *name; double value; const char *text; } cases[] = {
+        {"station", 404485.53, "404485.53"},
+        {"minus two and a half", -2.5, "-2.5"},
+        {"one third", 1.0 / 3.0, "0.333333333333333"},
+        {"tenth plus two tenths", 0.1 + 0.2, "0.3"},
+        {"ten-thousandth fixed", 0.0001, "0.0001"},
+        {"hundred-thousandth scientific", 0.00001, "1E-5"},
+        {"ten to the fifteenth", 1e15, "1E15"},
+        {"sixteen-digit integer", 1234567890123456.0, "1.23456789012346E15"},
+        {"just below 1E15", 999999999999999.0, "999999999999999"},
+        {"sixty", 60, "60"},
+        {"zero", 0.0, "0"},
+        {"negative zero", -0.0, "0"},
+        {"half-up carry at 15th", 0.99999999999999994, "1"},
+        {"small scientific", -1.5e-10, "-1.5E-10"},
+        {"large scientific", 2.5e300, "2.5E300"},
+        {"three tenths by multiplication", 3 * 0.1, "0.3"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatGeneral(c.value).toStdString(), c.text) << c.name;
+    EXPECT_EQ(FormatGeneral(2.5, QLatin1Char(',')), "2,5");
+    EXPECT_THROW(FormatGeneral(std::numeric_limits<double>::quiet_NaN()), ArithmeticError);
+    EXPECT_THROW(FormatGeneral(std::numeric_limits<double>::infinity()), ArithmeticError);
+}
+
+TEST(ParseNumber, AcceptedTexts)
+{
+    const struct { const char *text; double value; } cases[] = {
+        {"81.018", 81.018}, {"  120  ", 120}, {"+5", 5}, {"-.5", -0.5}, {".25", 0.25}, {"7.", 7},
+        {"1e3", 1000}, {"1E+3", 1000}, {"2.5e-2", 0.025}, {"1e", 1}, {".", 0}, {"120 ", 120},
+        {"1e-400", 0}, {"0005", 5},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(ParseNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_DOUBLE_EQ(ParseNumber("2,5", QLatin1Char(',')), 2.5);
+}
+
+TEST(ParseNumber, RejectedTextsNameThemselves)
+{
+    for (const char *bad : {"", " ", "+", "-", "1,5", "1 2", "120m", "1\t", "\t1", "e5", "1e500", "abc", "1..2", "１"}) {
+        try {
+            ParseNumber(QString::fromUtf8(bad));
+            ADD_FAILURE() << "accepted '" << bad << "'";
+        } catch (const ConversionError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(QString::fromUtf8(bad)));
+        }
+    }
+}
+
+TEST(RoundDigits, DecidedOnTheDoublesExpansion)
+{
+    const struct { const char *name; double value; double rounded; const char *text; } cases[] = {
+        {"example X", 404485.52965, 404485.53, "404485.53"},
+        {"small negative to zero", -0.0004, 0, "0"},
+        {"five ten-thousandths up", 0.0005, 0.001, "0.001"},
+        {"half", 0.5, 0.5, "0.5"},
+        {"minus half", -0.5, -0.5, "-0.5"},
+        {"double just below a half", 1.0005, 1.0, "1"},  // 1.0005 is stored as 1.000499999...
+        {"double just above a half", 1.0015, 1.002, "1.002"}, // 1.0015 is stored as 1.001500000...01
+        {"huge", 1e19, 1e19, "1E19"},
+        {"exact", 12.5, 12.5, "12.5"},
+    };
+    for (const auto &c : cases) {
+        const double r = Round3(c.value);
+        EXPECT_DOUBLE_EQ(r, c.rounded) << c.name;
+        EXPECT_EQ(FormatGeneral(r).toStdString(), c.text) << c.name;
+        EXPECT_FALSE(std::signbit(r) && r == 0) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(RoundDigits(2.345678, 1), 2.3);
+}
+
+TEST(DegreesToDms, ReferenceAngles)
+{
+    const struct { double x; double d, m, s; const char *words; } cases[] = {
+        {59.029611, 59, 1, 46.6, "59度1分46.6秒"},
+        {64.634194, 64, 38, 3.1, "64度38分3.1秒"},
+        {56.896, 56, 53, 45.6, "56度53分45.6秒"},
+        {30.5, 30, 30, 0, "30度30分0秒"},
+        {59.99999, 60, 0, 0, "60度0分0秒"},
+        {359.99999, 360, 0, 0, "360度0分0秒"},
+        {0, 0, 0, 0, "0度0分0秒"},
+        {-10.5, -10, -30, 0, "-10度-30分0秒"},
+    };
+    for (const auto &c : cases) {
+        const DmsAngle a = DegreesToDms(c.x);
+        EXPECT_EQ(a.degrees, c.d) << c.x;
+        EXPECT_EQ(a.minutes, c.m) << c.x;
+        EXPECT_DOUBLE_EQ(a.seconds, c.s) << c.x;
+        EXPECT_EQ(DmsWordsText(a).toStdString(), c.words) << c.x;
+    }
+    EXPECT_EQ(DmsSymbolsText(DegreesToDms(30.5)), QStringLiteral("30°30′0″"));
+    EXPECT_EQ(DmsDashText(DegreesToDms(45)), QStringLiteral("45-0-0"));
+}
+
+TEST(RoundHalfEven, HalvesGoToEven)
+{
+    EXPECT_EQ(RoundHalfEven(62.5), 62);
+    EXPECT_EQ(RoundHalfEven(63.5), 64);
+    EXPECT_EQ(RoundHalfEven(-2.5), -2);
+    EXPECT_EQ(RoundHalfEven(2.4999), 2);
+    EXPECT_DOUBLE_EQ(RoundMillimetreHalfEven(0.0625), 0.062);
+}
