@@ -19,16 +19,18 @@ Tinput ReadElement(const TextTable &t, int row)
     return e;
 }
 
-int CountElements(const TextTable &t)
+int CountRowsUntilBlank(const TextTable &t, int keyColumn)
 {
     int count = 0;
     for (int row = 1; row < t.rows(); ++row) {
-        if (IsBlankCell(t.cell(row, ElementColumn::StartStation)))
+        if (IsBlankCell(t.cell(row, keyColumn)))
             break;
         ++count;
     }
     return count;
 }
+
+int CountElements(const TextTable &t) { return CountRowsUntilBlank(t, ElementColumn::StartStation); }
 
 int FindElement(const TextTable &t, double station)
 {

@@ -43,4 +43,8 @@ int FindElement(const TextTable &table, double station);
 // True when the text is the one a blank start-station or station cell holds.
 inline bool IsBlankCell(const QString &text) { return text.isEmpty() || text == QLatin1String(" "); }
 
+// Rows in use of a parameter table: counted from row 1 up to the first row
+// whose cell in `keyColumn` is blank. Rows after it are never counted.
+int CountRowsUntilBlank(const TextTable &table, int keyColumn);
+
 } // namespace survey

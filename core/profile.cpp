@@ -37,16 +37,7 @@ Tnewinput ReadProfileRow(const TextTable &t, int row)
     return r;
 }
 
-int CountProfileRows(const TextTable &t)
-{
-    int count = 0;
-    for (int row = 1; row < t.rows(); ++row) {
-        if (IsBlankCell(t.cell(row, ProfileColumn::Station)))
-            break;
-        ++count;
-    }
-    return count;
-}
+int CountProfileRows(const TextTable &t) { return CountRowsUntilBlank(t, ProfileColumn::Station); }
 
 std::pair<double, double> CurveExtent(const Tnewinput &r)
 {
