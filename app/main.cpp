@@ -1,9 +1,34 @@
+// surveycalc: road and tunnel setting-out. Start-up creates every window once,
+// the main window first, and runs until the main window closes.
+#include "app/dialogservice.h"
+#include "app/formstyle.h"
+#include "app/mainwindow.h"
+#include "app/windows.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("surveycalc"));
-    label.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("surveycalc"));
+    // Plain messages carry the main window's caption.
+    QApplication::setApplicationDisplayName(QStringLiteral("Velmorav8.0"));
+
+    // Qt's own dialog buttons in Chinese ("确定", "是", "否").
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    // Numbers keep the point as decimal separator whatever the regional
+    // settings: the built-in tables and every parameter file are written with it.
+    QtDialogService dialogs;
+    CreateWindows(dialogs);
+    Form1->adjustSize();
+    form::CentreOnScreen(Form1);
+    Form1->show();
+    const int result = QApplication::exec();
+    DestroyWindows();
+    return result;
 }

@@ -46,9 +46,12 @@ public:
         shown.append({"input", prompt, caption});
         if (inputs.empty())
             return initial;
-        auto v = inputs.front();
+        const bool ok = inputs.front().has_value();
+        const QString text = ok ? *inputs.front() : QString();
         inputs.pop_front();
-        return v;
+        if (!ok)
+            return std::nullopt;
+        return text;
     }
 
     // Texts of everything shown, in order.

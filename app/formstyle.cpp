@@ -1,0 +1,98 @@
+#include "app/formstyle.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QWidget>
+
+namespace form {
+
+QFont FormFont()
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(11);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+QFont CaptionLabelFont()
+{
+    QFont f(QStringLiteral("隶书"));
+    f.setPixelSize(16);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+QFont TableFont()
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(12);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+void Place(QWidget *w, int left, int top, int width, int height) { w->setGeometry(left, top, width, height); }
+
+QLabel *Label(QWidget *parent, const QString &name, const QString &text, int left, int top)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->move(left, top);
+    l->adjustSize();
+    return l;
+}
+
+QLineEdit *Edit(QWidget *parent, const QString &name, const QString &text, int left, int top, int width, int height)
+{
+    auto *e = new QLineEdit(text, parent);
+    e->setObjectName(name);
+    e->setGeometry(left, top, width, height);
+    e->setCursorPosition(0);
+    return e;
+}
+
+void SetTextColour(QLabel *label, const QColor &colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+QGroupBox *Group(QWidget *parent, const QString &name, const QString &title, int left, int top, int width,
+                 int height)
+{
+    auto *g = new QGroupBox(title, parent);
+    g->setObjectName(name);
+    g->setGeometry(left, top, width, height);
+    g->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #a0a0a0; border-radius: 2px; margin-top: 6px; }"
+                                    "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 2px; }"));
+    return g;
+}
+
+QProgressBar *Gauge(QWidget *parent, const QString &name)
+{
+    auto *g = new QProgressBar(parent);
+    g->setObjectName(name);
+    g->setTextVisible(false);
+    g->setRange(0, 100);
+    g->setValue(0);
+    g->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
+                                    "QProgressBar::chunk { background: blue; }"));
+    g->hide();
+    return g;
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+} // namespace form

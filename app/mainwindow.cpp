@@ -1,0 +1,328 @@
+#include "app/mainwindow.h"
+#include "app/clicklabel.h"
+#include "app/dialogservice.h"
+#include "app/formstyle.h"
+#include "app/parametertable.h"
+#include "app/windows.h"
+#include "inverse/inversewindow.h"
+#include "profile/profilewindow.h"
+#include "tools/degreestodms.h"
+#include "tools/dmstodegrees.h"
+
+#include "core/calcerror.h"
+#include "core/exampletables.h"
+#include "core/numberformat.h"
+#include "core/stakeout.h"
+#include "core/texttable.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+
+using survey::FormatGeneral;
+using survey::ParseNumber;
+using survey::Round3;
+
+namespace {
+
+// Client area of the main window, pixels.
+constexpr int kClientWidth = 727;
+constexpr int kClientHeight = 378;
+// Element table column widths, pixels, columns 0 to 8; 75 for any other.
+const QList<int> kColumnWidths{75, 75, 75, 88, 85, 84, 56, 66, 65};
+constexpr int kDefaultColumnWidth = 75;
+
+const QString kOutsideText = QStringLiteral("所求里程不在复合曲线范围内");
+const QString kInputErrorText = QStringLiteral("数据输入错误");
+const QString kCloseQuestion = QStringLiteral("您确认退出程序吗，请别忘记保存数据!");
+
+QPushButton *Button(QWidget *parent, const QString &name, const QString &text, int left, int top, int width,
+                    int height)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    form::Place(b, left, top, width, height);
+    return b;
+}
+
+// A label above its edit box, the label being the box's buddy.
+QLineEdit *LabelledEdit(QWidget *parent, QLabel *&label, const QString &labelName, const QString &labelText,
+                        int labelLeft, int labelTop, const QString &editName, const QString &text, int left, int top,
+                        int width)
+{
+    label = form::Label(parent, labelName, labelText, labelLeft, labelTop);
+    QLineEdit *edit = form::Edit(parent, editName, text, left, top, width);
+    label->setBuddy(edit);
+    return edit;
+}
+
+QLineEdit *ResultEdit(QWidget *parent, QLabel *&label, const QString &labelName, const QString &labelText,
+                      int labelLeft, int labelTop, const QString &editName, int left, int top, int width)
+{
+    QLineEdit *e = LabelledEdit(parent, label, labelName, labelText, labelLeft, labelTop, editName,
+                                QStringLiteral("0"), left, top, width);
+    e->setReadOnly(true);
+    return e;
+}
+
+} // namespace
+
+void ShowWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+TForm1::TForm1(DialogService &dialogs, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_table(new survey::TextTable(survey::ElementColumn::Count, 0, this)),
+      m_alignment(*m_table)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Velmorav8.0"));
+    setFont(form::FormFont());
+    survey::FillTable(*m_table, survey::ElementTableHeader(), survey::ExampleElementRows());
+    buildControls();
+    buildMenu();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+
+    Button1 = Button(client, QStringLiteral("Button1"), QStringLiteral("增加一行"), 8, 17, 75, 25);
+    Button4 = Button(client, QStringLiteral("Button4"), QStringLiteral("清空"), 118, 17, 75, 25);
+    Button1->setEnabled(false);
+    Button4->setEnabled(false);
+
+    Label11 = new QLabel(QStringLiteral("当前打开文件：示例"), client);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    Label11->setFont(form::CaptionLabelFont());
+    form::SetTextColour(Label11, form::Maroon);
+    Label11->move(216, 22);
+    Label11->adjustSize();
+    Label11->resize(qMax(144, Label11->width()), qMax(16, Label11->height()));
+
+    Gauge1 = form::Gauge(client, QStringLiteral("Gauge1"));
+    form::Place(Gauge1, 370, 2, 349, 17);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("修改"), client);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setToolTip(QStringLiteral("选中则可以修改表中数据"));
+    form::Place(CheckBox1, 615, 25, 97, 17);
+
+    StringGrid1 = new ParameterTable(*m_table, m_dialogs, client);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    form::Place(StringGrid1, 8, 48, 711, 169);
+    StringGrid1->setDefaultColumnWidth(kDefaultColumnWidth);
+    StringGrid1->setColumnWidths(kColumnWidths);
+    StringGrid1->setHeaderColour(form::GradientActiveCaption);
+    StringGrid1->setFileLabel(Label11);
+    FileDialogOptions open;
+    open.filter = QStringLiteral("*.txt|*.txt");
+    open.defaultSuffix = QStringLiteral("txt");
+    open.proposedName = QStringLiteral("平曲线参数");
+    open.mustExist = true;
+    FileDialogOptions save = open;
+    save.mustExist = false;
+    save.confirmOverwrite = true;
+    StringGrid1->setFileDialogs(open, save);
+
+    // Side-stake parameters.
+    GroupBox1 = form::Group(client, QStringLiteral("GroupBox1"), QStringLiteral("边桩参数"), 8, 232, 249, 113);
+    Label3 = new ClickLabel(QStringLiteral("与线路夹角(度)"), GroupBox1);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    form::SetTextColour(Label3, form::Blue);
+    Label3->move(64, 15);
+    Label3->adjustSize();
+    Edit3 = form::Edit(GroupBox1, QStringLiteral("Edit3"), QStringLiteral("90"), 64, 34, 121);
+    Label3->setBuddy(Edit3);
+    Edit1 = LabelledEdit(GroupBox1, Label1, QStringLiteral("Label1"), QStringLiteral("左边桩距"), 3, 61,
+                         QStringLiteral("Edit1"), QStringLiteral("0"), 3, 80, 90);
+    Edit2 = LabelledEdit(GroupBox1, Label2, QStringLiteral("Label2"), QStringLiteral("右边桩距"), 144, 61,
+                         QStringLiteral("Edit2"), QStringLiteral("0"), 144, 80, 90);
+    Edit1->setToolTip(QStringLiteral("输入0则是计算中桩"));
+    Edit2->setToolTip(QStringLiteral("输入0则是计算中桩"));
+
+    // Batch stake-out.
+    GroupBox2 = form::Group(client, QStringLiteral("GroupBox2"), QStringLiteral("批量计算"), 272, 232, 121, 105);
+    Edit4 = LabelledEdit(GroupBox2, Label4, QStringLiteral("Label4"), QStringLiteral("批量计算间距"), 16, 21,
+                         QStringLiteral("Edit4"), QStringLiteral("10"), 16, 40, 90);
+    Button2 = Button(GroupBox2, QStringLiteral("Button2"), QStringLiteral("输出到Ecxcel"), 24, 69, 81, 25);
+
+    // Single-point stake-out.
+    GroupBox3 = form::Group(client, QStringLiteral("GroupBox3"), QStringLiteral("单点计算"), 399, 232, 313, 136);
+    Edit5 = LabelledEdit(GroupBox3, Label5, QStringLiteral("Label5"), QStringLiteral("所求里程Li"), 16, 21,
+                         QStringLiteral("Edit5"), QStringLiteral("120"), 16, 40, 73);
+    Button3 = Button(GroupBox3, QStringLiteral("Button3"), QStringLiteral("计算"), 16, 75, 75, 25);
+    Edit6 = ResultEdit(GroupBox3, Label6, QStringLiteral("Label6"), QStringLiteral("左边桩X"), 112, 12,
+                       QStringLiteral("Edit6"), 112, 31, 81);
+    Edit7 = ResultEdit(GroupBox3, Label7, QStringLiteral("Label7"), QStringLiteral("左边桩Y"), 216, 12,
+                       QStringLiteral("Edit7"), 215, 31, 81);
+    Edit8 = ResultEdit(GroupBox3, Label8, QStringLiteral("Label8"), QStringLiteral("右边桩X"), 112, 58,
+                       QStringLiteral("Edit8"), 112, 77, 81);
+    Edit9 = ResultEdit(GroupBox3, Label9, QStringLiteral("Label9"), QStringLiteral("右边桩Y"), 216, 58,
+                       QStringLiteral("Edit9"), 216, 77, 81);
+    Edit10 = ResultEdit(GroupBox3, Label10, QStringLiteral("Label10"), QStringLiteral("线切角(度分秒)"), 26, 106,
+                        QStringLiteral("Edit10"), 112, 104, 185);
+
+    Label12 = form::Label(client, QStringLiteral("Label12"), QStringLiteral("根据竖曲线要素计算的单点高程"), 98, 351);
+    form::SetTextColour(Label12, form::Maroon);
+    Edit11 = form::Edit(client, QStringLiteral("Edit11"), QStringLiteral("0"), 288, 349, 90);
+    Edit11->setReadOnly(true);
+    Edit11->setToolTip(QStringLiteral("未输入新竖曲线要素，则调用示例计算"));
+    Label12->setBuddy(Edit11);
+
+    // Keyboard order: table commands, table, side stakes, batch, single point.
+    const QList<QWidget *> order{CheckBox1, Button1, Button4, StringGrid1, Label3, Edit3, Edit1, Edit2, Edit4,
+                                 Button2, Edit5, Button3, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Label3, &ClickLabel::clicked, this, &TForm1::Label3Click);
+}
+
+void TForm1::buildMenu()
+{
+    auto item = [this](QMenu *menu, const QString &name, const QString &text) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(name);
+        return a;
+    };
+    QMenu *file = menuBar()->addMenu(QStringLiteral("文件"));
+    file->setObjectName(QStringLiteral("N1"));
+    N2 = item(file, QStringLiteral("N2"), QStringLiteral("打开平曲线参数"));
+    N3 = item(file, QStringLiteral("N3"), QStringLiteral("保存平曲线参数"));
+    N4 = item(file, QStringLiteral("N4"), QStringLiteral("退出"));
+
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("工具"));
+    tools->setObjectName(QStringLiteral("N5"));
+    N6 = item(tools, QStringLiteral("N6"), QStringLiteral("度分秒转度"));
+    N9 = item(tools, QStringLiteral("N9"), QStringLiteral("度转度分秒"));
+    N11 = item(tools, QStringLiteral("N11"), QStringLiteral("坐标正算"));
+    N10 = item(tools, QStringLiteral("N10"), QStringLiteral("坐标反算"));
+    CAD1 = item(tools, QStringLiteral("CAD1"), QStringLiteral("拾取CAD坐标"));
+    N321 = item(tools, QStringLiteral("N321"), QStringLiteral("Plotwise3.4"));
+
+    QMenu *profile = menuBar()->addMenu(QStringLiteral("竖曲线"));
+    profile->setObjectName(QStringLiteral("N13"));
+    N14 = item(profile, QStringLiteral("N14"), QStringLiteral("单竖曲线计算"));
+    qd1 = item(profile, QStringLiteral("qd1"), QStringLiteral("全线纵坡高程计算"));
+
+    QMenu *inverse = menuBar()->addMenu(QStringLiteral("反算里程"));
+    inverse->setObjectName(QStringLiteral("N15"));
+    N16 = item(inverse, QStringLiteral("N16"), QStringLiteral("反算里程"));
+
+    QMenu *tunnel = menuBar()->addMenu(QStringLiteral("隧道超欠挖计算"));
+    tunnel->setObjectName(QStringLiteral("N7"));
+    N17 = item(tunnel, QStringLiteral("N17"), QStringLiteral("手动计算"));
+    N18 = item(tunnel, QStringLiteral("N18"), QStringLiteral("一键计算"));
+
+    // Items whose windows have not joined the program stay disabled.
+    for (QAction *a : {N11, N10, CAD1, N321, N14, N17, N18})
+        a->setEnabled(false);
+
+    connect(N2, &QAction::triggered, this, &TForm1::N2Click);
+    connect(N3, &QAction::triggered, this, &TForm1::N3Click);
+    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+    connect(N9, &QAction::triggered, this, &TForm1::N9Click);
+    connect(qd1, &QAction::triggered, this, &TForm1::qd1Click);
+    connect(N16, &QAction::triggered, this, &TForm1::N16Click);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (!m_dialogs.question(this, kCloseQuestion, QStringLiteral("提示"))) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The main window ends the program, whatever other windows are open.
+    QCoreApplication::quit();
+}
+
+void TForm1::Button1Click() { StringGrid1->addRow(); }
+
+void TForm1::Button4Click() { StringGrid1->clear(); }
+
+void TForm1::CheckBox1Click()
+{
+    const bool on = CheckBox1->isChecked();
+    Button1->setEnabled(on);
+    Button4->setEnabled(on);
+    StringGrid1->setEditing(on);
+}
+
+void TForm1::N2Click() { StringGrid1->openFile(); }
+
+void TForm1::N3Click() { StringGrid1->saveFile(); }
+
+void TForm1::N4Click() { close(); }
+
+void TForm1::Button2Click()
+{
+    // The batch stake-out into a workbook arrives with the spreadsheet layer.
+}
+
+void TForm1::Button3Click()
+{
+    try {
+        const double dL = ParseNumber(Edit1->text());
+        const double dR = ParseNumber(Edit2->text());
+        const double theta = ParseNumber(Edit3->text());
+        const double station = ParseNumber(Edit5->text());
+        if (FindElement(station) == 0) {
+            m_dialogs.message(kOutsideText);
+            return;
+        }
+        Edit11->setText(FormatGeneral(Form4->ElevationAtStation(station)));
+        const std::optional<survey::StakePoint> centre = PointAtStation(station);
+        if (!centre) // FindElement found the element, so the engine has one too
+            throw survey::CalcError(kOutsideText);
+        Edit10->setText(survey::DmsWordsText(survey::DegreesToDms(centre->azimuth)));
+        const survey::SideStakes stakes = survey::ComputeSideStakes(*centre, dL, dR, theta);
+        Edit8->setText(FormatGeneral(Round3(stakes.right.X)));
+        Edit9->setText(FormatGeneral(Round3(stakes.right.Y)));
+        Edit6->setText(FormatGeneral(Round3(stakes.left.X)));
+        Edit7->setText(FormatGeneral(Round3(stakes.left.Y)));
+    } catch (const std::exception &) {
+        m_dialogs.message(kInputErrorText);
+        return;
+    }
+    m_dialogs.message(QStringLiteral("计算完成"));
+}
+
+void TForm1::Label3Click() { Form5->exec(); }
+
+void TForm1::N6Click()
+{
+    const QString kept = Edit3->text();
+    Form5->exec();
+    Edit3->setText(kept);
+}
+
+void TForm1::N9Click() { ShowWindow(Form2); }
+
+void TForm1::qd1Click() { ShowWindow(Form4); }
+
+void TForm1::N16Click() { ShowWindow(Form3); }

@@ -1,0 +1,131 @@
+#pragma once
+// The main window: the curve element table with its file commands, the
+// side-stake parameters, single-point stake-out, and the main menu that opens
+// every other window.
+//
+// Single-point stake-out: texts of Edit1 (left distance), Edit2 (right
+// distance), Edit3 (stake-line angle, degrees) and Edit5 (station)
+// -> core (element lookup, centre-line point, side stakes, profile elevation on
+// Form4) -> texts of Edit6-Edit9 (stakes, Round3), Edit10 (tangent angle as
+// "62度19分16.7秒") and Edit11 (elevation).
+#include "core/alignment.h"
+#include "core/elementtable.h"
+#include "core/geometry.h"
+
+#include <QMainWindow>
+#include <optional>
+
+class ClickLabel;
+class DialogService;
+class ParameterTable;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace survey {
+class TextTable;
+}
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(DialogService &dialogs, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The element table and the engine's parsed view of it. Other windows read
+    // them, and the one-click tunnel window swaps the table's texts for a while.
+    survey::TextTable &ElementTable() const { return *m_table; }
+    const survey::Alignment &Elements() const { return m_alignment; }
+    int CountElements() const { return m_alignment.count(); }
+    survey::Tinput ReadElement(int row) const { return m_alignment.element(row); }
+    int FindElement(double station) const { return m_alignment.find(station); }
+    std::optional<survey::StakePoint> PointAtStation(double station) const { return m_alignment.pointAt(station); }
+
+    // Table commands.
+    void Button1Click(); // "增加一行"
+    void Button4Click(); // "清空": every row below the header emptied
+    void CheckBox1Click(); // "修改": editing and the two table buttons on or off
+    void N2Click();      // "打开平曲线参数"
+    void N3Click();      // "保存平曲线参数"
+    void N4Click();      // "退出": close, after the question
+    // Stake-out.
+    void Button2Click(); // "输出到Ecxcel"
+    void Button3Click(); // "计算": single-point stake-out
+    // Angle converters.
+    void Label3Click();  // Form5, its result going into Edit3
+    void N6Click();      // Form5 for display only: Edit3 keeps its text
+    void N9Click();      // Form2
+    // Other windows.
+    void qd1Click();     // Form4
+    void N16Click();     // Form3
+
+    // Controls, named as on the form.
+    QPushButton *Button1;
+    QPushButton *Button4;
+    QLabel *Label11;
+    QProgressBar *Gauge1;
+    QCheckBox *CheckBox1;
+    ParameterTable *StringGrid1;
+    QGroupBox *GroupBox1;
+    ClickLabel *Label3;
+    QLineEdit *Edit3;
+    QLabel *Label1;
+    QLineEdit *Edit1;
+    QLabel *Label2;
+    QLineEdit *Edit2;
+    QGroupBox *GroupBox2;
+    QLabel *Label4;
+    QLineEdit *Edit4;
+    QPushButton *Button2;
+    QGroupBox *GroupBox3;
+    QLabel *Label5;
+    QLineEdit *Edit5;
+    QPushButton *Button3;
+    QLabel *Label6;
+    QLineEdit *Edit6;
+    QLabel *Label7;
+    QLineEdit *Edit7;
+    QLabel *Label8;
+    QLineEdit *Edit8;
+    QLabel *Label9;
+    QLineEdit *Edit9;
+    QLabel *Label10;
+    QLineEdit *Edit10;
+    QLabel *Label12;
+    QLineEdit *Edit11;
+
+    // Main menu items, in menu order.
+    QAction *N2;
+    QAction *N3;
+    QAction *N4;
+    QAction *N6;
+    QAction *N9;
+    QAction *N11;
+    QAction *N10;
+    QAction *CAD1;
+    QAction *N321;
+    QAction *N14;
+    QAction *qd1;
+    QAction *N16;
+    QAction *N17;
+    QAction *N18;
+
+protected:
+    void closeEvent(QCloseEvent *event) override; // FormCloseQuery
+
+private:
+    void buildControls();
+    void buildMenu();
+
+    DialogService &m_dialogs;
+    survey::TextTable *m_table;
+    survey::Alignment m_alignment;
+};
+
+// Makes a window visible, modeless, and brings it to the front; a visible
+// window just comes to the front and keeps its contents.
+void ShowWindow(QWidget *window);

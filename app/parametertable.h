@@ -1,0 +1,80 @@
+#pragma once
+// The parameter-table widget shared by the element table (main window), the
+// profile table and the tunnel section table.
+//
+// A ParameterTable shows one survey::TextTable. Row 0 is the header: while the
+// table has a fixed header row it is drawn as the grid's column header (left
+// aligned, in the header colour, resizable by dragging); once a file of at most
+// one line has taken the fixed row away (TextTable::fixedRows() == 0), row 0 is
+// drawn and edited like any data row. Data rows alternate: odd rows red on the
+// tooltip background, even rows green on white, one line, centred, whatever
+// their selection state.
+//
+// The widget holds no data of its own: every computation reads the TextTable.
+// Each window keeps its own buttons, edit switch and file label and calls the
+// commands here; the file dialogs and every failure go through the
+// DialogService handed in.
+#include "app/dialogservice.h"
+
+#include <QList>
+#include <QTableView>
+
+class QLabel;
+
+namespace survey {
+class TextTable;
+}
+
+class HeaderRowProxy;
+
+class ParameterTable : public QTableView {
+    Q_OBJECT
+public:
+    ParameterTable(survey::TextTable &table, DialogService &dialogs, QWidget *parent = nullptr);
+
+    survey::TextTable &table() const { return *m_table; }
+
+    // Column widths in pixels, from column 0; columns beyond the list keep the default width.
+    void setColumnWidths(const QList<int> &widths);
+    void setDefaultColumnWidth(int width);
+    // Background of the header row.
+    void setHeaderColour(const QColor &colour);
+
+    // In-cell editing ("修改"): off at start.
+    bool editing() const { return m_editing; }
+    void setEditing(bool on);
+    // "增加一行": one more, empty, row at the bottom.
+    void addRow();
+    // "清空": every row below the header emptied; header, row count and widths stay.
+    void clear();
+
+    // Dialog settings of the window's open and save commands, and the label
+    // that names the file last opened ("当前打开文件:" and the file's name).
+    void setFileDialogs(const FileDialogOptions &open, const FileDialogOptions &save);
+    void setFileLabel(QLabel *label) { m_fileLabel = label; }
+    // Open: asks for a file, reads all of it, and only then clears the table,
+    // loads the lines and names the file in the label. Cancelled or failed
+    // (reported through errorReport with the system's text), nothing changes.
+    // True when a file was loaded.
+    bool openFile();
+    // Save: asks for a file name and writes every row, header first. A failure
+    // is reported with the system's text and leaves any earlier file intact.
+    // True when the file was written.
+    bool saveFile();
+
+    // The table row shown at a view index.
+    int tableRow(const QModelIndex &viewIndex) const;
+    // The view index showing a table cell (invalid for the fixed header row).
+    QModelIndex viewIndex(int row, int column) const;
+
+private:
+    void updateHeaderRow();
+
+    survey::TextTable *m_table;
+    DialogService &m_dialogs;
+    HeaderRowProxy *m_proxy;
+    QLabel *m_fileLabel = nullptr;
+    FileDialogOptions m_openOptions;
+    FileDialogOptions m_saveOptions;
+    bool m_editing = false;
+};

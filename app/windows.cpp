@@ -1,0 +1,35 @@
+#include "app/windows.h"
+#include "app/mainwindow.h"
+#include "inverse/inversewindow.h"
+#include "profile/profilewindow.h"
+#include "tools/dmstodegrees.h"
+#include "tools/degreestodms.h"
+
+TForm1 *Form1 = nullptr;
+TForm5 *Form5 = nullptr;
+TForm2 *Form2 = nullptr;
+TForm3 *Form3 = nullptr;
+TForm4 *Form4 = nullptr;
+
+void CreateWindows(DialogService &dialogs)
+{
+    Form1 = new TForm1(dialogs);
+    Form5 = new TForm5(dialogs);
+    Form2 = new TForm2(dialogs);
+    Form3 = new TForm3(dialogs);
+    Form4 = new TForm4(dialogs);
+}
+
+void DestroyWindows()
+{
+    delete Form4;
+    Form4 = nullptr;
+    delete Form3;
+    Form3 = nullptr;
+    delete Form2;
+    Form2 = nullptr;
+    delete Form5;
+    Form5 = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+}

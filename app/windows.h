@@ -1,0 +1,26 @@
+#pragma once
+// The program's windows. Each one is created once at start-up, in a fixed
+// order with the main window first, lives until the program ends, and is
+// reached through its one global instance. Closing any window but the main
+// one only hides it.
+//
+// A window that joins the program adds its instance here and its creation to
+// CreateWindows in start-up order.
+class DialogService;
+class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+
+extern TForm1 *Form1; // main window: element table, stake-out, main menu
+extern TForm5 *Form5; // degrees, minutes, seconds to degrees (modal)
+extern TForm2 *Form2; // degrees to degrees, minutes, seconds
+extern TForm3 *Form3; // station and offset from coordinates
+extern TForm4 *Form4; // whole-line profile and elevations
+
+// Creates every window in start-up order; each fills its defaults and example
+// tables as it is built. The windows keep a reference to the service.
+void CreateWindows(DialogService &dialogs);
+// Destroys the windows in reverse order and clears their instances.
+void DestroyWindows();

@@ -1,0 +1,60 @@
+#pragma once
+// The inverse-station window: station, side and offset of a measured point.
+//
+// Edit1, Edit2 (X, Y texts) -> survey::InverseStation over the main window's
+// element table, elevation from Form4 -> Edit3 station, Edit4 "左边距=7" /
+// "右边距=0.35", Edit5/Edit6 foot point, Edit7 elevation; "点不在线路范围内" in
+// all five for a point off the line's ends.
+//
+// Other windows drive it by these texts: write Edit1 and Edit2, show it, call
+// Button1Click, read Edit3-Edit7, close it. Button1Click lets a failure (a text
+// that is no number, an unreadable table cell) propagate to its caller; the
+// window's own button reports it through the general error report.
+#include <QWidget>
+
+class DialogService;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+class TForm3 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm3(DialogService &dialogs, QWidget *parent = nullptr);
+
+    // The compute command. Throws survey::CalcError; the button caption and the
+    // gauge are restored first. An empty element table shows its message and
+    // changes nothing.
+    void Button1Click();
+
+    QGroupBox *GroupBox1;
+    QLabel *Label1;
+    QLineEdit *Edit1;
+    QLabel *Label2;
+    QLineEdit *Edit2;
+    QLabel *Label8;
+    QLabel *Label3;
+    QLineEdit *Edit3;
+    QLabel *Label4;
+    QLineEdit *Edit4;
+    QLabel *Label5;
+    QLineEdit *Edit5;
+    QLabel *Label6;
+    QLineEdit *Edit6;
+    QLabel *Label7;
+    QLineEdit *Edit7;
+    QPushButton *Button1;
+    QProgressBar *Gauge1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The button's own click: runs the command and reports a failure.
+    void button1Clicked();
+
+    DialogService &m_dialogs;
+    bool m_placed = false;
+};

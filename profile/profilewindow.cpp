@@ -1,0 +1,211 @@
+#include "profile/profilewindow.h"
+#include "app/dialogservice.h"
+#include "app/formstyle.h"
+#include "app/parametertable.h"
+
+#include "core/calcerror.h"
+#include "core/exampletables.h"
+#include "core/numberformat.h"
+#include "core/profile.h"
+#include "core/texttable.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kClientWidth = 800;
+constexpr int kClientHeight = 382;
+// Empty rows below the example rows when the window is created.
+constexpr int kSpareRows = 3;
+// Profile table column widths, pixels, wide enough for each header text.
+const QList<int> kColumnWidths{112, 86, 86, 86, 98, 98};
+
+const QString kInputErrorText = QStringLiteral("输入数据错误");
+
+const QStringList kMemoLines{
+    QStringLiteral("说明："),
+    QStringLiteral("上坡为正，如5%则输入0.05"),
+    QStringLiteral("下坡为负，如-4%则输入"),
+    QStringLiteral("-0.04。"),
+    QStringLiteral("注意：在主界面计算的三维"),
+    QStringLiteral("坐标的高程，如未在此界面"),
+    QStringLiteral("输入或打开新的竖曲线要素"),
+    QStringLiteral("参数，则调用默认的示例计"),
+    QStringLiteral("算高程。"),
+};
+
+QPushButton *Button(QWidget *parent, const QString &name, const QString &text, int left, int top, int width = 75)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    form::Place(b, left, top, width, 25);
+    return b;
+}
+
+} // namespace
+
+TForm4::TForm4(DialogService &dialogs, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_table(new survey::TextTable(survey::ProfileColumn::Count, 0, this))
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("全线路高程计算"));
+    setFont(form::FormFont());
+    survey::FillTable(*m_table, survey::ProfileTableHeader(), survey::ExampleProfileRows(), kSpareRows);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+
+    Button1 = Button(client, QStringLiteral("Button1"), QStringLiteral("增加一行"), 8, 12);
+    Button2 = Button(client, QStringLiteral("Button2"), QStringLiteral("清空"), 96, 12);
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+    Label6 = new QLabel(QStringLiteral("当前打开文件：示例"), client);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setFont(form::CaptionLabelFont());
+    form::SetTextColour(Label6, form::Maroon);
+    Label6->move(190, 16);
+    Label6->adjustSize();
+    CheckBox1 = new QCheckBox(QStringLiteral("修改"), client);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setToolTip(QStringLiteral("选中可以修改表格数据"));
+    form::Place(CheckBox1, 520, 16, 80, 17);
+
+    StringGrid1 = new ParameterTable(*m_table, m_dialogs, client);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    form::Place(StringGrid1, 8, 44, 600, 196);
+    StringGrid1->setColumnWidths(kColumnWidths);
+    StringGrid1->setHeaderColour(form::SkyBlue);
+    StringGrid1->setFileLabel(Label6);
+    FileDialogOptions open;
+    open.filter = QStringLiteral("*.ini|*.ini");
+    open.defaultSuffix = QStringLiteral("ini");
+    open.proposedName = QStringLiteral("竖曲线参数");
+    open.mustExist = true;
+    FileDialogOptions save = open;
+    save.mustExist = false;
+    save.confirmOverwrite = true;
+    StringGrid1->setFileDialogs(open, save);
+
+    Memo1 = new QPlainTextEdit(kMemoLines.join(QLatin1Char('\n')), client);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    form::Place(Memo1, 616, 44, 176, 196);
+
+    // Single point.
+    Label1 = form::Label(client, QStringLiteral("Label1"), QStringLiteral("请输入点计算里程"), 8, 256);
+    Edit1 = form::Edit(client, QStringLiteral("Edit1"), QStringLiteral("3100"), 8, 274, 121);
+    Button3 = Button(client, QStringLiteral("Button3"), QStringLiteral("单点计算"), 140, 272);
+    Label2 = form::Label(client, QStringLiteral("Label2"), QStringLiteral("所求点高程"), 8, 306);
+    Edit2 = form::Edit(client, QStringLiteral("Edit2"), QString(), 8, 324, 121);
+    Edit2->setReadOnly(true);
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
+
+    // Batch into a workbook.
+    GroupBox1 = form::Group(client, QStringLiteral("GroupBox1"), QStringLiteral("批量计算高程"), 240, 250, 368, 96);
+    Label3 = form::Label(GroupBox1, QStringLiteral("Label3"), QStringLiteral("计算里程起点"), 12, 22);
+    Edit3 = form::Edit(GroupBox1, QStringLiteral("Edit3"), QStringLiteral("2000"), 12, 40, 100);
+    Label4 = form::Label(GroupBox1, QStringLiteral("Label4"), QStringLiteral("计算里程终点"), 130, 22);
+    Edit4 = form::Edit(GroupBox1, QStringLiteral("Edit4"), QStringLiteral("6000"), 130, 40, 100);
+    Label5 = form::Label(GroupBox1, QStringLiteral("Label5"), QStringLiteral("批量间距"), 248, 22);
+    Edit5 = form::Edit(GroupBox1, QStringLiteral("Edit5"), QStringLiteral("10"), 248, 40, 100);
+    Label3->setBuddy(Edit3);
+    Label4->setBuddy(Edit4);
+    Label5->setBuddy(Edit5);
+    Button4 = Button(GroupBox1, QStringLiteral("Button4"), QStringLiteral("输出到excel"), 248, 66, 100);
+
+    Gauge1 = form::Gauge(client, QStringLiteral("Gauge1"));
+    form::Place(Gauge1, 240, 356, 368, 17);
+
+    const QList<QWidget *> order{CheckBox1, Button1, Button2, StringGrid1, Memo1, Edit1, Button3, Edit2,
+                                 Edit3, Edit4, Edit5, Button4};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("文件"));
+    file->setObjectName(QStringLiteral("N1"));
+    N2 = file->addAction(QStringLiteral("打开竖曲线参数"));
+    N2->setObjectName(QStringLiteral("N2"));
+    N3 = file->addAction(QStringLiteral("保存竖曲线参数"));
+    N3->setObjectName(QStringLiteral("N3"));
+    N4 = file->addAction(QStringLiteral("退出"));
+    N4->setObjectName(QStringLiteral("N4"));
+
+    connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm4::CheckBox1Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm4::Button4Click);
+    connect(N2, &QAction::triggered, this, &TForm4::N2Click);
+    connect(N3, &QAction::triggered, this, &TForm4::N3Click);
+    connect(N4, &QAction::triggered, this, &TForm4::N4Click);
+}
+
+void TForm4::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        form::CentreOnScreen(this);
+    }
+    QMainWindow::showEvent(event);
+}
+
+double TForm4::ElevationAtStation(double station)
+{
+    const survey::ElevationResult r = survey::ElevationAtStation(*m_table, station);
+    if (!r.ok) {
+        m_dialogs.message(kInputErrorText);
+        return 0;
+    }
+    return r.value;
+}
+
+void TForm4::Button1Click() { StringGrid1->addRow(); }
+
+void TForm4::Button2Click() { StringGrid1->clear(); }
+
+void TForm4::CheckBox1Click()
+{
+    const bool on = CheckBox1->isChecked();
+    Button1->setEnabled(on);
+    Button2->setEnabled(on);
+    StringGrid1->setEditing(on);
+}
+
+void TForm4::Button3Click()
+{
+    double station = 0;
+    if (!survey::TryParseNumber(Edit1->text(), station)) {
+        m_dialogs.message(kInputErrorText);
+        return;
+    }
+    try {
+        Edit2->setText(survey::FormatGeneral(ElevationAtStation(station)));
+    } catch (const survey::CalcError &) {
+        m_dialogs.message(kInputErrorText);
+        return;
+    }
+    m_dialogs.message(QStringLiteral("单点高程计算完成"));
+}
+
+void TForm4::Button4Click()
+{
+    // The batch of elevations into a workbook arrives with the spreadsheet layer.
+}
+
+void TForm4::N2Click() { StringGrid1->openFile(); }
+
+void TForm4::N3Click() { StringGrid1->saveFile(); }
+
+void TForm4::N4Click() { close(); }

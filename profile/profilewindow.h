@@ -1,0 +1,76 @@
+#pragma once
+// The whole-line elevation window: the profile table (grade-change points with
+// their vertical curves), its file commands, and design elevations.
+//
+// Edit1 (station) -> survey::ElevationAtStation over the table -> Edit2.
+// ElevationAtStation is also what every other window asks for an elevation; it
+// always answers, 0 after showing "输入数据错误" for a broken table.
+#include <QMainWindow>
+
+class DialogService;
+class ParameterTable;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace survey {
+class TextTable;
+}
+
+class TForm4 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm4(DialogService &dialogs, QWidget *parent = nullptr);
+
+    survey::TextTable &ProfileTable() const { return *m_table; }
+    // The design elevation of a station from the table as it stands; a table
+    // that cannot be read shows "输入数据错误" and gives 0.
+    double ElevationAtStation(double station);
+
+    void Button1Click(); // "增加一行"
+    void Button2Click(); // "清空"
+    void CheckBox1Click(); // "修改"
+    void Button3Click(); // "单点计算"
+    void Button4Click(); // "输出到excel"
+    void N2Click();      // "打开竖曲线参数"
+    void N3Click();      // "保存竖曲线参数"
+    void N4Click();      // "退出": hides the window
+
+    QLabel *Label6;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QCheckBox *CheckBox1;
+    ParameterTable *StringGrid1;
+    QLabel *Label1;
+    QLineEdit *Edit1;
+    QPushButton *Button3;
+    QLabel *Label2;
+    QLineEdit *Edit2;
+    QGroupBox *GroupBox1;
+    QLabel *Label3;
+    QLineEdit *Edit3;
+    QLabel *Label4;
+    QLineEdit *Edit4;
+    QLabel *Label5;
+    QLineEdit *Edit5;
+    QPushButton *Button4;
+    QProgressBar *Gauge1;
+    QPlainTextEdit *Memo1;
+
+    QAction *N2;
+    QAction *N3;
+    QAction *N4;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    DialogService &m_dialogs;
+    survey::TextTable *m_table;
+    bool m_placed = false;
+};
