@@ -4,6 +4,8 @@
 #include "app/formstyle.h"
 #include "app/parametertable.h"
 #include "app/windows.h"
+#include "tunnel/excavationwindow.h"
+#include "tunnel/transformwindow.h"
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "tools/degreestodms.h"
@@ -238,7 +240,7 @@ void TForm1::buildMenu()
     N18 = item(tunnel, QStringLiteral("N18"), QStringLiteral("一键计算"));
 
     // Items whose windows have not joined the program stay disabled.
-    for (QAction *a : {N11, N10, CAD1, N321, N14, N17, N18})
+    for (QAction *a : {N11, N10, CAD1, N321, N14})
         a->setEnabled(false);
 
     connect(N2, &QAction::triggered, this, &TForm1::N2Click);
@@ -248,6 +250,8 @@ void TForm1::buildMenu()
     connect(N9, &QAction::triggered, this, &TForm1::N9Click);
     connect(qd1, &QAction::triggered, this, &TForm1::qd1Click);
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
+    connect(N17, &QAction::triggered, this, &TForm1::N17Click);
+    connect(N18, &QAction::triggered, this, &TForm1::N18Click);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -326,3 +330,7 @@ void TForm1::N9Click() { ShowWindow(Form2); }
 void TForm1::qd1Click() { ShowWindow(Form4); }
 
 void TForm1::N16Click() { ShowWindow(Form3); }
+
+void TForm1::N17Click() { ShowWindow(suidao); }
+
+void TForm1::N18Click() { ShowWindow(Form6); }

@@ -62,6 +62,8 @@ public:
     // Other windows.
     void qd1Click();     // Form4
     void N16Click();     // Form3
+    void N17Click();     // suidao
+    void N18Click();     // Form6
 
     // Controls, named as on the form.
     QPushButton *Button1;

@@ -4,12 +4,18 @@
 #include "profile/profilewindow.h"
 #include "tools/dmstodegrees.h"
 #include "tools/degreestodms.h"
+#include "tunnel/excavationwindow.h"
+#include "tunnel/sectiondiagram.h"
+#include "tunnel/transformwindow.h"
 
 TForm1 *Form1 = nullptr;
 TForm5 *Form5 = nullptr;
 TForm2 *Form2 = nullptr;
 TForm3 *Form3 = nullptr;
 TForm4 *Form4 = nullptr;
+Tsuidao *suidao = nullptr;
+Tsuidaofutu *suidaofutu = nullptr;
+TForm6 *Form6 = nullptr;
 
 void CreateWindows(DialogService &dialogs)
 {
@@ -18,10 +24,19 @@ void CreateWindows(DialogService &dialogs)
     Form2 = new TForm2(dialogs);
     Form3 = new TForm3(dialogs);
     Form4 = new TForm4(dialogs);
+    suidao = new Tsuidao(dialogs);
+    suidaofutu = new Tsuidaofutu();
+    Form6 = new TForm6(dialogs);
 }
 
 void DestroyWindows()
 {
+    delete Form6;
+    Form6 = nullptr;
+    delete suidaofutu;
+    suidaofutu = nullptr;
+    delete suidao;
+    suidao = nullptr;
     delete Form4;
     Form4 = nullptr;
     delete Form3;

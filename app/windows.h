@@ -12,12 +12,18 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm5;
+class TForm6;
+class Tsuidao;
+class Tsuidaofutu;
 
 extern TForm1 *Form1; // main window: element table, stake-out, main menu
 extern TForm5 *Form5; // degrees, minutes, seconds to degrees (modal)
 extern TForm2 *Form2; // degrees to degrees, minutes, seconds
 extern TForm3 *Form3; // station and offset from coordinates
 extern TForm4 *Form4; // whole-line profile and elevations
+extern Tsuidao *suidao; // tunnel section coordinate transform
+extern Tsuidaofutu *suidaofutu; // diagram of the section coordinate system
+extern TForm6 *Form6; // one-click over/under-excavation
 
 // Creates every window in start-up order; each fills its defaults and example
 // tables as it is built. The windows keep a reference to the service.

@@ -1,0 +1,89 @@
+#pragma once
+// The one-click over/under-excavation window.
+//
+// Measured Xa, Ya, Za (Edit1-Edit3) -> the transform window's base-point and
+// transform commands (route inverse search, then section coordinates Xn, Yn)
+// -> the inverse-station window run on Xn, Yn with the section table standing
+// in for the main element table -> Edit4 "欠挖0.35" / "超挖0.35", Edit5 the
+// side and offset on the route, Edit6 the route station.
+//
+// The main element table is always put back exactly as it was (row count and
+// every text), also after a failure. A run cannot be started while another is
+// in progress: the compute button is disabled for the length of a run and the
+// command refuses to re-enter.
+#include <QMainWindow>
+
+class ClickLabel;
+class DialogService;
+class ParameterTable;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace survey {
+class TextTable;
+}
+
+class TForm6 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm6(DialogService &dialogs, QWidget *parent = nullptr);
+
+    survey::TextTable &SectionTable() const { return *m_table; }
+    bool Running() const { return m_running; }
+
+    void Button3Click(); // "计算": the one-click command
+    void Button1Click(); // "增加一行"
+    void Button2Click(); // "清空"
+    void CheckBox1Click(); // "修改"
+    void N2Click();      // "打开断面平曲线"
+    void N3Click();      // "保存断面平曲线"
+    void N4Click();      // "退出": hides the window
+    void Label7Click();  // the diagram window
+
+    QGroupBox *GroupBox1;
+    QLabel *Label1;
+    QLineEdit *Edit1;
+    QLabel *Label2;
+    QLineEdit *Edit2;
+    QLabel *Label3;
+    QLineEdit *Edit3;
+    QPushButton *Button3;
+    QLabel *Label4;
+    QLineEdit *Edit4;
+    QLabel *Label5;
+    QLineEdit *Edit5;
+    QLabel *Label6;
+    QLineEdit *Edit6;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QCheckBox *CheckBox1;
+    QLabel *Label8;
+    ClickLabel *Label7;
+    ParameterTable *StringGrid1;
+    QPlainTextEdit *Memo1;
+    QAction *N2;
+    QAction *N3;
+    QAction *N4;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Puts the section table into the main element table, keeping a copy of it.
+    void SwapInSectionTable();
+    // Puts the kept copy back: row count and every text as before the swap.
+    void RestoreMainTable();
+    void runChain();
+
+    DialogService &m_dialogs;
+    survey::TextTable *m_table;
+    QList<QStringList> SavedMainTable;
+    bool m_running = false;
+    bool m_placed = false;
+    bool m_editSwitchUsed = false;
+};
