@@ -7,11 +7,30 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QProxyStyle>
 #include <QTranslator>
+
+namespace {
+
+// The platform style, with Alt moving the keyboard into the menu bar on every
+// platform, so each menu command is reachable without a mouse.
+class KeyboardMenuStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new KeyboardMenuStyle);
     QApplication::setApplicationName(QStringLiteral("surveycalc"));
     // Plain messages carry the main window's caption.
     QApplication::setApplicationDisplayName(QStringLiteral("Velmorav8.0"));

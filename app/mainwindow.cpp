@@ -215,6 +215,8 @@ void TForm1::buildMenu()
     N2 = item(file, QStringLiteral("N2"), QStringLiteral("打开平曲线参数"));
     N3 = item(file, QStringLiteral("N3"), QStringLiteral("保存平曲线参数"));
     N4 = item(file, QStringLiteral("N4"), QStringLiteral("退出"));
+    N2->setShortcut(QKeySequence::Open);
+    N3->setShortcut(QKeySequence::Save);
 
     QMenu *tools = menuBar()->addMenu(QStringLiteral("工具"));
     tools->setObjectName(QStringLiteral("N5"));

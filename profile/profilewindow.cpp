@@ -141,6 +141,8 @@ TForm4::TForm4(DialogService &dialogs, QWidget *parent)
     N3->setObjectName(QStringLiteral("N3"));
     N4 = file->addAction(QStringLiteral("退出"));
     N4->setObjectName(QStringLiteral("N4"));
+    N2->setShortcut(QKeySequence::Open);
+    N3->setShortcut(QKeySequence::Save);
 
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
