@@ -76,7 +76,7 @@ void CheckInputTable(TableKind kind, const survey::TextTable &table, const QStri
     const KindInfo info = Info(kind);
     const int n = CountRows(kind, table);
     if (n == 0)
-        throw FatalError(QStringLiteral("%1 holds no %2 rows (line 2, field %3 (%4), is empty or missing)")
+        throw FatalError(QStringLiteral("%1 holds no %2 rows: line 2, field %3 (%4), is empty or missing")
                              .arg(source, info.rowWord)
                              .arg(info.countColumn + 1)
                              .arg(info.header.value(info.countColumn).trimmed()));
