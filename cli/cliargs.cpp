@@ -98,13 +98,16 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         if (eq >= 0) {
             value = name.mid(eq + 1);
             name.truncate(eq);
-        } else {
+        }
+        if (!spec->options.contains(name))
+            throw UsageError(QStringLiteral("%1: unknown option %2").arg(line.command, Quoted(QStringLiteral("--") + name)));
+        if (eq < 0) {
             if (i + 1 >= arguments.size())
                 throw UsageError(QStringLiteral("%1: --%2 needs a value").arg(line.command, name));
             value = arguments[++i];
         }
-        if (!spec->options.contains(name))
-            throw UsageError(QStringLiteral("%1: unknown option %2").arg(line.command, Quoted(QStringLiteral("--") + name)));
+        if (value.isEmpty()) // an empty --elements or --out would silently mean "the default"
+            throw UsageError(QStringLiteral("%1: --%2 needs a value").arg(line.command, name));
         if (line.has(name) && !kRepeatable.contains(name))
             throw UsageError(QStringLiteral("%1: --%2 given more than once").arg(line.command, name));
         line.options[name].append(value);

@@ -40,6 +40,7 @@ TEST(CliErrors, RunsThatCannotStartExitTwoWithOneLine)
         {"station and interval", {"stake", "--station", "1", "--interval", "10"}, "either --station"},
         {"neither station nor interval", {"stake"}, "either --station"},
         {"missing value", {"stake", "--station"}, "--station needs a value"},
+        {"empty value", {"stake", "--station", "1", "--elements="}, "--elements needs a value"},
         {"option twice", {"stake", "--station", "1", "--left", "1", "--left", "2"}, "--left given more than once"},
         {"bad number on the command line", {"stake", "--station", "1", "--left", "5m"}, "--left: '5m' is not a valid"},
         {"bad station", {"stake", "--station", "12O"}, "--station: '12O' is not a valid"},
