@@ -1,9 +1,10 @@
 // Centre-line evaluation and the inverse search, on the example table and on a
 // generated 2,000-element alignment of about 50 km.
-#include "bench/synthetic_route.h"
+#include "bench/generated_alignment.h"
 #include "core/alignment.h"
 #include "core/exampletables.h"
 #include "core/inverse.h"
+#include "core/texttable.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -18,9 +19,9 @@ const TextTable &Example()
     return *t;
 }
 
-const TextTable &Synthetic()
+const TextTable &Generated()
 {
-    static auto t = MakeSyntheticRoute(2000);
+    static auto t = benchdata::GeneratedRouteTable(2000);
     return *t;
 }
 
@@ -35,9 +36,9 @@ void BM_PointAtStation_Example(benchmark::State &state)
 }
 BENCHMARK(BM_PointAtStation_Example);
 
-void BM_PointAtStation_Synthetic(benchmark::State &state)
+void BM_PointAtStation_Generated(benchmark::State &state)
 {
-    Alignment a(Synthetic());
+    Alignment a(Generated());
     const double end = a.element(a.count()).endStation;
     double s = 0;
     for (auto _ : state) {
@@ -45,19 +46,19 @@ void BM_PointAtStation_Synthetic(benchmark::State &state)
         s = std::fmod(s + 731.7, end);
     }
 }
-BENCHMARK(BM_PointAtStation_Synthetic);
+BENCHMARK(BM_PointAtStation_Generated);
 
 // The same lookups re-reading the table every call, for comparison.
-void BM_FindElement_Plain_Synthetic(benchmark::State &state)
+void BM_FindElement_Plain_Generated(benchmark::State &state)
 {
-    const TextTable &t = Synthetic();
+    const TextTable &t = Generated();
     double s = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(FindElement(t, s));
         s = std::fmod(s + 731.7, 50000.0);
     }
 }
-BENCHMARK(BM_FindElement_Plain_Synthetic);
+BENCHMARK(BM_FindElement_Plain_Generated);
 
 void BM_Inverse_Example(benchmark::State &state)
 {
@@ -67,14 +68,14 @@ void BM_Inverse_Example(benchmark::State &state)
 }
 BENCHMARK(BM_Inverse_Example)->Unit(benchmark::kMillisecond);
 
-void BM_Inverse_Synthetic(benchmark::State &state)
+void BM_Inverse_Generated(benchmark::State &state)
 {
-    Alignment a(Synthetic());
+    Alignment a(Generated());
     const StakePoint p = *a.pointAt(23456.7);
     for (auto _ : state)
         benchmark::DoNotOptimize(InverseStation(a, p.X + 3, p.Y - 4));
 }
-BENCHMARK(BM_Inverse_Synthetic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Inverse_Generated)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

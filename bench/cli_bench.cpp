@@ -1,0 +1,67 @@
+// The batch tool's runs over many points, exactly as surveycalc-cli does them
+// (parsing, search, texts, CSV rows), with the output discarded.
+#include "generated_alignment.h"
+
+#include "cli/commands.h"
+#include "cli/runreport.h"
+#include "cli/tableoutput.h"
+
+#include "core/alignment.h"
+#include "core/exampletables.h"
+#include "core/texttable.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void Finish(benchmark::State &state, const cli::RunReport &report, const cli::DiscardOutput &out, int points)
+{
+    // A few generated points come out "点不在线路范围内" on the route (the
+    // search's perpendicular test is strict); they are counted, not hidden.
+    state.counters["rows"] = static_cast<double>(out.rows() - 1);
+    state.counters["left_out"] = static_cast<double>(report.rowsLeftOut());
+    state.counters["points/s"] = benchmark::Counter(points, benchmark::Counter::kIsRate);
+}
+
+// excavation over measured points around the example section on the example route.
+void BM_CliExcavation(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    auto elements = survey::MakeExampleElementTable();
+    auto profile = survey::MakeExampleProfileTable();
+    auto sectionTable = survey::MakeExampleSectionTable();
+    const survey::Alignment route(*elements);
+    const survey::Alignment section(*sectionTable);
+    const auto points = benchdata::TunnelPoints(route, *profile, section, count);
+    for (auto _ : state) {
+        cli::DiscardOutput out;
+        cli::RunReport report(QStringLiteral("points"), count, false);
+        cli::ExcavationRows(route, *profile, section, points, QStringLiteral("bench"), out, report);
+        Finish(state, report, out, count);
+    }
+}
+
+// inverse over points along the 2,000-element generated route (50 km).
+void BM_CliInverse(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    auto elements = benchdata::GeneratedRouteTable(2000);
+    auto profile = survey::MakeExampleProfileTable();
+    const survey::Alignment route(*elements);
+    const auto points = benchdata::PointsAlongRoute(route, count, 10);
+    for (auto _ : state) {
+        cli::DiscardOutput out;
+        cli::RunReport report(QStringLiteral("points"), count, false);
+        cli::InverseRows(route, *profile, points, QStringLiteral("bench"), out, report);
+        Finish(state, report, out, count);
+    }
+}
+
+// One pass takes seconds to minutes: one iteration per repetition, the
+// median over three repetitions.
+BENCHMARK(BM_CliExcavation)->Arg(10000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_CliInverse)->Arg(10000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace

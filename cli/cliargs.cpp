@@ -1,0 +1,184 @@
+#include "cli/cliargs.h"
+#include "cli/clierror.h"
+
+#include "core/calcerror.h"
+#include "core/numberformat.h"
+
+#include <QSet>
+
+#ifndef SURVEYCALC_VERSION
+#define SURVEYCALC_VERSION "unknown"
+#endif
+
+namespace cli {
+namespace {
+
+struct CommandSpec {
+    const char *name;
+    QStringList options;
+};
+
+const QList<CommandSpec> &Commands()
+{
+    static const QList<CommandSpec> commands = {
+        {"stake", {"elements", "profile", "left", "right", "angle", "station", "interval", "out"}},
+        {"inverse", {"elements", "profile", "points", "out"}},
+        {"elevation", {"profile", "station", "from", "to", "interval", "out"}},
+        {"excavation", {"elements", "profile", "section", "points", "out"}},
+    };
+    return commands;
+}
+
+const QSet<QString> kRepeatable = {QStringLiteral("station")};
+
+const CommandSpec *FindCommand(const QString &name)
+{
+    for (const CommandSpec &c : Commands())
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+void CheckCombination(const CommandLine &line)
+{
+    const QString &c = line.command;
+    if (c == QLatin1String("stake")) {
+        if (line.has("station") == line.has("interval"))
+            throw UsageError(QStringLiteral("stake: give either --station (one or more) or --interval"));
+    } else if (c == QLatin1String("elevation")) {
+        const int range = int(line.has("from")) + int(line.has("to")) + int(line.has("interval"));
+        if (line.has("station") && range > 0)
+            throw UsageError(QStringLiteral("elevation: give either --station or --from, --to and --interval, not both"));
+        if (!line.has("station") && range != 3)
+            throw UsageError(QStringLiteral("elevation: give --station (one or more) or all of --from, --to and --interval"));
+    } else if (!line.has("points")) {
+        throw UsageError(c + QStringLiteral(": --points FILE is required (\"-\" reads standard input)"));
+    }
+}
+
+} // namespace
+
+QString CommandLine::value(const QString &name) const
+{
+    const QStringList v = options.value(name);
+    return v.isEmpty() ? QString() : v.last();
+}
+
+CommandLine ParseCommandLine(const QStringList &arguments)
+{
+    CommandLine line;
+    if (arguments.isEmpty())
+        throw UsageError(QStringLiteral("no command given; try 'surveycalc-cli --help'"));
+    for (const QString &a : arguments) {
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            line.help = true;
+            return line;
+        }
+    }
+    const QString first = arguments.first();
+    if (first == QLatin1String("--version")) {
+        if (arguments.size() > 1)
+            throw UsageError(QStringLiteral("--version takes no further arguments"));
+        line.version = true;
+        return line;
+    }
+    const CommandSpec *spec = FindCommand(first);
+    if (!spec)
+        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation and excavation")
+                             .arg(Quoted(first)));
+    line.command = first;
+
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        if (!arg.startsWith(QLatin1String("--")) || arg.size() == 2)
+            throw UsageError(QStringLiteral("%1: unexpected argument %2").arg(line.command, Quoted(arg)));
+        QString name = arg.mid(2);
+        QString value;
+        const qsizetype eq = name.indexOf(QLatin1Char('='));
+        if (eq >= 0) {
+            value = name.mid(eq + 1);
+            name.truncate(eq);
+        }
+        if (!spec->options.contains(name))
+            throw UsageError(QStringLiteral("%1: unknown option %2").arg(line.command, Quoted(QStringLiteral("--") + name)));
+        if (eq < 0) {
+            if (i + 1 >= arguments.size())
+                throw UsageError(QStringLiteral("%1: --%2 needs a value").arg(line.command, name));
+            value = arguments[++i];
+        }
+        if (value.isEmpty()) // an empty --elements or --out would silently mean "the default"
+            throw UsageError(QStringLiteral("%1: --%2 needs a value").arg(line.command, name));
+        if (line.has(name) && !kRepeatable.contains(name))
+            throw UsageError(QStringLiteral("%1: --%2 given more than once").arg(line.command, name));
+        line.options[name].append(value);
+    }
+    CheckCombination(line);
+    return line;
+}
+
+double NumberOption(const CommandLine &line, const QString &name, double fallback)
+{
+    if (!line.has(name))
+        return fallback;
+    double v = 0;
+    if (!survey::TryParseNumber(line.value(name), v))
+        throw UsageError(QStringLiteral("--%1: %2 is not a valid floating point value").arg(name, Quoted(line.value(name))));
+    return v;
+}
+
+QList<double> NumberOptions(const CommandLine &line, const QString &name)
+{
+    QList<double> out;
+    for (const QString &text : line.values(name)) {
+        double v = 0;
+        if (!survey::TryParseNumber(text, v))
+            throw UsageError(QStringLiteral("--%1: %2 is not a valid floating point value").arg(name, Quoted(text)));
+        out.append(v);
+    }
+    return out;
+}
+
+QString VersionText()
+{
+    return QStringLiteral("surveycalc-cli %1\n").arg(QStringLiteral(SURVEYCALC_VERSION));
+}
+
+QString HelpText()
+{
+    return QStringLiteral(
+        "Usage:\n"
+        "  surveycalc-cli stake      [--elements FILE] [--profile FILE] [--left D] [--right D] [--angle DEG]\n"
+        "                            (--station S ... | --interval D) [--out FILE.csv]\n"
+        "  surveycalc-cli inverse    [--elements FILE] [--profile FILE] --points FILE|- [--out FILE.csv]\n"
+        "  surveycalc-cli elevation  [--profile FILE] (--station S ... | --from A --to B --interval D)\n"
+        "                            [--out FILE.csv]\n"
+        "  surveycalc-cli excavation [--elements FILE] [--profile FILE] [--section FILE] --points FILE|-\n"
+        "                            [--out FILE.csv]\n"
+        "  surveycalc-cli --help | --version\n"
+        "\n"
+        "Commands:\n"
+        "  stake       centre line, side stakes, tangent angle and elevation of stations: the nine\n"
+        "              columns of the batch stake-out sheet. --interval runs from the first element's\n"
+        "              start station by D; --station (repeatable) computes the given stations in order.\n"
+        "              --left, --right (metres) and --angle (stake line against the tangent, degrees)\n"
+        "              default to 0, 0 and 90.\n"
+        "  inverse     station, side and offset, foot point and elevation of measured points.\n"
+        "  elevation   design elevation of stations; --from/--to/--interval visits A, A+D, ... up to B.\n"
+        "  excavation  over/under-excavation of measured tunnel points against the section outline.\n"
+        "\n"
+        "Tables (GB18030 parameter files; left out, the built-in example table is used):\n"
+        "  --elements  curve element table (*.txt)\n"
+        "  --profile   vertical profile table (*.ini)\n"
+        "  --section   tunnel section outline (*.log)\n"
+        "\n"
+        "Points: CSV, one point a line, name,X,Y (inverse) or name,X,Y,Z (excavation); the name may be\n"
+        "empty; blank lines and lines starting with # are skipped; UTF-8 or GB18030; - reads standard input.\n"
+        "\n"
+        "Output: CSV with a header row on standard output (UTF-8, LF), or to --out FILE.csv (UTF-8 with a\n"
+        "byte-order mark and CRLF, for spreadsheet programs), written only when the run completes.\n"
+        "\n"
+        "Exit status: 0 all rows written; 1 some rows left out (each named on standard error);\n"
+        "2 bad command line, or an input that cannot be read or parsed (nothing written).\n");
+}
+
+} // namespace cli

@@ -1,0 +1,72 @@
+// surveycalc-cli stake: the batch stake-out sheet for a run or a list of stations.
+#include "cli/clierror.h"
+#include "cli/commands.h"
+#include "cli/inputtables.h"
+#include "cli/runreport.h"
+#include "cli/tableoutput.h"
+#include "cli/terminal.h"
+
+#include "core/alignment.h"
+#include "core/calcerror.h"
+#include "core/stakerow.h"
+
+namespace cli {
+
+void StakeRows(const survey::Alignment &route, const survey::TextTable &profile, const StationRun &stations,
+               double left, double right, double angle, const QString &leftText, const QString &rightText,
+               TableOutput &out, RunReport &report)
+{
+    out.writeRow(survey::StakeSheetHeader(leftText, rightText));
+    for (long long k = 0; k < stations.count; ++k) {
+        report.step(k);
+        try {
+            const survey::StakeSheetRow row =
+                survey::StakeSheetRowAt(route, profile, stations.at(k), left, right, angle);
+            if (!row.elevation.ok) {
+                report.rowLeftOut(StationRowName(stations, k), QStringLiteral("elevation: ") + row.elevation.error);
+                continue;
+            }
+            out.writeRow(row.texts);
+        } catch (const survey::CalcError &e) {
+            report.rowLeftOut(StationRowName(stations, k), e.message());
+        }
+    }
+    report.finish();
+}
+
+int RunStake(const CommandLine &line)
+{
+    const double left = NumberOption(line, QStringLiteral("left"), 0);
+    const double right = NumberOption(line, QStringLiteral("right"), 0);
+    const double angle = NumberOption(line, QStringLiteral("angle"), 90);
+    // The sheet's headers take the distance texts as typed, "0" by default.
+    const QString leftText = line.has(QStringLiteral("left")) ? line.value(QStringLiteral("left")) : QStringLiteral("0");
+    const QString rightText =
+        line.has(QStringLiteral("right")) ? line.value(QStringLiteral("right")) : QStringLiteral("0");
+    const QList<double> listed = NumberOptions(line, QStringLiteral("station"));
+    const double interval = NumberOption(line, QStringLiteral("interval"), 0);
+    const QString outPath = line.value(QStringLiteral("out"));
+    CheckOutputAvailable(OutputKindFor(outPath));
+
+    const auto elements = LoadInputTable(TableKind::Elements, line.value(QStringLiteral("elements")));
+    const auto profile = LoadInputTable(TableKind::Profile, line.value(QStringLiteral("profile")));
+    const survey::Alignment route(*elements);
+
+    StationRun stations;
+    if (line.has(QStringLiteral("interval"))) {
+        // From the first element's start to the last counted element's end.
+        const double first = route.element(1).startStation;
+        const double last = route.element(route.count()).endStation;
+        stations = IntervalRun(first, last, interval);
+    } else {
+        stations = StationRun::List(listed);
+    }
+
+    const auto out = OpenTableOutput(outPath);
+    RunReport report(QStringLiteral("stations"), stations.count, StderrIsTerminal());
+    StakeRows(route, *profile, stations, left, right, angle, leftText, rightText, *out, report);
+    out->finish();
+    return report.rowsLeftOut() > 0 ? ExitRowsLeftOut : ExitSuccess;
+}
+
+} // namespace cli

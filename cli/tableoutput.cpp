@@ -1,0 +1,120 @@
+#include "cli/tableoutput.h"
+#include "cli/clierror.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace cli {
+namespace {
+
+// Spreadsheet programs on Chinese Windows read a CSV file as UTF-8 only when
+// it starts with the byte-order mark; standard output goes to scripts and gets none.
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+class StdoutOutput : public TableOutput {
+public:
+    void writeRow(const QStringList &cells) override
+    {
+        const QByteArray bytes = (CsvRow(cells) + QLatin1Char('\n')).toUtf8();
+        if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout)
+                != static_cast<size_t>(bytes.size())
+            || std::ferror(stdout))
+            throw FatalError(QStringLiteral("cannot write to standard output"));
+    }
+    void finish() override
+    {
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            throw FatalError(QStringLiteral("cannot write to standard output"));
+    }
+};
+
+class CsvFileOutput : public TableOutput {
+public:
+    explicit CsvFileOutput(const QString &path) : m_file(path)
+    {
+        if (!m_file.open(QIODevice::WriteOnly))
+            throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(path), m_file.errorString()));
+        write(kUtf8Bom);
+    }
+    void writeRow(const QStringList &cells) override { write((CsvRow(cells) + QStringLiteral("\r\n")).toUtf8()); }
+    void finish() override
+    {
+        if (!m_file.commit())
+            throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(m_file.fileName()), m_file.errorString()));
+    }
+
+private:
+    void write(const QByteArray &bytes)
+    {
+        if (m_file.write(bytes) != bytes.size())
+            throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(m_file.fileName()), m_file.errorString()));
+    }
+    QSaveFile m_file; // discarded unless committed
+};
+
+std::unique_ptr<TableOutput> OpenXlsxOutput(const QString &)
+{
+    CheckOutputAvailable(OutputKind::Xlsx);
+    return nullptr;
+}
+
+} // namespace
+
+QString CsvField(const QString &text)
+{
+    bool quote = false;
+    for (QChar c : text)
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            quote = true;
+    if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()))
+        quote = true;
+    if (!quote)
+        return text;
+    QString inner = text;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString CsvRow(const QStringList &cells)
+{
+    QStringList fields;
+    fields.reserve(cells.size());
+    for (const QString &c : cells)
+        fields.append(CsvField(c));
+    return fields.join(QLatin1Char(','));
+}
+
+OutputKind OutputKindFor(const QString &path)
+{
+    if (path.isEmpty())
+        return OutputKind::Stdout;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("csv"))
+        return OutputKind::Csv;
+    if (suffix == QLatin1String("xlsx"))
+        return OutputKind::Xlsx;
+    throw UsageError(QStringLiteral("--out: %1 is neither a .csv nor an .xlsx file name").arg(Quoted(path)));
+}
+
+void CheckOutputAvailable(OutputKind kind)
+{
+    if (kind == OutputKind::Xlsx)
+        throw UsageError(QStringLiteral("--out: xlsx output is not available in this build; write a .csv file"));
+}
+
+std::unique_ptr<TableOutput> OpenTableOutput(const QString &path)
+{
+    switch (OutputKindFor(path)) {
+    case OutputKind::Stdout:
+        return std::make_unique<StdoutOutput>();
+    case OutputKind::Csv:
+        return std::make_unique<CsvFileOutput>(path);
+    case OutputKind::Xlsx:
+        return OpenXlsxOutput(path);
+    }
+    return nullptr;
+}
+
+} // namespace cli

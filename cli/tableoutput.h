@@ -1,0 +1,48 @@
+#pragma once
+// Where the rows of a run go: CSV on standard output, or a CSV file written
+// atomically (QSaveFile: the file appears, or replaces an earlier one, only
+// when finish() commits it; a run that stops before leaves no partial file).
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace cli {
+
+class TableOutput {
+public:
+    virtual ~TableOutput() = default;
+    // Throws FatalError when the row cannot be written.
+    virtual void writeRow(const QStringList &cells) = 0;
+    // Completes the output (commits a file). Throws FatalError on failure.
+    virtual void finish() = 0;
+};
+
+// One CSV field: quoted when it holds a comma, a double quote, a line break or
+// a blank at either end; inner quotes doubled.
+QString CsvField(const QString &text);
+// A row's fields joined by commas, without a line end.
+QString CsvRow(const QStringList &cells);
+
+enum class OutputKind { Stdout, Csv, Xlsx };
+// The kind an --out path asks for (empty = standard output). A name that is
+// neither .csv nor .xlsx is a UsageError, so that a parameter file can never
+// be overwritten by mistake.
+OutputKind OutputKindFor(const QString &path);
+// Throws UsageError when this build cannot write that kind; the one place to
+// switch workbook output on.
+void CheckOutputAvailable(OutputKind kind);
+
+// Opens the output an --out value names (empty = standard output).
+std::unique_ptr<TableOutput> OpenTableOutput(const QString &path);
+
+// Takes rows and drops them (benchmarks).
+class DiscardOutput : public TableOutput {
+public:
+    void writeRow(const QStringList &cells) override { m_rows += cells.isEmpty() ? 0 : 1; }
+    void finish() override {}
+    long long rows() const { return m_rows; }
+private:
+    long long m_rows = 0;
+};
+
+} // namespace cli

@@ -1,0 +1,199 @@
+// Each subcommand run as a program: the example tables' defaults reproduce the
+// windows' results, fixture tables give known geometry, and every row equals
+// what the core computes for it.
+#include "clirunner.h"
+
+#include "core/alignment.h"
+#include "core/exampletables.h"
+#include "core/numberformat.h"
+#include "core/profile.h"
+#include "core/stakerow.h"
+#include "core/texttable.h"
+#include "core/tunnel.h"
+
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+using namespace survey;
+
+namespace {
+
+// The row whose first field is key.
+QStringList RowWith(const QList<QStringList> &rows, const QString &key)
+{
+    for (const QStringList &r : rows)
+        if (!r.isEmpty() && r.first() == key)
+            return r;
+    return {};
+}
+
+} // namespace
+
+TEST(CliStake, DefaultsAtStation120MatchTheMainWindow)
+{
+    const CliRun r = RunCli({"stake", "--station", "120"});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.isEmpty()) << r.errText().toStdString(); // no progress line into a pipe
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 2);
+    const QStringList header = {"里程", "0m左边桩X坐标", "0m左边桩Y坐标", "0m右边桩X坐标", "0m右边桩Y坐标",
+                                "线切角(度)", "线切角(度分秒)", "里程", "高程"};
+    EXPECT_EQ(rows[0], header);
+    const QStringList &row = rows[1];
+    ASSERT_EQ(row.size(), 9);
+    EXPECT_EQ(row[0], "120");
+    EXPECT_EQ(row[1], "404485.53");
+    EXPECT_EQ(row[2], "598090.754");
+    EXPECT_EQ(row[6], QStringLiteral("62°19′16.7″"));
+    EXPECT_EQ(row[7], "120");
+    EXPECT_EQ(row[8], "282.18");
+}
+
+TEST(CliStake, IntervalRunIsTheBatchSheet)
+{
+    const CliRun r = RunCli({"stake", "--interval", "10", "--left", "5", "--right", "7.50", "--angle", "80"});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0);
+    const auto rows = r.rows();
+    // 0 to 357.14 by 10: 36 stations, 0 .. 350; the end station is not on the grid.
+    ASSERT_EQ(rows.size(), 37);
+    EXPECT_EQ(rows[0][1], "5m左边桩X坐标");
+    EXPECT_EQ(rows[0][3], "7.50m右边桩X坐标");
+    EXPECT_EQ(rows[1][0], "0");
+    EXPECT_EQ(rows[36][0], "350");
+
+    auto elements = MakeExampleElementTable();
+    auto profile = MakeExampleProfileTable();
+    Alignment route(*elements);
+    for (int k : {0, 8, 12, 13, 20, 35}) {
+        const QStringList expected = StakeSheetRowAt(route, *profile, k * 10.0, 5, 7.5, 80).texts;
+        EXPECT_EQ(rows[k + 1], expected) << "station " << k * 10;
+    }
+}
+
+TEST(CliStake, FixtureStraightGivesExactStakes)
+{
+    const CliRun r = RunCli({"stake", "--elements", Fixture("straight.txt"), "--profile", Fixture("grade.ini"),
+                             "--left", "2", "--right", "3", "--station", "50", "--station", "0"});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0);
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 3);
+    // Stations in the order given; the line runs north from (1000, 2000), so
+    // the right stake lies east (+Y), the left one west.
+    EXPECT_EQ(rows[1][0], "50");
+    EXPECT_EQ(rows[1].mid(1, 4), QStringList({"1050", "1998", "1050", "2003"}));
+    EXPECT_EQ(rows[1][6], QStringLiteral("0°0′0″"));
+    EXPECT_EQ(rows[1][8], "100.5");
+    EXPECT_EQ(rows[2][0], "0");
+    EXPECT_EQ(rows[2][8], "100");
+}
+
+TEST(CliInverse, DefaultPointOfTheWindowFromStandardInput)
+{
+    const CliRun r = RunCli({"inverse", "--points", "-"}, "P1,404491.729,598087.503\n");
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0);
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], QStringList({"name", "X", "Y", "里程", "边距", "对应中桩X坐标", "对应中桩Y坐标", "对应中桩高程"}));
+    EXPECT_EQ(rows[1], QStringList({"P1", "404491.729", "598087.503", "120", QStringLiteral("左边距=7"), "404485.53",
+                                    "598090.754", "282.18"}));
+}
+
+TEST(CliInverse, FixturePointsSkipCommentsAndKeepQuotedNames)
+{
+    const CliRun r = RunCli({"inverse", "--elements", Fixture("straight.txt"), "--profile", Fixture("grade.ini"),
+                             "--points", Fixture("points.csv")});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0);
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1], QStringList({"P1", "1050", "2003", "50", QStringLiteral("右边距=3"), "1050", "2000", "100.5"}));
+    EXPECT_EQ(rows[2], QStringList({"P2", "1020", "1998.5", "20", QStringLiteral("左边距=1.5"), "1020", "2000", "100.2"}));
+    EXPECT_EQ(rows[3], QStringList({"A, B", "1075", "2000", "75", QStringLiteral("左边距=0"), "1075", "2000", "100.75"}));
+    EXPECT_TRUE(r.out.contains("\"A, B\",1075")); // the name is quoted on the way out too
+}
+
+TEST(CliInverse, Gb18030PointFileAndPointsOffTheLine)
+{
+    QStringEncoder gbk("GB18030");
+    const QByteArray input = gbk.encode(QStringLiteral("测点1,1050,2003\n远点,900,2000\n"));
+    const CliRun r = RunCli({"inverse", "--elements", Fixture("straight.txt"), "--points", "-"}, input);
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0); // off the line is a result of the window, not a failure
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1][0], QStringLiteral("测点1"));
+    EXPECT_EQ(rows[2][0], QStringLiteral("远点"));
+    for (int c = 3; c < 8; ++c)
+        EXPECT_EQ(rows[2][c], QStringLiteral("点不在线路范围内"));
+}
+
+TEST(CliElevation, WholeLineBatchDefaults)
+{
+    const CliRun r = RunCli({"elevation", "--from", "2000", "--to", "6000", "--interval", "10"});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0);
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 402);
+    EXPECT_EQ(rows[0], QStringList({"里程", "高程"}));
+    EXPECT_EQ(rows[401][0], "6000");
+    auto profile = MakeExampleProfileTable();
+    const QStringList at3100 = RowWith(rows, "3100");
+    ASSERT_EQ(at3100.size(), 2);
+    EXPECT_EQ(at3100[1], FormatGeneral(ElevationAtStation(*profile, 3100).value));
+}
+
+TEST(CliElevation, StationCountRuleAndDownwardRuns)
+{
+    struct Case {
+        const char *name;
+        QStringList args;
+        QStringList stations;
+    };
+    const QList<Case> cases = {
+        {"tenths stop below the end", {"--from", "0", "--to", "1", "--interval", "0.1"},
+         {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"}},
+        {"downwards", {"--from", "10", "--to", "0", "--interval", "-5"}, {"10", "5", "0"}},
+        {"one station", {"--from", "7", "--to", "7", "--interval", "3"}, {"7"}},
+        {"listed in order", {"--station", "3030", "--station", "2940"}, {"3030", "2940"}},
+    };
+    for (const Case &c : cases) {
+        const CliRun r = RunCli(QStringList{"elevation"} + c.args);
+        ASSERT_TRUE(r.finishedNormally) << c.name;
+        EXPECT_EQ(r.exitCode, 0) << c.name;
+        QStringList stations;
+        const auto rows = r.rows();
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            stations.append(rows[i].value(0));
+        EXPECT_EQ(stations, c.stations) << c.name;
+    }
+}
+
+TEST(CliExcavation, RowsAreTheOneClickTexts)
+{
+    const CliRun r = RunCli({"excavation", "--points", Fixture("scan.csv")});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0);
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[0], QStringList({"name", "X", "Y", "Z", "超欠挖", "实测点位置", "实测点里程", "Xn", "Yn"}));
+    // The one-click window's default point.
+    EXPECT_EQ(rows[1], QStringList({"T1", "404481.28", "598092.984", "286.575", QStringLiteral("欠挖0.142"),
+                                    QStringLiteral("右边距=4.8"), "120", "4.395", "4.8"}));
+    EXPECT_TRUE(rows[2][4].startsWith(QStringLiteral("超挖"))); // above the crown
+
+    auto elements = MakeExampleElementTable();
+    auto profile = MakeExampleProfileTable();
+    auto section = MakeExampleSectionTable();
+    Alignment route(*elements), outline(*section);
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const QStringList &row = rows[i];
+        const ExcavationResult e = RunExcavation(route, *profile, outline, row[1], row[2], row[3]);
+        EXPECT_EQ(row.mid(4), QStringList({e.verdict, e.routeOffset, e.routeStation, e.section.Xn, e.section.Yn}))
+            << row[0].toStdString();
+    }
+}
