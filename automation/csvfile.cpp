@@ -40,19 +40,25 @@ QString DecodeText(const QByteArray &bytes)
 
 } // namespace
 
+QString CsvRow(const QStringList &fields, QChar separator)
+{
+    QString row;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            row += separator;
+        row += Field(fields[i], separator);
+    }
+    return row;
+}
+
 void WriteCsv(const Worksheet &sheet, const QString &path, QChar separator)
 {
     QString text;
     const int columns = sheet.usedColumns();
     for (int row = 1; row <= sheet.usedRows(); ++row) {
-        const QStringList &cells = sheet.rowTexts(row);
-        for (int column = 1; column <= columns; ++column) {
-            if (column > 1)
-                text += separator;
-            if (column <= cells.size())
-                text += Field(cells.at(column - 1), separator);
-        }
-        text += QStringLiteral("\r\n");
+        QStringList fields = sheet.rowTexts(row);
+        fields.resize(columns);
+        text += CsvRow(fields, separator) + QStringLiteral("\r\n");
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write("\xEF\xBB\xBF") != 3 || file.write(text.toUtf8()) < 0

@@ -22,6 +22,9 @@ void WriteCsv(const Worksheet &sheet, const QString &path, QChar separator = u',
 // Throws AutomationError when the file cannot be read.
 std::unique_ptr<Workbook> ReadCsv(const QString &path, QChar separator = u',');
 
+// One row of fields in this format, without the line break.
+QString CsvRow(const QStringList &fields, QChar separator = u',');
+
 // The fields of a text in this format, row by row.
 QList<QStringList> ParseCsv(QStringView text, QChar separator = u',');
 

@@ -177,7 +177,7 @@ TEST(Drawing, SnapsToTheNearestEndPointOrInsertionWithinTolerance)
     EXPECT_FALSE(drawing.nearestSnapPoint(5, 0, 0.5));
     EXPECT_FALSE(drawing.nearestSnapPoint(10.6, 0, 0.5));
     // Of two candidates the nearer wins.
-    drawing.points.append({10.3, 0, 0});
+    drawing.points.append(CadPoint{10.3, 0, 0});
     EXPECT_EQ(drawing.nearestSnapPoint(10.2, 0, 0.5), (CadPoint{10.3, 0, 0}));
 
     const QRectF extents = *drawing.extents();
