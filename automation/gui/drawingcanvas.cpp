@@ -1,7 +1,6 @@
 #include "automation/gui/drawingcanvas.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +40,10 @@ constexpr double SnapMarker = 6;
 constexpr double UcsArrow = 36;
 // Line pitch of a multi-line text, in text heights (a CAD program's default).
 constexpr double LinePitch = 5.0 / 3.0;
+// Texts are drawn with the font's em as tall as the text height: a Chinese
+// character then fills a square of the height, as with a CAD program's
+// Chinese big font. Pixel size of the font the glyphs are scaled from:
+constexpr int TextPixels = 100;
 // Texts smaller than this on screen are not drawn, pixels.
 constexpr double SmallestText = 1;
 // Keys move the view by this share of its size.
@@ -193,9 +196,7 @@ void DrawingCanvas::paintEntities(QPainter &painter) const
     }
 
     QFont font = this->font();
-    font.setPixelSize(100);
-    const QFontMetricsF metrics(font);
-    const double capHeight = metrics.capHeight() > 0 ? metrics.capHeight() : 70;
+    font.setPixelSize(TextPixels);
     painter.setFont(font);
     painter.setPen(EntityColour);
     for (const DrawingText &t : m_drawing->texts) {
@@ -214,10 +215,10 @@ void DrawingCanvas::paintEntities(QPainter &painter) const
         painter.save();
         painter.translate(at);
         painter.rotate(-t.rotation);
-        const double k = pixels / capHeight;
+        const double k = pixels / TextPixels;
         painter.scale(k, k);
         for (qsizetype i = 0; i < lines.size(); ++i)
-            painter.drawText(QPointF(0, i * LinePitch * capHeight), lines[i]);
+            painter.drawText(QPointF(0, i * LinePitch * TextPixels), lines[i]);
         painter.restore();
     }
 }

@@ -41,7 +41,7 @@ QLineEdit *UcsField(const QString &name, QWidget *parent)
 {
     auto *field = new QLineEdit(parent);
     field->setObjectName(name);
-    field->setFixedWidth(110);
+    field->setFixedWidth(90);
     return field;
 }
 
@@ -139,14 +139,15 @@ DrawingWindow::DrawingWindow(DialogService &dialogs, QWidget *parent) : QMainWin
     tools->addSeparator();
     tools->addAction(extentsAction);
 
-    // The user coordinate system.
+    // The user coordinate system, on a tool bar row of its own.
+    addToolBarBreak();
     QToolBar *ucsBar = addToolBar(QStringLiteral("用户坐标系"));
     ucsBar->setObjectName(QStringLiteral("ucsTools"));
     ucsBar->setMovable(false);
     m_ucsX = UcsField(QStringLiteral("ucsOriginX"), ucsBar);
     m_ucsY = UcsField(QStringLiteral("ucsOriginY"), ucsBar);
     m_ucsRotation = UcsField(QStringLiteral("ucsRotation"), ucsBar);
-    m_ucsRotation->setFixedWidth(70);
+    m_ucsRotation->setFixedWidth(60);
     auto addField = [&](const QString &caption, QLineEdit *field) {
         auto *label = new QLabel(caption, ucsBar);
         label->setBuddy(field);
