@@ -6,7 +6,9 @@
 #include "tests/gui/fakecad.h"
 #include "tests/gui/fakedialogservice.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +99,35 @@ TEST_F(DrawingWindowTest, ClicksSnapToLineEndsAndTextInsertionsOnlyWithinAFewPix
             EXPECT_NEAR(point->x, c.target.x - 20 / window.canvas()->scale(), 1 / window.canvas()->scale()) << c.name;
         }
     }
+}
+
+TEST_F(DrawingWindowTest, WheelZoomsAboutTheCursorAndADragPansWithoutEndingThePick)
+{
+    DrawingCanvas *canvas = window.canvas();
+    const QPointF cursor(200, 150);
+    const CadPoint under = canvas->toWorld(cursor);
+    const double scale = canvas->scale();
+    QWheelEvent wheel(cursor, canvas->mapToGlobal(cursor), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+    EXPECT_NEAR(canvas->scale(), scale * 1.25 * 1.25, 1e-9 * scale);
+    EXPECT_NEAR(canvas->toWorld(cursor).x, under.x, 1e-9);
+    EXPECT_NEAR(canvas->toWorld(cursor).y, under.y, 1e-9);
+
+    // Dragging by (+40, +30) pixels moves the drawing right and down (y up).
+    WhenPicking(window, [&] {
+        const CadPoint before = canvas->toWorld(QPointF(300, 300));
+        QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(300, 300));
+        QTest::mouseMove(canvas, QPoint(320, 315));
+        QTest::mouseMove(canvas, QPoint(340, 330));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(340, 330));
+        const CadPoint after = canvas->toWorld(QPointF(340, 330));
+        EXPECT_NEAR(after.x, before.x, 1e-9);
+        EXPECT_NEAR(after.y, before.y, 1e-9);
+        EXPECT_TRUE(window.isPicking());
+        window.cancelPick();
+    });
+    EXPECT_FALSE(cad.getPoint(QStringLiteral("点:")));
 }
 
 TEST_F(DrawingWindowTest, EscapeRightClickClosingAndNoDrawingAllFailThePickSilently)
