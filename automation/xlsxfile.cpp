@@ -1,0 +1,483 @@
+#include "automation/xlsxfile.h"
+
+#include "core/numberformat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <minizip/unzip.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace automation {
+
+namespace {
+
+// Column widths written to the file, in characters: wide enough for the
+// longest text of a column (a Chinese character counts two), within bounds.
+constexpr double NarrowestColumn = 8.43; // the spreadsheet's default width
+constexpr double WidestColumn = 60;
+
+QString CannotWrite(const QString &path, const QString &why)
+{
+    return QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), why);
+}
+
+QString CannotRead(const QString &path, const QString &why)
+{
+    return QStringLiteral("无法读取文件“%1”：%2").arg(QDir::toNativeSeparators(path), why);
+}
+
+QByteArray NativePath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path.toUtf8(); // the library opens files by UTF-8 names on Windows
+#else
+    return QFile::encodeName(path);
+#endif
+}
+
+// A sheet name the spreadsheet accepts: at most 31 characters, none of []:*?/\,
+// and not starting or ending with an apostrophe.
+QString ValidSheetName(QString name, int index)
+{
+    static const QString forbidden = QStringLiteral("[]:*?/\\");
+    for (QChar &c : name)
+        if (forbidden.contains(c))
+            c = u'_';
+    name = name.left(31);
+    while (name.startsWith(u'\''))
+        name.remove(0, 1);
+    while (name.endsWith(u'\''))
+        name.chop(1);
+    return name.isEmpty() ? QStringLiteral("Sheet%1").arg(index + 1) : name;
+}
+
+double DisplayWidth(const QString &text)
+{
+    double width = 0;
+    for (QChar c : text)
+        width += c.unicode() >= 0x2E80 ? 2 : 1;
+    return width;
+}
+
+void WriteSheet(lxw_worksheet *target, const Worksheet &sheet)
+{
+    QList<double> widths(sheet.usedColumns(), 0);
+    for (int row = 1; row <= sheet.usedRows(); ++row) {
+        const QStringList &cells = sheet.rowTexts(row);
+        for (int column = 1; column <= cells.size(); ++column) {
+            const QString &text = cells.at(column - 1);
+            if (text.isEmpty())
+                continue;
+            const auto r = static_cast<lxw_row_t>(row - 1);
+            const auto c = static_cast<lxw_col_t>(column - 1);
+            double value = 0;
+            lxw_error error;
+            if (survey::TryParseNumber(text, value))
+                error = worksheet_write_number(target, r, c, value, nullptr);
+            else
+                error = worksheet_write_string(target, r, c, text.toUtf8().constData(), nullptr);
+            if (error != LXW_NO_ERROR)
+                throw AutomationError(QString::fromUtf8(lxw_strerror(error)));
+            widths[column - 1] = std::max(widths[column - 1], DisplayWidth(text));
+        }
+    }
+    for (int column = 1; column <= widths.size(); ++column) {
+        const double width = std::clamp(widths[column - 1] + 1, NarrowestColumn, WidestColumn);
+        if (width > NarrowestColumn) {
+            const auto c = static_cast<lxw_col_t>(column - 1);
+            worksheet_set_column(target, c, c, width, nullptr);
+        }
+    }
+    const CellPosition active = sheet.activeCell();
+    const auto r = static_cast<lxw_row_t>(active.row - 1);
+    const auto c = static_cast<lxw_col_t>(active.column - 1);
+    worksheet_set_selection(target, r, c, r, c);
+}
+
+// Writes the workbook with the library into a file of its own.
+void WriteWithLibrary(const Workbook &workbook, const QString &file)
+{
+    lxw_workbook_options options = {};
+    lxw_workbook *target = workbook_new_opt(NativePath(file).constData(), &options);
+    if (!target)
+        throw AutomationError(QStringLiteral("无法创建文件"));
+    try {
+        for (int i = 0; i < workbook.sheetCount(); ++i) {
+            const QByteArray name = ValidSheetName(workbook.sheet(i)->name(), i).toUtf8();
+            lxw_worksheet *sheet = workbook_add_worksheet(target, name.constData());
+            if (!sheet) // a name the user gave twice
+                sheet = workbook_add_worksheet(target, nullptr);
+            if (!sheet)
+                throw AutomationError(QStringLiteral("无法添加工作表"));
+            WriteSheet(sheet, *workbook.sheet(i));
+            if (i == workbook.activeSheetIndex())
+                worksheet_activate(sheet);
+        }
+    } catch (...) {
+        workbook_close(target);
+        throw;
+    }
+    const lxw_error error = workbook_close(target);
+    if (error != LXW_NO_ERROR)
+        throw AutomationError(QString::fromUtf8(lxw_strerror(error)));
+}
+
+// --- reading ---------------------------------------------------------------
+
+// The parts of a zip package, read from the file's bytes in memory (so any
+// file name the system allows will do).
+class Package {
+public:
+    explicit Package(QByteArray bytes) : m_bytes(std::move(bytes))
+    {
+        zlib_filefunc64_def io = {};
+        io.zopen64_file = &Package::openStream;
+        io.zread_file = &Package::read;
+        io.zwrite_file = &Package::write;
+        io.ztell64_file = &Package::tell;
+        io.zseek64_file = &Package::seek;
+        io.zclose_file = &Package::close;
+        io.zerror_file = &Package::error;
+        io.opaque = this;
+        m_zip = unzOpen2_64("package", &io);
+    }
+    ~Package()
+    {
+        if (m_zip)
+            unzClose(m_zip);
+    }
+    Package(const Package &) = delete;
+    Package &operator=(const Package &) = delete;
+
+    bool isOpen() const { return m_zip != nullptr; }
+
+    // The bytes of a part (names compared without case), nothing when the
+    // package lacks it or it is damaged.
+    std::optional<QByteArray> part(const QString &name)
+    {
+        constexpr int CaseInsensitive = 2;
+        if (!m_zip || unzLocateFile(m_zip, name.toUtf8().constData(), CaseInsensitive) != UNZ_OK)
+            return std::nullopt;
+        unz_file_info64 info = {};
+        if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
+            || info.uncompressed_size > static_cast<ZPOS64_T>(std::numeric_limits<int>::max())
+            || unzOpenCurrentFile(m_zip) != UNZ_OK)
+            return std::nullopt;
+        QByteArray bytes(static_cast<qsizetype>(info.uncompressed_size), Qt::Uninitialized);
+        const int read = unzReadCurrentFile(m_zip, bytes.data(), static_cast<unsigned>(bytes.size()));
+        // Closing checks the part's CRC.
+        if (unzCloseCurrentFile(m_zip) != UNZ_OK || read != bytes.size())
+            return std::nullopt;
+        return bytes;
+    }
+
+private:
+    static voidpf openStream(voidpf opaque, const void *, int mode)
+    {
+        auto *package = static_cast<Package *>(opaque);
+        package->m_position = 0;
+        return (mode & ZLIB_FILEFUNC_MODE_WRITE) ? nullptr : opaque;
+    }
+    static uLong read(voidpf, voidpf stream, void *buffer, uLong size)
+    {
+        auto *package = static_cast<Package *>(stream);
+        const qint64 available = std::max<qint64>(0, package->m_bytes.size() - package->m_position);
+        const qint64 n = std::min<qint64>(available, static_cast<qint64>(size));
+        std::memcpy(buffer, package->m_bytes.constData() + package->m_position, static_cast<size_t>(n));
+        package->m_position += n;
+        return static_cast<uLong>(n);
+    }
+    static uLong write(voidpf, voidpf, const void *, uLong) { return 0; }
+    static ZPOS64_T tell(voidpf, voidpf stream) { return static_cast<ZPOS64_T>(static_cast<Package *>(stream)->m_position); }
+    static long seek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+    {
+        auto *package = static_cast<Package *>(stream);
+        qint64 base = 0;
+        switch (origin) {
+        case ZLIB_FILEFUNC_SEEK_CUR: base = package->m_position; break;
+        case ZLIB_FILEFUNC_SEEK_END: base = package->m_bytes.size(); break;
+        default: base = 0; break;
+        }
+        const qint64 position = base + static_cast<qint64>(offset);
+        if (position < 0 || position > package->m_bytes.size())
+            return -1;
+        package->m_position = position;
+        return 0;
+    }
+    static int close(voidpf, voidpf) { return 0; }
+    static int error(voidpf, voidpf) { return 0; }
+
+    QByteArray m_bytes;
+    qint64 m_position = 0;
+    unzFile m_zip = nullptr;
+};
+
+struct Relationship {
+    QString type;
+    QString target;
+};
+
+// "xl/worksheets/sheet1.xml" for target "worksheets/sheet1.xml" of part "xl/workbook.xml".
+QString ResolvePart(const QString &fromPart, const QString &target)
+{
+    if (target.startsWith(u'/'))
+        return target.mid(1);
+    const int slash = fromPart.lastIndexOf(u'/');
+    const QString base = slash < 0 ? QString() : fromPart.left(slash + 1);
+    return QDir::cleanPath(base + target);
+}
+
+QString RelationshipsPart(const QString &part)
+{
+    const int slash = part.lastIndexOf(u'/');
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+QHash<QString, Relationship> ReadRelationships(const QByteArray &xml)
+{
+    QHash<QString, Relationship> relationships;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"Relationship") {
+            const auto a = reader.attributes();
+            relationships.insert(a.value(QLatin1StringView("Id")).toString(),
+                                 {a.value(QLatin1StringView("Type")).toString(), a.value(QLatin1StringView("Target")).toString()});
+        }
+    }
+    return relationships;
+}
+
+// The text of the current element: every <t> inside it, phonetic runs left out.
+QString ReadStringItem(QXmlStreamReader &reader)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (reader.name() == u"rPh") {
+                reader.skipCurrentElement();
+            } else if (reader.name() == u"t") {
+                text += reader.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else {
+                ++depth;
+            }
+        } else if (reader.isEndElement()) {
+            --depth;
+        }
+    }
+    return text;
+}
+
+QStringList ReadSharedStrings(const QByteArray &xml)
+{
+    QStringList strings;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"si")
+            strings.append(ReadStringItem(reader));
+    }
+    if (reader.hasError())
+        throw AutomationError(QStringLiteral("共享字符串表损坏"));
+    return strings;
+}
+
+// The text a number cell shows in this program.
+QString NumberText(QStringView raw)
+{
+    bool ok = false;
+    const double value = raw.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return raw.toString();
+    return survey::FormatGeneral(value);
+}
+
+struct SheetEntry {
+    QString name;
+    QString part;
+};
+
+void ReadSheet(const QByteArray &xml, const QStringList &sharedStrings, Worksheet &sheet)
+{
+    QXmlStreamReader reader(xml);
+    int row = 0;
+    int column = 0;
+    QString activePane = QStringLiteral("topLeft");
+    std::optional<CellPosition> selected;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        const QStringView name = reader.name();
+        if (name == u"row") {
+            bool ok = false;
+            const int r = reader.attributes().value(QLatin1StringView("r")).toInt(&ok);
+            row = ok ? r : row + 1;
+            column = 0;
+        } else if (name == u"c") {
+            const auto a = reader.attributes();
+            if (const auto at = ParseCellAddress(a.value(QLatin1StringView("r")))) {
+                row = at->row;
+                column = at->column;
+            } else {
+                ++column;
+            }
+            const QString type = a.value(QLatin1StringView("t")).toString();
+            QString value;
+            bool inlineText = false;
+            while (reader.readNextStartElement()) {
+                if (reader.name() == u"v") {
+                    value = reader.readElementText();
+                } else if (reader.name() == u"is") {
+                    value = ReadStringItem(reader);
+                    inlineText = true;
+                } else {
+                    reader.skipCurrentElement();
+                }
+            }
+            QString text;
+            if (type == u"s") {
+                bool ok = false;
+                const int i = value.trimmed().toInt(&ok);
+                if (ok && i >= 0 && i < sharedStrings.size())
+                    text = sharedStrings.at(i);
+            } else if (type == u"inlineStr" || inlineText || type == u"str" || type == u"e" || type == u"d") {
+                text = value;
+            } else if (type == u"b") {
+                text = value.trimmed() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            } else if (!value.isEmpty()) {
+                text = NumberText(value);
+            }
+            if (!text.isEmpty() && row >= 1 && !sheet.setCell(row, column, text))
+                throw AutomationError(QStringLiteral("单元格%1超出工作表范围").arg(CellAddress(row, column)));
+        } else if (name == u"pane") {
+            const QStringView pane = reader.attributes().value(QLatin1StringView("activePane"));
+            if (!pane.isEmpty())
+                activePane = pane.toString();
+        } else if (name == u"selection") {
+            const auto a = reader.attributes();
+            const QStringView pane = a.value(QLatin1StringView("pane"));
+            if (pane.isEmpty() || pane == activePane || !selected) {
+                if (const auto at = ParseCellAddress(a.value(QLatin1StringView("activeCell"))))
+                    selected = at;
+            }
+        }
+    }
+    if (reader.hasError())
+        throw AutomationError(QStringLiteral("工作表“%1”损坏").arg(sheet.name()));
+    if (selected)
+        sheet.setActiveCell(*selected);
+}
+
+} // namespace
+
+void WriteXlsx(const Workbook &workbook, const QString &path)
+{
+    try {
+        QTemporaryDir scratch;
+        if (!scratch.isValid())
+            throw AutomationError(QStringLiteral("无法创建临时文件"));
+        const QString written = scratch.filePath(QStringLiteral("workbook.xlsx"));
+        WriteWithLibrary(workbook, written);
+
+        QFile source(written);
+        if (!source.open(QIODevice::ReadOnly))
+            throw AutomationError(source.errorString());
+        QSaveFile target(path);
+        if (!target.open(QIODevice::WriteOnly))
+            throw AutomationError(target.errorString());
+        if (target.write(source.readAll()) != source.size() || !target.commit())
+            throw AutomationError(target.errorString());
+    } catch (const AutomationError &error) {
+        throw AutomationError(CannotWrite(path, error.message()));
+    }
+}
+
+std::unique_ptr<Workbook> ReadXlsx(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AutomationError(CannotRead(path, file.errorString()));
+    Package package(file.readAll());
+    file.close();
+    if (!package.isOpen())
+        throw AutomationError(CannotRead(path, QStringLiteral("不是Excel工作簿(.xlsx)")));
+
+    try {
+        // The package's relationships name the workbook part.
+        QString workbookPart = QStringLiteral("xl/workbook.xml");
+        if (const auto rels = package.part(QStringLiteral("_rels/.rels"))) {
+            for (const Relationship &r : ReadRelationships(*rels))
+                if (r.type.endsWith(u"/officeDocument"))
+                    workbookPart = ResolvePart(QString(), r.target);
+        }
+        const auto workbookXml = package.part(workbookPart);
+        if (!workbookXml)
+            throw AutomationError(QStringLiteral("不是Excel工作簿(.xlsx)"));
+
+        QHash<QString, Relationship> relationships;
+        if (const auto rels = package.part(RelationshipsPart(workbookPart)))
+            relationships = ReadRelationships(*rels);
+
+        QList<SheetEntry> entries;
+        int activeTab = 0;
+        QXmlStreamReader reader(*workbookXml);
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (!reader.isStartElement())
+                continue;
+            const auto a = reader.attributes();
+            if (reader.name() == u"workbookView") {
+                activeTab = a.value(QLatin1StringView("activeTab")).toInt();
+            } else if (reader.name() == u"sheet") {
+                // The relationship id is an attribute of the relationships namespace, whatever its prefix.
+                QString id;
+                for (const QXmlStreamAttribute &attribute : a)
+                    if (attribute.name() == u"id")
+                        id = attribute.value().toString();
+                const auto r = relationships.constFind(id);
+                if (r != relationships.constEnd() && r->type.endsWith(u"/worksheet"))
+                    entries.append(SheetEntry{a.value(QLatin1StringView("name")).toString(), ResolvePart(workbookPart, r->target)});
+            }
+        }
+        if (reader.hasError())
+            throw AutomationError(QStringLiteral("工作簿目录损坏"));
+        if (entries.isEmpty())
+            throw AutomationError(QStringLiteral("工作簿中没有工作表"));
+
+        QStringList sharedStrings;
+        for (const Relationship &r : relationships)
+            if (r.type.endsWith(u"/sharedStrings"))
+                if (const auto xml = package.part(ResolvePart(workbookPart, r.target)))
+                    sharedStrings = ReadSharedStrings(*xml);
+
+        auto workbook = std::make_unique<Workbook>(QFileInfo(path).completeBaseName());
+        for (const SheetEntry &entry : entries) {
+            Worksheet *sheet = workbook->addSheet(entry.name);
+            const auto xml = package.part(entry.part);
+            if (!xml)
+                throw AutomationError(QStringLiteral("缺少工作表“%1”").arg(entry.name));
+            ReadSheet(*xml, sharedStrings, *sheet);
+        }
+        workbook->setActiveSheetIndex(std::clamp(activeTab, 0, workbook->sheetCount() - 1));
+        workbook->setFilePath(path);
+        workbook->setModified(false);
+        return workbook;
+    } catch (const survey::CalcError &error) {
+        throw AutomationError(CannotRead(path, error.message()));
+    }
+}
+
+} // namespace automation
