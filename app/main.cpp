@@ -4,6 +4,7 @@
 #include "app/formstyle.h"
 #include "app/mainwindow.h"
 #include "app/windows.h"
+#include "automation/gui/builtinoffice.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -43,7 +44,10 @@ int main(int argc, char **argv)
     // Numbers keep the point as decimal separator whatever the regional
     // settings: the built-in tables and every parameter file are written with it.
     QtDialogService dialogs;
-    CreateWindows(dialogs);
+    // The program's own workbook and drawing windows stand in for the
+    // spreadsheet and CAD programs; they outlive every window that uses them.
+    const auto office = automation::CreateOfficeBackends(dialogs);
+    CreateWindows(dialogs, office->spreadsheet(), office->cad());
     Form1->adjustSize();
     form::CentreOnScreen(Form1);
     Form1->show();

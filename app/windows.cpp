@@ -17,8 +17,10 @@ Tsuidao *suidao = nullptr;
 Tsuidaofutu *suidaofutu = nullptr;
 TForm6 *Form6 = nullptr;
 
-void CreateWindows(DialogService &dialogs)
+void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
 {
+    Q_UNUSED(excel);
+    Q_UNUSED(cad);
     Form1 = new TForm1(dialogs);
     Form5 = new TForm5(dialogs);
     Form2 = new TForm2(dialogs);

@@ -7,6 +7,10 @@
 // A window that joins the program adds its instance here and its creation to
 // CreateWindows in start-up order.
 class DialogService;
+namespace automation {
+class Cad;
+class Spreadsheet;
+} // namespace automation
 class TForm1;
 class TForm2;
 class TForm3;
@@ -26,7 +30,8 @@ extern Tsuidaofutu *suidaofutu; // diagram of the section coordinate system
 extern TForm6 *Form6; // one-click over/under-excavation
 
 // Creates every window in start-up order; each fills its defaults and example
-// tables as it is built. The windows keep a reference to the service.
-void CreateWindows(DialogService &dialogs);
+// tables as it is built. The windows keep references to the dialog service and
+// to the spreadsheet and CAD programs they write to and pick from.
+void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad);
 // Destroys the windows in reverse order and clears their instances.
 void DestroyWindows();

@@ -1,6 +1,8 @@
 #pragma once
 // Every window built as at start-up, answering dialogs from a script.
+#include "tests/gui/fakecad.h"
 #include "tests/gui/fakedialogservice.h"
+#include "tests/gui/fakespreadsheet.h"
 #include "app/windows.h"
 
 #include <QCoreApplication>
@@ -10,7 +12,7 @@
 
 class WindowsTest : public ::testing::Test {
 protected:
-    void SetUp() override { CreateWindows(dialogs); }
+    void SetUp() override { CreateWindows(dialogs, spreadsheet, cad); }
     void TearDown() override { DestroyWindows(); }
 
     // Runs `inside` once the next modal loop has started (the converter dialog).
@@ -20,4 +22,6 @@ protected:
     }
 
     FakeDialogService dialogs;
+    FakeSpreadsheet spreadsheet;
+    FakeCad cad;
 };
