@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int kClientWidth = 900;
-constexpr int kClientHeight = 330;
+constexpr int kClientHeight = 300;
 const QList<int> kColumnWidths{86, 80, 71, 89, 83, 82, 60, 66, 67};
 const QString kInputErrorText = QStringLiteral("输入数据错误");
 const QColor kMemoGround{0xcc, 0xff, 0xcc};
@@ -92,6 +92,7 @@ TForm6::TForm6(DialogService &dialogs, QWidget *parent)
     form::Place(CheckBox1, 620, 14, 80, 17);
     Label7 = new ClickLabel(QStringLiteral("隧道断面自定义坐标系示意图"), client);
     Label7->setObjectName(QStringLiteral("Label7"));
+    form::SetTextColour(Label7, form::Blue);
     Label7->move(710, 14);
     Label7->adjustSize();
 

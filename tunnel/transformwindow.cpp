@@ -104,6 +104,7 @@ Tsuidao::Tsuidao(DialogService &dialogs, QWidget *parent)
     form::Place(Button2, 444, 58, 100, 25);
     Label10 = new ClickLabel(QStringLiteral("自定义坐标系示意图"), this);
     Label10->setObjectName(QStringLiteral("Label10"));
+    form::SetTextColour(Label10, form::Blue);
     Label10->move(236, 100);
     Label10->adjustSize();
 
