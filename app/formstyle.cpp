@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
 #include <QWidget>
@@ -96,3 +97,17 @@ void CentreOnScreen(QWidget *window)
 }
 
 } // namespace form
+
+QPlainTextEdit *form::NoteMemo(QWidget *parent, const QString &name, const QString &text)
+{
+    static const QColor lightGreen{0xcc, 0xff, 0xcc};
+    auto *memo = new QPlainTextEdit(text, parent);
+    memo->setObjectName(name);
+    memo->setReadOnly(true);
+    memo->setToolTip(QStringLiteral("点击此内容，按向下箭头可看隐藏部分内容"));
+    memo->setAccessibleName(QStringLiteral("说明"));
+    QPalette palette = memo->palette();
+    palette.setColor(QPalette::Base, lightGreen);
+    memo->setPalette(palette);
+    return memo;
+}

@@ -9,6 +9,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QWidget;
 
@@ -44,6 +45,9 @@ QGroupBox *Group(QWidget *parent, const QString &name, const QString &title, int
                  int height);
 // A progress gauge with a blue bar, hidden.
 QProgressBar *Gauge(QWidget *parent, const QString &name);
+// A read-only explanatory text on a light green ground, with the hint that
+// tells the user the arrow keys scroll it.
+QPlainTextEdit *NoteMemo(QWidget *parent, const QString &name, const QString &text);
 // Moves a top-level window to the centre of its screen.
 void CentreOnScreen(QWidget *window);
 

@@ -134,15 +134,7 @@ void TForm1::buildControls()
     StringGrid1->setColumnWidths(kColumnWidths);
     StringGrid1->setHeaderColour(form::GradientActiveCaption);
     StringGrid1->setFileLabel(Label11);
-    FileDialogOptions open;
-    open.filter = QStringLiteral("*.txt|*.txt");
-    open.defaultSuffix = QStringLiteral("txt");
-    open.proposedName = QStringLiteral("平曲线参数");
-    open.mustExist = true;
-    FileDialogOptions save = open;
-    save.mustExist = false;
-    save.confirmOverwrite = true;
-    StringGrid1->setFileDialogs(open, save);
+    StringGrid1->setFileKind(QStringLiteral("txt"), QStringLiteral("平曲线参数"));
 
     // Side-stake parameters.
     GroupBox1 = form::Group(client, QStringLiteral("GroupBox1"), QStringLiteral("边桩参数"), 8, 232, 249, 113);

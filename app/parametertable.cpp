@@ -174,6 +174,19 @@ void ParameterTable::addRow() { m_table->addRow(); }
 
 void ParameterTable::clear() { m_table->clearData(); }
 
+void ParameterTable::setFileKind(const QString &suffix, const QString &proposedName)
+{
+    FileDialogOptions open;
+    open.filter = QStringLiteral("*.%1|*.%1").arg(suffix);
+    open.defaultSuffix = suffix;
+    open.proposedName = proposedName;
+    open.mustExist = true;
+    FileDialogOptions save = open;
+    save.mustExist = false;
+    save.confirmOverwrite = true;
+    setFileDialogs(open, save);
+}
+
 void ParameterTable::setFileDialogs(const FileDialogOptions &open, const FileDialogOptions &save)
 {
     m_openOptions = open;

@@ -51,6 +51,10 @@ public:
     // Dialog settings of the window's open and save commands, and the label
     // that names the file last opened ("当前打开文件:" and the file's name).
     void setFileDialogs(const FileDialogOptions &open, const FileDialogOptions &save);
+    // The dialogs of one parameter file kind: filter "*.<suffix>|*.<suffix>",
+    // that default suffix and proposed name; open takes existing files only,
+    // save asks before replacing one.
+    void setFileKind(const QString &suffix, const QString &proposedName);
     void setFileLabel(QLabel *label) { m_fileLabel = label; }
     // Open: asks for a file, reads all of it, and only then clears the table,
     // loads the lines and names the file in the label. Cancelled or failed

@@ -86,15 +86,7 @@ TForm4::TForm4(DialogService &dialogs, QWidget *parent)
     StringGrid1->setColumnWidths(kColumnWidths);
     StringGrid1->setHeaderColour(form::SkyBlue);
     StringGrid1->setFileLabel(Label6);
-    FileDialogOptions open;
-    open.filter = QStringLiteral("*.ini|*.ini");
-    open.defaultSuffix = QStringLiteral("ini");
-    open.proposedName = QStringLiteral("竖曲线参数");
-    open.mustExist = true;
-    FileDialogOptions save = open;
-    save.mustExist = false;
-    save.confirmOverwrite = true;
-    StringGrid1->setFileDialogs(open, save);
+    StringGrid1->setFileKind(QStringLiteral("ini"), QStringLiteral("竖曲线参数"));
 
     Memo1 = new QPlainTextEdit(kMemoLines.join(QLatin1Char('\n')), client);
     Memo1->setObjectName(QStringLiteral("Memo1"));

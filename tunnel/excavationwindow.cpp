@@ -33,7 +33,6 @@ constexpr int kClientWidth = 900;
 constexpr int kClientHeight = 300;
 const QList<int> kColumnWidths{86, 80, 71, 89, 83, 82, 60, 66, 67};
 const QString kInputErrorText = QStringLiteral("输入数据错误");
-const QColor kMemoGround{0xcc, 0xff, 0xcc};
 
 const QString kMemoText = QStringLiteral(
     "说明：\n"
@@ -102,28 +101,13 @@ TForm6::TForm6(DialogService &dialogs, QWidget *parent)
     StringGrid1->setColumnWidths(kColumnWidths);
     StringGrid1->setHeaderColour(form::GradientActiveCaption);
     StringGrid1->setFileLabel(Label8);
-    FileDialogOptions open;
-    open.filter = QStringLiteral("*.log|*.log");
-    open.defaultSuffix = QStringLiteral("log");
-    open.proposedName = QStringLiteral("隧道断面平曲线");
-    open.mustExist = true;
-    FileDialogOptions save = open;
-    save.mustExist = false;
-    save.confirmOverwrite = true;
-    StringGrid1->setFileDialogs(open, save);
+    StringGrid1->setFileKind(QStringLiteral("log"), QStringLiteral("隧道断面平曲线"));
     // Until the edit switch is first used the section table neither resizes its
     // columns nor moves between cells with the Tab key.
     StringGrid1->setTabKeyNavigation(false);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
-    Memo1 = new QPlainTextEdit(kMemoText, client);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setToolTip(QStringLiteral("点击此内容，按向下箭头可看隐藏部分内容"));
-    Memo1->setAccessibleName(QStringLiteral("说明"));
-    QPalette memoPalette = Memo1->palette();
-    memoPalette.setColor(QPalette::Base, kMemoGround);
-    Memo1->setPalette(memoPalette);
+    Memo1 = form::NoteMemo(client, QStringLiteral("Memo1"), kMemoText);
     form::Place(Memo1, 722, 42, 170, 169);
 
     GroupBox1 = form::Group(client, QStringLiteral("GroupBox1"), QStringLiteral("实测点坐标"), 8, 222, 410, 70);

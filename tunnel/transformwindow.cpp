@@ -29,7 +29,6 @@ constexpr int kTimerIntervalMs = 1000;
 const QString kIdleCaption = QStringLiteral("计算");
 const QString kDoneCaption = QStringLiteral("已经计算");
 const QString kInputErrorText = QStringLiteral("数据输入错误");
-const QColor kMemoGround{0xcc, 0xff, 0xcc};
 
 const QString kMemoText = QStringLiteral(
     "说明：\n"
@@ -108,14 +107,7 @@ Tsuidao::Tsuidao(DialogService &dialogs, QWidget *parent)
     Label10->move(236, 100);
     Label10->adjustSize();
 
-    Memo1 = new QPlainTextEdit(kMemoText, this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setToolTip(QStringLiteral("点击此内容，按向下箭头可看隐藏部分内容"));
-    Memo1->setAccessibleName(QStringLiteral("说明"));
-    QPalette memoPalette = Memo1->palette();
-    memoPalette.setColor(QPalette::Base, kMemoGround);
-    Memo1->setPalette(memoPalette);
+    Memo1 = form::NoteMemo(this, QStringLiteral("Memo1"), kMemoText);
     form::Place(Memo1, 346, 128, 206, 194);
 
     Timer1 = new QTimer(this);
