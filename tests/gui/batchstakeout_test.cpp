@@ -132,33 +132,33 @@ TEST_F(BatchStakeOutTest, FailuresEndWithTheMessageAndKeepWhatWasWritten)
 {
     struct Case {
         const char *name;
-        std::function<void(BatchStakeOutTest &)> setUp;
+        std::function<void(FakeSpreadsheet &)> setUp;
         int workbooks;  // workbooks opened
         int puts;       // cells written
         bool gaugeShown;
     };
     auto cell = [](int row, int column, const char *text) {
-        return [=](BatchStakeOutTest &) { Form1->ElementTable().setCell(row, column, QString::fromUtf8(text)); };
+        return [=](FakeSpreadsheet &) { Form1->ElementTable().setCell(row, column, QString::fromUtf8(text)); };
     };
     const Case cases[] = {
-        {"interval not a number", [](BatchStakeOutTest &) { Form1->Edit4->setText("abc"); }, 0, 0, false},
-        {"interval 0", [](BatchStakeOutTest &) { Form1->Edit4->setText("0"); }, 0, 0, false},
-        {"left distance not a number", [](BatchStakeOutTest &) { Form1->Edit1->setText("x"); }, 0, 0, false},
-        {"angle not a number", [](BatchStakeOutTest &) { Form1->Edit3->setText(""); }, 0, 0, false},
-        {"empty element table", [](BatchStakeOutTest &) { Form1->Button4Click(); }, 0, 0, false},
+        {"interval not a number", [](FakeSpreadsheet &) { Form1->Edit4->setText("abc"); }, 0, 0, false},
+        {"interval 0", [](FakeSpreadsheet &) { Form1->Edit4->setText("0"); }, 0, 0, false},
+        {"left distance not a number", [](FakeSpreadsheet &) { Form1->Edit1->setText("x"); }, 0, 0, false},
+        {"angle not a number", [](FakeSpreadsheet &) { Form1->Edit3->setText(""); }, 0, 0, false},
+        {"empty element table", [](FakeSpreadsheet &) { Form1->Button4Click(); }, 0, 0, false},
         {"element 1 unreadable", cell(1, survey::ElementColumn::StartX, "4o4"), 0, 0, false},
         {"last element unreadable", cell(5, survey::ElementColumn::EndStation, "a"), 0, 0, false},
-        {"count beyond 32 bits", [](BatchStakeOutTest &) { Form1->Edit4->setText("1e-8"); }, 0, 0, false},
+        {"count beyond 32 bits", [](FakeSpreadsheet &) { Form1->Edit4->setText("1e-8"); }, 0, 0, false},
         {"no spreadsheet program",
-         [](BatchStakeOutTest &t) {
-             t.spreadsheet.running = false;
-             t.spreadsheet.cannotStart = true;
+         [](FakeSpreadsheet &s) {
+             s.running = false;
+             s.cannotStart = true;
          },
          0, 0, false},
         {"other element unreadable: header only", cell(3, survey::ElementColumn::StartY, "?"), 1, 9, true},
-        {"negative interval: header only", [](BatchStakeOutTest &) { Form1->Edit4->setText("-10"); }, 1, 9, true},
+        {"negative interval: header only", [](FakeSpreadsheet &) { Form1->Edit4->setText("-10"); }, 1, 9, true},
         {"zero-length element part-way: earlier rows stay",
-         [](BatchStakeOutTest &) {
+         [](FakeSpreadsheet &) {
              SetElements({Straight("0", "20", "0"),
                           {"缓和", "20", "20", "20", "0", "0", "右", "0", "260"}});
          },
@@ -170,7 +170,7 @@ TEST_F(BatchStakeOutTest, FailuresEndWithTheMessageAndKeepWhatWasWritten)
         spreadsheet = FakeSpreadsheet();
         dialogs.clear();
         SetUp();
-        c.setUp(*this);
+        c.setUp(spreadsheet);
         Form1->Button2->click();
         EXPECT_EQ(dialogs.texts(), QStringList{kInputError});
         EXPECT_EQ(spreadsheet.workbooksAdded, c.workbooks);

@@ -158,34 +158,35 @@ TEST_F(SingleCurveTest, SinglePoints)
         EXPECT_EQ(dialogs.shown[0].text, c.message);
         const bool inside = c.message.startsWith(QStringLiteral("里程"));
         EXPECT_EQ(dialogs.shown.size(), inside ? 2 : 1);
-        if (inside)
+        if (inside) {
+            EXPECT_EQ(dialogs.shown[1].kind, QStringLiteral("box"));
             EXPECT_EQ(dialogs.shown[1].text, done);
+        }
     }
     EXPECT_EQ(spreadsheet.workbooksAdded, 0);
 }
 
 TEST_F(SingleCurveTest, UnguardedFailuresKeepWhatWasDone)
 {
-    TFormshuquxian *f = Formshuquxian;
+    using W = TFormshuquxian;
     struct Case {
         const char *name;
-        std::function<void()> setUp;
-        QPushButton *button;
+        QLineEdit *W::*edit;
+        QString text;
+        QPushButton *W::*button;
         QString error;
         int workbooks;
         int puts;
     };
     const Case cases[] = {
-        {"curve elevation not a number", [f] { f->Edit2->setText("abc"); }, f->Button2,
-         "'abc' is not a valid floating point value", 0, 0},
-        {"curve interval 0", [f] { f->Edit6->setText("0"); }, f->Button2, "Floating point division by zero", 0, 0},
-        {"curve count beyond 32 bits", [f] { f->Edit6->setText("1e-9"); }, f->Button2, "计算点数超出范围", 0, 0},
-        {"negative curve interval: header only", [f] { f->Edit6->setText("-10"); }, f->Button2, "计算点数超出范围", 1,
-         2},
-        {"grade end before start: header only", [f] { f->Edit10->setText("2000"); }, f->Button3, "计算点数超出范围", 1,
-         2},
-        {"grade start not a number", [f] { f->Edit7->setText("K3"); }, f->Button3,
-         "'K3' is not a valid floating point value", 0, 0},
+        {"curve elevation not a number", &W::Edit2, "abc", &W::Button2, "'abc' is not a valid floating point value", 0,
+         0},
+        {"curve interval 0", &W::Edit6, "0", &W::Button2, "Floating point division by zero", 0, 0},
+        {"curve count beyond 32 bits", &W::Edit6, "1e-9", &W::Button2, "计算点数超出范围", 0, 0},
+        {"negative curve interval: header only", &W::Edit6, "-10", &W::Button2, "计算点数超出范围", 1, 2},
+        {"grade end before start: header only", &W::Edit10, "2000", &W::Button3, "计算点数超出范围", 1, 2},
+        {"grade start not a number", &W::Edit7, "K3", &W::Button3, "'K3' is not a valid floating point value", 0, 0},
+        {"grade count beyond 32 bits", &W::Edit11, "1e-7", &W::Button3, "计算点数超出范围", 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,9 +194,8 @@ TEST_F(SingleCurveTest, UnguardedFailuresKeepWhatWasDone)
         spreadsheet = FakeSpreadsheet();
         dialogs.clear();
         SetUp();
-        f = Formshuquxian;
-        c.setUp();
-        c.button->click();
+        (Formshuquxian->*c.edit)->setText(c.text);
+        (Formshuquxian->*c.button)->click();
         ASSERT_EQ(dialogs.shown.size(), 1);
         EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("error"));
         EXPECT_EQ(dialogs.shown[0].text, c.error);
