@@ -305,8 +305,10 @@ void TForm1::Button2Click()
         const int n = CountElements();
         const double first = ReadElement(1).startStation;
         const double last = ReadElement(n).endStation;
-        // Refuses a count beyond 32 bits (and interval 0) before any workbook opens.
+        // Interval 0, and a count beyond 32 bits or beyond the rows of a sheet, are
+        // refused before any workbook opens.
         const std::int64_t count = survey::StationCount(first, last, interval);
+        automation::RequireRowsFit(count);
 
         automation::ExcelOpenWorkbook(m_excel);
         const QStringList header = survey::StakeSheetHeader(Edit1->text(), Edit2->text());

@@ -215,8 +215,10 @@ void TForm4::Button4Click()
         const double first = survey::ParseNumber(Edit3->text());
         const double last = survey::ParseNumber(Edit4->text());
         const double interval = survey::ParseNumber(Edit5->text());
-        // Refuses interval 0 and a count beyond 32 bits before any workbook opens.
+        // Interval 0, and a count beyond 32 bits or beyond the rows of a sheet, are
+        // refused before any workbook opens.
         const std::int64_t count = survey::StationCount(first, last, interval);
+        automation::RequireRowsFit(count);
 
         automation::ExcelOpenWorkbook(m_excel);
         automation::ExcelPutCell(m_excel, m_dialogs, QStringLiteral("里程"), 1, 1);

@@ -240,8 +240,10 @@ void TFormshuquxian::Button2Click()
         m_dialogs.message(PointText(x, survey::CurveElevation(curve, x)));
     } else {
         const double interval = value;
-        // Refuses interval 0 and a count beyond 32 bits before any workbook opens.
+        // Interval 0, and a count beyond 32 bits or beyond the rows of a sheet, are
+        // refused before any workbook opens.
         const std::int64_t count = survey::StationCount(0, p.length, interval);
+        automation::RequireRowsFit(count);
         ExcelOpenWorkbook();
         ExcelPutCell(QStringLiteral("里程"), 1, 1);
         ExcelPutCell(QStringLiteral("高程"), 1, 2);
@@ -278,6 +280,7 @@ void TFormshuquxian::Button3Click()
     } else {
         const double interval = value;
         const std::int64_t count = survey::StationCount(x0, x1, interval);
+        automation::RequireRowsFit(count);
         ExcelOpenWorkbook();
         ExcelPutCell(QStringLiteral("里程"), 1, 1);
         ExcelPutCell(QStringLiteral("高程"), 1, 2);

@@ -149,6 +149,7 @@ TEST_F(BatchStakeOutTest, FailuresEndWithTheMessageAndKeepWhatWasWritten)
         {"element 1 unreadable", cell(1, survey::ElementColumn::StartX, "4o4"), 0, 0, false},
         {"last element unreadable", cell(5, survey::ElementColumn::EndStation, "a"), 0, 0, false},
         {"count beyond 32 bits", [](FakeSpreadsheet &) { Form1->Edit4->setText("1e-8"); }, 0, 0, false},
+        {"more rows than a sheet holds", [](FakeSpreadsheet &) { Form1->Edit4->setText("0.0001"); }, 0, 0, false},
         {"no spreadsheet program",
          [](FakeSpreadsheet &s) {
              s.running = false;
@@ -277,6 +278,7 @@ TEST_F(ElevationBatchTest, Failures)
         {"first not a number", "abc", "6000", "10", 0, 0},
         {"interval 0", "2000", "6000", "0", 0, 0},
         {"count beyond 32 bits", "0", "6000", "1e-7", 0, 0},
+        {"more rows than a sheet holds", "0", "6000", "0.001", 0, 0},
         {"last before first: header only", "6000", "2000", "10", 1, 2},
     };
     for (const Case &c : cases) {

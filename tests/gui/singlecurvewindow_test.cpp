@@ -187,6 +187,7 @@ TEST_F(SingleCurveTest, UnguardedFailuresKeepWhatWasDone)
         {"grade end before start: header only", &W::Edit10, "2000", &W::Button3, "计算点数超出范围", 1, 2},
         {"grade start not a number", &W::Edit7, "K3", &W::Button3, "'K3' is not a valid floating point value", 0, 0},
         {"grade count beyond 32 bits", &W::Edit11, "1e-7", &W::Button3, "计算点数超出范围", 0, 0},
+        {"more curve rows than a sheet holds", &W::Edit6, "0.0001", &W::Button2, "计算点数超出范围", 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
