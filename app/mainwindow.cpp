@@ -8,13 +8,18 @@
 #include "tunnel/transformwindow.h"
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
+#include "profile/singlecurvewindow.h"
 #include "tools/degreestodms.h"
 #include "tools/dmstodegrees.h"
+
+#include "automation/gui/officecalls.h"
 
 #include "core/calcerror.h"
 #include "core/exampletables.h"
 #include "core/numberformat.h"
 #include "core/stakeout.h"
+#include "core/stakerow.h"
+#include "core/stationcount.h"
 #include "core/texttable.h"
 
 #include <QAction>
@@ -85,8 +90,8 @@ void ShowWindow(QWidget *window)
     window->activateWindow();
 }
 
-TForm1::TForm1(DialogService &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_dialogs(dialogs), m_table(new survey::TextTable(survey::ElementColumn::Count, 0, this)),
+TForm1::TForm1(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_excel(excel), m_table(new survey::TextTable(survey::ElementColumn::Count, 0, this)),
       m_alignment(*m_table)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -234,7 +239,7 @@ void TForm1::buildMenu()
     N18 = item(tunnel, QStringLiteral("N18"), QStringLiteral("一键计算"));
 
     // Items whose windows have not joined the program stay disabled.
-    for (QAction *a : {N11, N10, CAD1, N321, N14})
+    for (QAction *a : {N11, N10, CAD1, N321})
         a->setEnabled(false);
 
     connect(N2, &QAction::triggered, this, &TForm1::N2Click);
@@ -242,6 +247,7 @@ void TForm1::buildMenu()
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
     connect(N6, &QAction::triggered, this, &TForm1::N6Click);
     connect(N9, &QAction::triggered, this, &TForm1::N9Click);
+    connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     connect(qd1, &QAction::triggered, this, &TForm1::qd1Click);
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
     connect(N17, &QAction::triggered, this, &TForm1::N17Click);
@@ -279,7 +285,65 @@ void TForm1::N4Click() { close(); }
 
 void TForm1::Button2Click()
 {
-    // The batch stake-out into a workbook arrives with the spreadsheet layer.
+    // The order in which the cells of a station's row are written.
+    static constexpr int kCellOrder[] = {6, 7, 4, 5, 2, 3, 1, 8};
+    constexpr int kElevationColumn = 9;
+    bool gapShown = false;
+    try {
+        const double dL = ParseNumber(Edit1->text());
+        const double dR = ParseNumber(Edit2->text());
+        const double theta = ParseNumber(Edit3->text());
+        const double interval = ParseNumber(Edit4->text());
+        const int n = CountElements();
+        const double first = ReadElement(1).startStation;
+        const double last = ReadElement(n).endStation;
+        // Interval 0, and a count beyond 32 bits or beyond the rows of a sheet, are
+        // refused before any workbook opens.
+        const std::int64_t count = survey::StationCount(first, last, interval);
+        automation::RequireRowsFit(count);
+
+        automation::ExcelOpenWorkbook(m_excel);
+        const QStringList header = survey::StakeSheetHeader(Edit1->text(), Edit2->text());
+        for (int c = 1; c <= header.size(); ++c)
+            automation::ExcelPutCell(m_excel, m_dialogs, header[c - 1], 1, c);
+
+        Gauge1->show();
+        if (count < 1) // the gauge range 0 .. count - 1 does not exist
+            throw survey::CalcError(kInputErrorText);
+        Gauge1->setRange(0, static_cast<int>(count - 1));
+
+        for (std::int64_t k = 0; k < count; ++k) {
+            QCoreApplication::processEvents();
+            const double station = survey::StationAt(first, interval, k);
+            const int r = static_cast<int>(k + 2);
+            if (FindElement(station) == 0) {
+                // A gap between two elements: the row keeps its station and
+                // nothing else; the message comes once for the whole run.
+                const QString text = FormatGeneral(station);
+                automation::ExcelPutCell(m_excel, m_dialogs, text, r, 1);
+                automation::ExcelPutCell(m_excel, m_dialogs, text, r, 8);
+                if (!gapShown) {
+                    gapShown = true;
+                    m_dialogs.message(survey::StationOutsideLineText);
+                }
+            } else {
+                const survey::StakeSheetRow row =
+                    survey::StakeSheetRowAt(m_alignment, Form4->ProfileTable(), station, dL, dR, theta);
+                for (int c : kCellOrder)
+                    automation::ExcelPutCell(m_excel, m_dialogs, row.texts[c - 1], r, c);
+                // A broken profile is reported by the elevation window, once per station.
+                Form4->ReportElevation(row.elevation);
+                automation::ExcelPutCell(m_excel, m_dialogs, row.texts[kElevationColumn - 1], r, kElevationColumn);
+            }
+            Gauge1->setValue(static_cast<int>(k));
+        }
+    } catch (const std::exception &) {
+        m_dialogs.message(kInputErrorText);
+        return;
+    }
+    m_dialogs.message(QStringLiteral("坐标计算完成"));
+    Gauge1->setValue(0);
+    Gauge1->hide();
 }
 
 void TForm1::Button3Click()
@@ -320,6 +384,8 @@ void TForm1::N6Click()
 }
 
 void TForm1::N9Click() { ShowWindow(Form2); }
+
+void TForm1::N14Click() { ShowWindow(Formshuquxian); }
 
 void TForm1::qd1Click() { ShowWindow(Form4); }
 

@@ -8,6 +8,10 @@
 // -> core (element lookup, centre-line point, side stakes, profile elevation on
 // Form4) -> texts of Edit6-Edit9 (stakes, Round3), Edit10 (tangent angle as
 // "62度19分16.7秒") and Edit11 (elevation).
+//
+// Batch stake-out: the same inputs and Edit4 (interval) -> the station run
+// from element 1's start by the interval (survey::StationCount) -> one
+// survey::StakeSheetRowAt per station -> a new workbook, one row per station.
 #include "core/alignment.h"
 #include "core/elementtable.h"
 #include "core/geometry.h"
@@ -17,6 +21,9 @@
 
 class ClickLabel;
 class DialogService;
+namespace automation {
+class Spreadsheet;
+}
 class ParameterTable;
 class QAction;
 class QCheckBox;
@@ -33,7 +40,7 @@ class TextTable;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(DialogService &dialogs, QWidget *parent = nullptr);
+    TForm1(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The element table and the engine's parsed view of it. Other windows read
@@ -60,6 +67,7 @@ public:
     void N6Click();      // Form5 for display only: Edit3 keeps its text
     void N9Click();      // Form2
     // Other windows.
+    void N14Click();     // Formshuquxian
     void qd1Click();     // Form4
     void N16Click();     // Form3
     void N17Click();     // suidao
@@ -124,6 +132,7 @@ private:
     void buildMenu();
 
     DialogService &m_dialogs;
+    automation::Spreadsheet &m_excel;
     survey::TextTable *m_table;
     survey::Alignment m_alignment;
 };

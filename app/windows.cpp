@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
+#include "profile/singlecurvewindow.h"
 #include "tools/dmstodegrees.h"
 #include "tools/degreestodms.h"
 #include "tunnel/excavationwindow.h"
@@ -11,6 +12,7 @@
 TForm1 *Form1 = nullptr;
 TForm5 *Form5 = nullptr;
 TForm2 *Form2 = nullptr;
+TFormshuquxian *Formshuquxian = nullptr;
 TForm3 *Form3 = nullptr;
 TForm4 *Form4 = nullptr;
 Tsuidao *suidao = nullptr;
@@ -19,13 +21,13 @@ TForm6 *Form6 = nullptr;
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
 {
-    Q_UNUSED(excel);
     Q_UNUSED(cad);
-    Form1 = new TForm1(dialogs);
+    Form1 = new TForm1(dialogs, excel);
     Form5 = new TForm5(dialogs);
     Form2 = new TForm2(dialogs);
+    Formshuquxian = new TFormshuquxian(dialogs, excel);
     Form3 = new TForm3(dialogs);
-    Form4 = new TForm4(dialogs);
+    Form4 = new TForm4(dialogs, excel);
     suidao = new Tsuidao(dialogs);
     suidaofutu = new Tsuidaofutu();
     Form6 = new TForm6(dialogs);
@@ -43,6 +45,8 @@ void DestroyWindows()
     Form4 = nullptr;
     delete Form3;
     Form3 = nullptr;
+    delete Formshuquxian;
+    Formshuquxian = nullptr;
     delete Form2;
     Form2 = nullptr;
     delete Form5;

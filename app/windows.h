@@ -17,12 +17,14 @@ class TForm3;
 class TForm4;
 class TForm5;
 class TForm6;
+class TFormshuquxian;
 class Tsuidao;
 class Tsuidaofutu;
 
 extern TForm1 *Form1; // main window: element table, stake-out, main menu
 extern TForm5 *Form5; // degrees, minutes, seconds to degrees (modal)
 extern TForm2 *Form2; // degrees to degrees, minutes, seconds
+extern TFormshuquxian *Formshuquxian; // one vertical curve or straight grade
 extern TForm3 *Form3; // station and offset from coordinates
 extern TForm4 *Form4; // whole-line profile and elevations
 extern Tsuidao *suidao; // tunnel section coordinate transform

@@ -5,12 +5,20 @@
 //                               with its window shown, pending events run
 //                               once per row as the batch does
 //   BM_SaveXlsx / BM_ReadXlsx   the filled workbook as an .xlsx file
+//   BM_BatchStakeOutInterval001 the main window's "输出到Ecxcel" at interval
+//                               0.01 over the example table, into the built-in
+//                               workbook with its window shown
+//   BM_SaveBatchStakeOutXlsx    the workbook that batch wrote, saved as .xlsx
 #include "automation/gui/builtinoffice.h"
 #include "automation/gui/officecalls.h"
 #include "automation/gui/workbookwindow.h"
 #include "automation/xlsxfile.h"
 #include "core/numberformat.h"
 #include "app/dialogservice.h"
+#include "app/mainwindow.h"
+#include "app/windows.h"
+
+#include <QLineEdit>
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -127,6 +135,62 @@ void BM_ReadXlsx(benchmark::State &state)
         benchmark::DoNotOptimize(ReadXlsx(path)->activeSheet()->usedRows());
 }
 BENCHMARK(BM_ReadXlsx)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The batch of the main window at interval 0.01: the count rule stops at
+// 357.13, 35,714 stations of nine cells each.
+class BatchStakeOut {
+public:
+    BatchStakeOut() : office(dialogs)
+    {
+        office.workbookWindow().resize(1000, 640);
+        CreateWindows(dialogs, office.spreadsheet(), office.cad());
+        Form1->Edit4->setText(QStringLiteral("0.01"));
+    }
+    ~BatchStakeOut() { DestroyWindows(); }
+    // Runs the batch; true when it wrote every row and said nothing but "坐标计算完成".
+    bool run()
+    {
+        dialogs.shown = 0;
+        Form1->Button2Click();
+        const Worksheet *sheet = office.workbooks().activeWorkbook()->activeSheet();
+        return dialogs.shown == 1 && sheet->usedRows() == DataRows + 1;
+    }
+    Workbook *workbook() { return office.workbooks().activeWorkbook(); }
+    void closeWorkbook() { office.workbooks().close(workbook()); }
+
+    CountingDialogs dialogs;
+    BuiltInOffice office;
+};
+
+void BM_BatchStakeOutInterval001(benchmark::State &state)
+{
+    BatchStakeOut batch;
+    bool ok = true;
+    for (auto _ : state) {
+        ok = batch.run() && ok;
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        batch.closeWorkbook();
+        state.ResumeTiming();
+    }
+    if (!ok)
+        state.SkipWithError("the batch did not write every row");
+}
+BENCHMARK(BM_BatchStakeOutInterval001)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SaveBatchStakeOutXlsx(benchmark::State &state)
+{
+    BatchStakeOut batch;
+    if (!batch.run()) {
+        state.SkipWithError("the batch did not write every row");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("batch.xlsx"));
+    for (auto _ : state)
+        WriteXlsx(*batch.workbook(), path);
+}
+BENCHMARK(BM_SaveBatchStakeOutXlsx)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,6 +1,11 @@
 #include "cli/tableoutput.h"
 #include "cli/clierror.h"
 
+#include "automation/server.h"
+#include "automation/workbook.h"
+#include "automation/worksheet.h"
+#include "automation/xlsxfile.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -54,10 +59,54 @@ private:
     QSaveFile m_file; // discarded unless committed
 };
 
-std::unique_ptr<TableOutput> OpenXlsxOutput(const QString &)
+// The rows go into one sheet in memory; finish() writes the workbook, which
+// replaces the file only once it is complete.
+class XlsxFileOutput : public TableOutput {
+public:
+    explicit XlsxFileOutput(const QString &path)
+        : m_path(path), m_book(QFileInfo(path).completeBaseName()),
+          m_sheet(m_book.addSheet(QStringLiteral("Sheet1")))
+    {
+        // Fails now, not after the run, when the file cannot be written there.
+        QSaveFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly))
+            throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(path), probe.errorString()));
+        probe.cancelWriting();
+    }
+    void writeRow(const QStringList &cells) override
+    {
+        ++m_row;
+        if (m_row > automation::Worksheet::MaxRows)
+            throw FatalError(QStringLiteral("cannot write %1: more than %2 rows do not fit an .xlsx sheet")
+                                 .arg(Quoted(m_path))
+                                 .arg(automation::Worksheet::MaxRows));
+        for (int c = 0; c < cells.size(); ++c)
+            if (!cells[c].isEmpty() && !m_sheet->setCell(m_row, c + 1, cells[c]))
+                throw FatalError(QStringLiteral("cannot write %1: row %2, column %3 does not fit an .xlsx sheet")
+                                     .arg(Quoted(m_path))
+                                     .arg(m_row)
+                                     .arg(c + 1));
+    }
+    void finish() override
+    {
+        try {
+            automation::WriteXlsx(m_book, m_path);
+        } catch (const automation::AutomationError &e) {
+            throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(m_path), e.message()));
+        }
+    }
+
+private:
+    QString m_path;
+    automation::Workbook m_book;
+    automation::Worksheet *m_sheet;
+    int m_row = 0;
+};
+
+std::unique_ptr<TableOutput> OpenXlsxOutput(const QString &path)
 {
     CheckOutputAvailable(OutputKind::Xlsx);
-    return nullptr;
+    return std::make_unique<XlsxFileOutput>(path);
 }
 
 } // namespace
@@ -98,10 +147,9 @@ OutputKind OutputKindFor(const QString &path)
     throw UsageError(QStringLiteral("--out: %1 is neither a .csv nor an .xlsx file name").arg(Quoted(path)));
 }
 
-void CheckOutputAvailable(OutputKind kind)
+void CheckOutputAvailable(OutputKind)
 {
-    if (kind == OutputKind::Xlsx)
-        throw UsageError(QStringLiteral("--out: xlsx output is not available in this build; write a .csv file"));
+    // Every kind is written by this build: CSV directly, .xlsx through the workbook writer.
 }
 
 std::unique_ptr<TableOutput> OpenTableOutput(const QString &path)

@@ -1,7 +1,9 @@
 #pragma once
-// Where the rows of a run go: CSV on standard output, or a CSV file written
-// atomically (QSaveFile: the file appears, or replaces an earlier one, only
-// when finish() commits it; a run that stops before leaves no partial file).
+// Where the rows of a run go: CSV on standard output, or a CSV or .xlsx file
+// written atomically (the file appears, or replaces an earlier one, only when
+// finish() completes it; a run that stops before leaves no partial file). In
+// an .xlsx file a cell whose text reads as a number is stored as a number,
+// every other text (the degree-minute-second angles among them) as a string.
 #include <QString>
 #include <QStringList>
 #include <memory>

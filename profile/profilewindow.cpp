@@ -3,14 +3,18 @@
 #include "app/formstyle.h"
 #include "app/parametertable.h"
 
+#include "automation/gui/officecalls.h"
+
 #include "core/calcerror.h"
 #include "core/exampletables.h"
 #include "core/numberformat.h"
 #include "core/profile.h"
+#include "core/stationcount.h"
 #include "core/texttable.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,8 +56,8 @@ QPushButton *Button(QWidget *parent, const QString &name, const QString &text, i
 
 } // namespace
 
-TForm4::TForm4(DialogService &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_dialogs(dialogs), m_table(new survey::TextTable(survey::ProfileColumn::Count, 0, this))
+TForm4::TForm4(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_excel(excel), m_table(new survey::TextTable(survey::ProfileColumn::Count, 0, this))
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("全线路高程计算"));
@@ -157,7 +161,11 @@ void TForm4::showEvent(QShowEvent *event)
 
 double TForm4::ElevationAtStation(double station)
 {
-    const survey::ElevationResult r = survey::ElevationAtStation(*m_table, station);
+    return ReportElevation(survey::ElevationAtStation(*m_table, station));
+}
+
+double TForm4::ReportElevation(const survey::ElevationResult &r)
+{
     if (!r.ok) {
         m_dialogs.message(kInputErrorText);
         return 0;
@@ -195,7 +203,40 @@ void TForm4::Button3Click()
 
 void TForm4::Button4Click()
 {
-    // The batch of elevations into a workbook arrives with the spreadsheet layer.
+    try {
+        const double first = survey::ParseNumber(Edit3->text());
+        const double last = survey::ParseNumber(Edit4->text());
+        const double interval = survey::ParseNumber(Edit5->text());
+        // Interval 0, and a count beyond 32 bits or beyond the rows of a sheet, are
+        // refused before any workbook opens.
+        const std::int64_t count = survey::StationCount(first, last, interval);
+        automation::RequireRowsFit(count);
+
+        automation::ExcelOpenWorkbook(m_excel);
+        automation::ExcelPutCell(m_excel, m_dialogs, QStringLiteral("里程"), 1, 1);
+        automation::ExcelPutCell(m_excel, m_dialogs, QStringLiteral("高程"), 1, 2);
+
+        if (count < 1) // the gauge range 0 .. count - 1 does not exist
+            throw survey::CalcError(kInputErrorText);
+        Gauge1->setRange(0, static_cast<int>(count - 1));
+        Gauge1->setValue(0);
+        Gauge1->show();
+
+        for (std::int64_t k = 0; k < count; ++k) {
+            QCoreApplication::processEvents();
+            const double station = survey::StationAt(first, interval, k);
+            const int r = static_cast<int>(k + 2);
+            automation::ExcelPutCell(m_excel, m_dialogs, survey::FormatGeneral(station), r, 1);
+            automation::ExcelPutCell(m_excel, m_dialogs, survey::FormatGeneral(ElevationAtStation(station)), r, 2);
+            Gauge1->setValue(static_cast<int>(k));
+        }
+    } catch (const std::exception &) {
+        m_dialogs.message(kInputErrorText);
+        return;
+    }
+    m_dialogs.message(QStringLiteral("批量计算高程完成"));
+    Gauge1->hide();
+    Gauge1->setValue(0);
 }
 
 void TForm4::N2Click() { StringGrid1->openFile(); }

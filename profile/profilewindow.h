@@ -5,9 +5,16 @@
 // Edit1 (station) -> survey::ElevationAtStation over the table -> Edit2.
 // ElevationAtStation is also what every other window asks for an elevation; it
 // always answers, 0 after showing "输入数据错误" for a broken table.
+//
+// Batch: Edit3 (first station), Edit4 (last), Edit5 (interval) ->
+// survey::StationCount / StationAt -> ElevationAtStation per station -> a new
+// workbook, "里程" and "高程" in two columns.
 #include <QMainWindow>
 
 class DialogService;
+namespace automation {
+class Spreadsheet;
+}
 class ParameterTable;
 class QAction;
 class QCheckBox;
@@ -20,17 +27,21 @@ class QPushButton;
 
 namespace survey {
 class TextTable;
+struct ElevationResult;
 }
 
 class TForm4 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm4(DialogService &dialogs, QWidget *parent = nullptr);
+    TForm4(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *parent = nullptr);
 
     survey::TextTable &ProfileTable() const { return *m_table; }
     // The design elevation of a station from the table as it stands; a table
     // that cannot be read shows "输入数据错误" and gives 0.
     double ElevationAtStation(double station);
+    // The value of an elevation the profile answered, reporting a broken table
+    // the same way: "输入数据错误" and 0.
+    double ReportElevation(const survey::ElevationResult &result);
 
     void Button1Click(); // "增加一行"
     void Button2Click(); // "清空"
@@ -71,6 +82,7 @@ protected:
 
 private:
     DialogService &m_dialogs;
+    automation::Spreadsheet &m_excel;
     survey::TextTable *m_table;
     bool m_placed = false;
 };

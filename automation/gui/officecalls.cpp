@@ -1,6 +1,7 @@
 #include "automation/gui/officecalls.h"
 
 #include "app/dialogservice.h"
+#include "automation/worksheet.h"
 
 namespace automation {
 
@@ -26,6 +27,12 @@ void ExcelPutCell(Spreadsheet &excel, DialogService &dialogs, const QString &tex
 CellValue ExcelCellValue(Spreadsheet &excel, int row, int column)
 {
     return Require(excel.cellValue(row, column), excel);
+}
+
+void RequireRowsFit(long long count)
+{
+    if (count > Worksheet::MaxRows - 1)
+        throw survey::CalcError(QStringLiteral("计算点数超出范围"));
 }
 
 CadPick PickCadPoint(Cad &cad, const QString &prompt)

@@ -34,6 +34,11 @@ void ExcelPutCell(Spreadsheet &excel, DialogService &dialogs, const QString &tex
 // as 0 and throws for a text that is no number.)
 CellValue ExcelCellValue(Spreadsheet &excel, int row, int column);
 
+// Throws CalcError "计算点数超出范围" when `count` data rows below a header row
+// would run past the last row of a sheet (1,048,576), so that a long run is
+// refused before its workbook opens instead of failing cell by cell.
+void RequireRowsFit(long long count);
+
 // The result of a pick: ok with the point in the user coordinate system, or
 // not ok with x = y = 0.
 struct CadPick {

@@ -49,7 +49,6 @@ TEST(CliErrors, RunsThatCannotStartExitTwoWithOneLine)
         {"too many stations", {"elevation", "--from", "0", "--to", "1e9", "--interval", "1e-3"}, "计算点数超出范围"},
         {"partial range", {"elevation", "--from", "0", "--to", "10"}, "all of --from, --to and --interval"},
         {"points missing", {"inverse"}, "--points FILE is required"},
-        {"xlsx output", {"stake", "--station", "1", "--out", "a.xlsx"}, "xlsx output is not available in this build"},
         {"other output name", {"stake", "--station", "1", "--out", "a.txt"}, "neither a .csv nor an .xlsx"},
         {"missing table file", {"stake", "--station", "1", "--elements", Fixture("nonexistent.txt")},
          "cannot read element file"},
@@ -66,6 +65,8 @@ TEST(CliErrors, RunsThatCannotStartExitTwoWithOneLine)
          "badline.csv', line 2: expected 3 fields (name,X,Y), found 2"},
         {"point line short of Z", {"excavation", "--points", Fixture("points.csv")}, "expected 4 fields (name,X,Y,Z)"},
         {"output folder missing", {"stake", "--station", "1", "--out", Fixture("no-such-folder/out.csv")},
+         "cannot write"},
+        {"workbook folder missing", {"stake", "--station", "1", "--out", Fixture("no-such-folder/out.xlsx")},
          "cannot write"},
     };
     for (const Case &c : cases) {

@@ -1,0 +1,101 @@
+#pragma once
+// The single vertical curve and straight grade tool: one vertical curve, or
+// one straight grade, evaluated on its own, without the profile table.
+//
+// Curve half: Edit1 (station S of the grade-change point), Edit2 (its
+// elevation H), Edit3 / Edit4 (grades I1 / I2), Edit5 (radius R), Edit6 (list
+// interval, or the wanted station with CheckBox1 ticked)
+//   -> survey::CurveParameters, survey::CurveElevation -> the parameter
+//   captions Label8-Label11, Label21, a message or a workbook list.
+// Grade half: Edit7 (start station X0), Edit8 (start elevation H0), Edit9
+// (grade g), Edit10 (end station X1), Edit11 (interval, or the wanted station
+// with CheckBox2 ticked) -> survey::GradeElevation -> a message or a list.
+//
+// The commands do not guard themselves: a failure stops a command where it
+// happens and goes to the general error report with its own text; whatever was
+// shown or written before stays.
+#include <QWidget>
+
+class ClickLabel;
+class DialogService;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+namespace automation {
+class Spreadsheet;
+}
+
+class TFormshuquxian : public QWidget {
+    Q_OBJECT
+public:
+    TFormshuquxian(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *parent = nullptr);
+
+    // The commands; each throws survey::CalcError on failure (the buttons'
+    // slots hand it to the general error report).
+    void ShowCurveParameters();
+    void Button1Click(); // "显示参数"
+    void Button2Click(); // curve "输出到Excel": list, or one point
+    void Button3Click(); // grade "输出到Excel": list, or one point
+    void Label19Click(); // "帮助"
+
+    // The window's own workbook calls: the shared ones, with a failed cell
+    // reported in a box owned by this window, captioned "错误".
+    bool ExcelOpenWorkbook();
+    void ExcelPutCell(const QString &text, int row, int column);
+
+    QLabel *Label7;  // "纵坡为圆曲线或者抛物线"
+    QLabel *Label1;
+    QLineEdit *Edit1;
+    QLabel *Label2;
+    QLineEdit *Edit2;
+    QLabel *Label3;
+    QLineEdit *Edit3;
+    QLabel *Label4;
+    QLineEdit *Edit4;
+    QLabel *Label5;
+    QLineEdit *Edit5;
+    QLabel *Label6;
+    QLineEdit *Edit6;
+    QLabel *Label8;
+    QLabel *Label9;
+    QLabel *Label10;
+    QLabel *Label11;
+    QLabel *Label21;
+    QLabel *Label12;
+    QLabel *Label20;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QCheckBox *CheckBox1;
+
+    QLabel *Label18; // "单向直线坡"
+    QLabel *Label13;
+    QLineEdit *Edit7;
+    QLabel *Label14;
+    QLineEdit *Edit8;
+    QLabel *Label15;
+    QLineEdit *Edit9;
+    QLabel *Label16;
+    QLineEdit *Edit10;
+    QLabel *Label17;
+    QLineEdit *Edit11;
+    QPushButton *Button3;
+    QCheckBox *CheckBox2;
+
+    QProgressBar *Gauge1;
+    ClickLabel *Label19;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Runs a command, handing a failure to the general error report.
+    template <typename Command>
+    void guarded(Command command);
+    void showCompletion();
+
+    DialogService &m_dialogs;
+    automation::Spreadsheet &m_excel;
+    bool m_placed = false;
+};

@@ -1,0 +1,88 @@
+// The batch stake-out written into the program's own spreadsheet and saved as
+// .xlsx: the texts come back, the numbers stored as numbers.
+#include "tests/gui/fakecad.h"
+#include "tests/gui/fakedialogservice.h"
+#include "app/mainwindow.h"
+#include "app/windows.h"
+
+#include "automation/builtinspreadsheet.h"
+#include "automation/workbook.h"
+#include "automation/xlsxfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <minizip/unzip.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ZipPart(const QString &zipPath, const char *part)
+{
+    QByteArray bytes;
+    unzFile zip = unzOpen64(QFile::encodeName(zipPath).constData());
+    if (!zip)
+        return bytes;
+    if (unzLocateFile(zip, part, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[65536];
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, n);
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    return bytes;
+}
+
+// Cell address -> type attribute ("" or "n" for a number, "s" for a shared string).
+QMap<QString, QString> CellTypes(const QByteArray &sheetXml)
+{
+    QMap<QString, QString> types;
+    QXmlStreamReader xml(sheetXml);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"c")
+            types[xml.attributes().value(QLatin1StringView("r")).toString()] =
+                xml.attributes().value(QLatin1StringView("t")).toString();
+    }
+    return types;
+}
+
+TEST(BatchWorkbook, SavedBatchReadsBackWithNumbersStoredAsNumbers)
+{
+    FakeDialogService dialogs;
+    FakeCad cad;
+    automation::WorkbookCollection books;
+    automation::BuiltInSpreadsheet excel(books);
+    CreateWindows(dialogs, excel, cad);
+    Form1->Button2Click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"坐标计算完成"});
+    DestroyWindows();
+
+    ASSERT_TRUE(books.activeWorkbook());
+    const automation::Worksheet *sheet = books.activeWorkbook()->activeSheet();
+    ASSERT_EQ(sheet->usedRows(), 37);
+    EXPECT_EQ(sheet->cell(14, 2), QStringLiteral("404485.53"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("batch.xlsx"));
+    automation::WriteXlsx(*books.activeWorkbook(), file);
+
+    const auto back = automation::ReadXlsx(file);
+    const automation::Worksheet *read = back->activeSheet();
+    for (int r = 1; r <= 37; ++r)
+        for (int c = 1; c <= 9; ++c)
+            EXPECT_EQ(read->cell(r, c), sheet->cell(r, c)) << r << "," << c;
+    EXPECT_EQ(read->cell(14, 7), QStringLiteral("62°19′16.7″"));
+
+    const auto types = CellTypes(ZipPart(file, "xl/worksheets/sheet1.xml"));
+    for (const char *number : {"A14", "B14", "C14", "D14", "E14", "F14", "H14", "I14", "A37"})
+        EXPECT_TRUE(types.value(QLatin1StringView(number)).isEmpty() || types.value(QLatin1StringView(number)) == u"n")
+            << number;
+    for (const char *text : {"A1", "B1", "I1", "G14"})
+        EXPECT_EQ(types.value(QLatin1StringView(text)), QStringLiteral("s")) << text;
+}
+
+} // namespace
