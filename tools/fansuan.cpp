@@ -34,6 +34,13 @@ QLineEdit *LargeEdit(QWidget *parent, const QString &name, const QString &text, 
     return e;
 }
 
+// A result box shows the start of its text, however long.
+void SetResult(QLineEdit *e, const QString &text)
+{
+    e->setText(text);
+    e->setCursorPosition(0);
+}
+
 void SetEditTextColour(QLineEdit *e, const QColor &colour)
 {
     QPalette p = e->palette();
@@ -52,7 +59,7 @@ TFormfansuan::TFormfansuan(DialogService &dialogs, automation::Cad &cad, QWidget
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFont(form::FormFont());
     // The bottom-left 80 x 80 pixels are kept free for the sketch.
-    setFixedSize(460, 300);
+    setFixedSize(470, 300);
 
     Label1 = form::Label(this, QStringLiteral("Label1"), QStringLiteral("点A坐标XA"), 8, 8);
     Edit1 = LargeEdit(this, QStringLiteral("Edit1"), QStringLiteral("0"), 8, 24, 150);
@@ -83,12 +90,12 @@ TFormfansuan::TFormfansuan(DialogService &dialogs, automation::Cad &cad, QWidget
     Edit7 = LargeEdit(this, QStringLiteral("Edit7"), QStringLiteral("AB间距=141.421"), 8, 128, 310);
     Edit7->setReadOnly(true);
     Label5 = form::Label(this, QStringLiteral("Label5"), QStringLiteral("A＞B方位角："), 96, 172);
-    Edit5 = LargeEdit(this, QStringLiteral("Edit5"), QStringLiteral("45"), 96, 188, 222);
+    Edit5 = LargeEdit(this, QStringLiteral("Edit5"), QStringLiteral("45"), 96, 188, 250);
     Edit5->setReadOnly(true);
-    Label6 = form::Label(this, QStringLiteral("Label6"), QStringLiteral("度"), 324, 199);
-    Edit6 = LargeEdit(this, QStringLiteral("Edit6"), QStringLiteral("45-0-0"), 96, 240, 222);
+    Label6 = form::Label(this, QStringLiteral("Label6"), QStringLiteral("度"), 352, 199);
+    Edit6 = LargeEdit(this, QStringLiteral("Edit6"), QStringLiteral("45-0-0"), 96, 240, 250);
     Edit6->setReadOnly(true);
-    Label8 = form::Label(this, QStringLiteral("Label8"), QStringLiteral("度、分、秒"), 324, 251);
+    Label8 = form::Label(this, QStringLiteral("Label8"), QStringLiteral("度、分、秒"), 352, 251);
     Label5->setBuddy(Edit5);
     Label6->setBuddy(Edit5);
     Label8->setBuddy(Edit6);
@@ -122,19 +129,19 @@ void TFormfansuan::ComputeBearing()
         const double xb = ParseNumber(Edit3->text());
         const double yb = ParseNumber(Edit4->text());
         if (const std::optional<survey::Bearing> b = survey::ComputeBearing(xa, ya, xb, yb)) {
-            Edit7->setText(QStringLiteral("AB间距=") + FormatGeneral(b->distance));
+            SetResult(Edit7, QStringLiteral("AB间距=") + FormatGeneral(b->distance));
             DrawBearingSketch(b->sketchDegrees);
-            Edit5->setText(FormatGeneral(b->azimuth));
-            Edit6->setText(survey::DmsDashText(b->dms));
+            SetResult(Edit5, FormatGeneral(b->azimuth));
+            SetResult(Edit6, survey::DmsDashText(b->dms));
             return;
         }
     } catch (const survey::CalcError &) {
     }
     // Not a number, or A equal to B: no direction. The last sketch stays,
     // marked invalid.
-    Edit5->setText(kInvalidInput);
-    Edit6->setText(kInvalidInput);
-    Edit7->setText(kInvalidInput);
+    SetResult(Edit5, kInvalidInput);
+    SetResult(Edit6, kInvalidInput);
+    SetResult(Edit7, kInvalidInput);
     m_invalidFigure = true;
     update();
 }

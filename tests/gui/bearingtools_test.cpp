@@ -1,12 +1,16 @@
 // The bearing and distance tools: live computation, the sketch, and picking
 // A and B in the CAD program.
 #include "tests/gui/windowsfixture.h"
+#include "app/mainwindow.h"
+#include "tools/drawingassistant.h"
 #include "tools/fansuan.h"
+#include "tools/shiqu.h"
 #include "tools/zhengsuan.h"
 
 #include "core/bearing.h"
 #include "core/numberformat.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
@@ -139,6 +143,19 @@ TEST_F(BearingToolsTest, PickFailsWithoutDrawing)
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("拾取第一点失败,请检查是否打开AutoCAD")});
     EXPECT_EQ(Formfansuan->Edit1->text(), QStringLiteral("0"));
     EXPECT_TRUE(cad.prompts.isEmpty());
+}
+
+TEST_F(BearingToolsTest, ToolsMenuOpensTheToolWindows)
+{
+    const QList<QPair<QAction *, QWidget *>> items{{Form1->N11, Formzhengsuan},
+                                                   {Form1->N10, Formfansuan},
+                                                   {Form1->CAD1, Formshiqu},
+                                                   {Form1->N321, Form8}};
+    for (const auto &[action, window] : items) {
+        EXPECT_FALSE(window->isVisible()) << action->text().toStdString();
+        action->trigger();
+        EXPECT_TRUE(window->isVisible()) << action->text().toStdString();
+    }
 }
 
 } // namespace
