@@ -89,6 +89,7 @@ TFormfansuan::TFormfansuan(DialogService &dialogs, automation::Cad &cad, QWidget
 
     Edit7 = LargeEdit(this, QStringLiteral("Edit7"), QStringLiteral("AB间距=141.421"), 8, 128, 310);
     Edit7->setReadOnly(true);
+    Edit7->setAccessibleName(QStringLiteral("AB间距")); // the box has no label of its own
     Label5 = form::Label(this, QStringLiteral("Label5"), QStringLiteral("A＞B方位角："), 96, 172);
     Edit5 = LargeEdit(this, QStringLiteral("Edit5"), QStringLiteral("45"), 96, 188, 250);
     Edit5->setReadOnly(true);
