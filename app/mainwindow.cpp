@@ -11,6 +11,10 @@
 #include "profile/singlecurvewindow.h"
 #include "tools/degreestodms.h"
 #include "tools/dmstodegrees.h"
+#include "tools/drawingassistant.h"
+#include "tools/fansuan.h"
+#include "tools/shiqu.h"
+#include "tools/zhengsuan.h"
 
 #include "automation/gui/officecalls.h"
 
@@ -238,15 +242,15 @@ void TForm1::buildMenu()
     N17 = item(tunnel, QStringLiteral("N17"), QStringLiteral("手动计算"));
     N18 = item(tunnel, QStringLiteral("N18"), QStringLiteral("一键计算"));
 
-    // Items whose windows have not joined the program stay disabled.
-    for (QAction *a : {N11, N10, CAD1, N321})
-        a->setEnabled(false);
-
     connect(N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
     connect(N6, &QAction::triggered, this, &TForm1::N6Click);
     connect(N9, &QAction::triggered, this, &TForm1::N9Click);
+    connect(N11, &QAction::triggered, this, &TForm1::N11Click);
+    connect(N10, &QAction::triggered, this, &TForm1::N10Click);
+    connect(CAD1, &QAction::triggered, this, &TForm1::CAD1Click);
+    connect(N321, &QAction::triggered, this, &TForm1::N321Click);
     connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     connect(qd1, &QAction::triggered, this, &TForm1::qd1Click);
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
@@ -384,6 +388,14 @@ void TForm1::N6Click()
 }
 
 void TForm1::N9Click() { ShowWindow(Form2); }
+
+void TForm1::N11Click() { ShowWindow(Formzhengsuan); }
+
+void TForm1::N10Click() { ShowWindow(Formfansuan); }
+
+void TForm1::CAD1Click() { ShowWindow(Formshiqu); }
+
+void TForm1::N321Click() { ShowWindow(Form8); }
 
 void TForm1::N14Click() { ShowWindow(Formshuquxian); }
 

@@ -66,6 +66,11 @@ public:
     void Label3Click();  // Form5, its result going into Edit3
     void N6Click();      // Form5 for display only: Edit3 keeps its text
     void N9Click();      // Form2
+    // Survey tools.
+    void N11Click();     // Formzhengsuan
+    void N10Click();     // Formfansuan
+    void CAD1Click();    // Formshiqu
+    void N321Click();    // Form8
     // Other windows.
     void N14Click();     // Formshuquxian
     void qd1Click();     // Form4

@@ -5,14 +5,22 @@
 #include "profile/singlecurvewindow.h"
 #include "tools/dmstodegrees.h"
 #include "tools/degreestodms.h"
+#include "tools/drawingassistant.h"
+#include "tools/fansuan.h"
+#include "tools/shiqu.h"
+#include "tools/zhengsuan.h"
 #include "tunnel/excavationwindow.h"
 #include "tunnel/sectiondiagram.h"
 #include "tunnel/transformwindow.h"
 
 TForm1 *Form1 = nullptr;
 TForm5 *Form5 = nullptr;
+TForm8 *Form8 = nullptr;
 TForm2 *Form2 = nullptr;
+TFormfansuan *Formfansuan = nullptr;
+TFormzhengsuan *Formzhengsuan = nullptr;
 TFormshuquxian *Formshuquxian = nullptr;
+TFormshiqu *Formshiqu = nullptr;
 TForm3 *Form3 = nullptr;
 TForm4 *Form4 = nullptr;
 Tsuidao *suidao = nullptr;
@@ -21,11 +29,14 @@ TForm6 *Form6 = nullptr;
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
 {
-    Q_UNUSED(cad);
     Form1 = new TForm1(dialogs, excel);
     Form5 = new TForm5(dialogs);
+    Form8 = new TForm8(dialogs, excel, cad);
     Form2 = new TForm2(dialogs);
+    Formfansuan = new TFormfansuan(dialogs, cad);
+    Formzhengsuan = new TFormzhengsuan(dialogs);
     Formshuquxian = new TFormshuquxian(dialogs, excel);
+    Formshiqu = new TFormshiqu(dialogs, excel, cad);
     Form3 = new TForm3(dialogs);
     Form4 = new TForm4(dialogs, excel);
     suidao = new Tsuidao(dialogs);
@@ -45,10 +56,18 @@ void DestroyWindows()
     Form4 = nullptr;
     delete Form3;
     Form3 = nullptr;
+    delete Formshiqu;
+    Formshiqu = nullptr;
     delete Formshuquxian;
     Formshuquxian = nullptr;
+    delete Formzhengsuan;
+    Formzhengsuan = nullptr;
+    delete Formfansuan;
+    Formfansuan = nullptr;
     delete Form2;
     Form2 = nullptr;
+    delete Form8;
+    Form8 = nullptr;
     delete Form5;
     Form5 = nullptr;
     delete Form1;

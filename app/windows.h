@@ -17,14 +17,22 @@ class TForm3;
 class TForm4;
 class TForm5;
 class TForm6;
+class TForm8;
+class TFormfansuan;
+class TFormshiqu;
+class TFormzhengsuan;
 class TFormshuquxian;
 class Tsuidao;
 class Tsuidaofutu;
 
 extern TForm1 *Form1; // main window: element table, stake-out, main menu
 extern TForm5 *Form5; // degrees, minutes, seconds to degrees (modal)
+extern TForm8 *Form8; // drawing assistant: workbook coordinates into the CAD program
 extern TForm2 *Form2; // degrees to degrees, minutes, seconds
+extern TFormfansuan *Formfansuan; // bearing and distance from two points
+extern TFormzhengsuan *Formzhengsuan; // point from bearing and distance
 extern TFormshuquxian *Formshuquxian; // one vertical curve or straight grade
+extern TFormshiqu *Formshiqu; // batch picking of CAD points into a workbook
 extern TForm3 *Form3; // station and offset from coordinates
 extern TForm4 *Form4; // whole-line profile and elevations
 extern Tsuidao *suidao; // tunnel section coordinate transform
