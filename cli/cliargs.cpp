@@ -13,14 +13,14 @@
 namespace cli {
 namespace {
 
-struct CommandSpec {
+struct CommandSyntax {
     const char *name;
     QStringList options;
 };
 
-const QList<CommandSpec> &Commands()
+const QList<CommandSyntax> &Commands()
 {
-    static const QList<CommandSpec> commands = {
+    static const QList<CommandSyntax> commands = {
         {"stake", {"elements", "profile", "left", "right", "angle", "station", "interval", "out"}},
         {"inverse", {"elements", "profile", "points", "out"}},
         {"elevation", {"profile", "station", "from", "to", "interval", "out"}},
@@ -31,9 +31,9 @@ const QList<CommandSpec> &Commands()
 
 const QSet<QString> kRepeatable = {QStringLiteral("station")};
 
-const CommandSpec *FindCommand(const QString &name)
+const CommandSyntax *FindCommand(const QString &name)
 {
-    for (const CommandSpec &c : Commands())
+    for (const CommandSyntax &c : Commands())
         if (name == QLatin1String(c.name))
             return &c;
     return nullptr;
@@ -82,8 +82,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         line.version = true;
         return line;
     }
-    const CommandSpec *spec = FindCommand(first);
-    if (!spec)
+    const CommandSyntax *syntax = FindCommand(first);
+    if (!syntax)
         throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation and excavation")
                              .arg(Quoted(first)));
     line.command = first;
@@ -99,7 +99,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             value = name.mid(eq + 1);
             name.truncate(eq);
         }
-        if (!spec->options.contains(name))
+        if (!syntax->options.contains(name))
             throw UsageError(QStringLiteral("%1: unknown option %2").arg(line.command, Quoted(QStringLiteral("--") + name)));
         if (eq < 0) {
             if (i + 1 >= arguments.size())
