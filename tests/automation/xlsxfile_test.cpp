@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include "tests/xlsxparts.h"
+
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -12,23 +14,6 @@
 using namespace automation;
 
 namespace {
-
-QByteArray ZipPart(const QString &zipPath, const QString &part)
-{
-    QByteArray bytes;
-    unzFile zip = unzOpen64(QFile::encodeName(zipPath).constData());
-    if (!zip)
-        return bytes;
-    if (unzLocateFile(zip, part.toUtf8().constData(), 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
-        char buffer[65536];
-        int n = 0;
-        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, n);
-        unzCloseCurrentFile(zip);
-    }
-    unzClose(zip);
-    return bytes;
-}
 
 void WriteZip(const QString &zipPath, const QMap<QString, QByteArray> &parts)
 {

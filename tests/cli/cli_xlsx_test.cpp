@@ -12,40 +12,11 @@
 #include <QXmlStreamReader>
 #include <minizip/unzip.h>
 
+#include "tests/xlsxparts.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ZipPart(const QString &zipPath, const char *part)
-{
-    QByteArray bytes;
-    unzFile zip = unzOpen64(QFile::encodeName(zipPath).constData());
-    if (!zip)
-        return bytes;
-    if (unzLocateFile(zip, part, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
-        char buffer[65536];
-        int n = 0;
-        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, n);
-        unzCloseCurrentFile(zip);
-    }
-    unzClose(zip);
-    return bytes;
-}
-
-// The type attribute of each cell of a sheet part ("" or "n" for a number).
-QMap<QString, QString> CellTypes(const QByteArray &sheetXml)
-{
-    QMap<QString, QString> types;
-    QXmlStreamReader xml(sheetXml);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"c")
-            types[xml.attributes().value(QLatin1StringView("r")).toString()] =
-                xml.attributes().value(QLatin1StringView("t")).toString();
-    }
-    return types;
-}
 
 } // namespace
 
