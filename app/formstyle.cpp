@@ -1,5 +1,6 @@
 #include "app/formstyle.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -110,4 +111,28 @@ QPlainTextEdit *form::NoteMemo(QWidget *parent, const QString &name, const QStri
     palette.setColor(QPalette::Base, lightGreen);
     memo->setPalette(palette);
     return memo;
+}
+
+namespace {
+
+// Centres its window at the first Show event, then removes itself.
+class CentreOnFirstShow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            form::CentreOnScreen(static_cast<QWidget *>(watched));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void form::CentreWhenFirstShown(QWidget *window)
+{
+    window->installEventFilter(new CentreOnFirstShow(window));
 }

@@ -48,6 +48,9 @@ QProgressBar *Gauge(QWidget *parent, const QString &name);
 // A read-only explanatory text on a light green ground, with the hint that
 // tells the user the arrow keys scroll it.
 QPlainTextEdit *NoteMemo(QWidget *parent, const QString &name, const QString &text);
+// Centres a top-level window on its screen the first time it is shown; later
+// showings keep wherever the user left it.
+void CentreWhenFirstShown(QWidget *window);
 // Moves a top-level window to the centre of its screen.
 void CentreOnScreen(QWidget *window);
 

@@ -49,6 +49,7 @@ TForm3::TForm3(DialogService &dialogs, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("由坐标反算里程"));
+    form::CentreWhenFirstShown(this);
     setFont(form::FormFont());
     setFixedSize(304, 330);
 
@@ -83,15 +84,6 @@ TForm3::TForm3(DialogService &dialogs, QWidget *parent)
     form::Place(Gauge1, 8, 306, 288, 17);
 
     connect(Button1, &QPushButton::clicked, this, &TForm3::button1Clicked);
-}
-
-void TForm3::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        form::CentreOnScreen(this);
-    }
-    QWidget::showEvent(event);
 }
 
 void TForm3::button1Clicked()

@@ -48,13 +48,9 @@ public:
     QPushButton *Button1;
     QProgressBar *Gauge1;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     // The button's own click: runs the command and reports a failure.
     void button1Clicked();
 
     DialogService &m_dialogs;
-    bool m_placed = false;
 };

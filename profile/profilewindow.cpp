@@ -61,6 +61,7 @@ TForm4::TForm4(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("全线路高程计算"));
+    form::CentreWhenFirstShown(this);
     setFont(form::FormFont());
     survey::FillTable(*m_table, survey::ProfileTableHeader(), survey::ExampleProfileRows(), kSpareRows);
 
@@ -148,15 +149,6 @@ TForm4::TForm4(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *
     connect(N2, &QAction::triggered, this, &TForm4::N2Click);
     connect(N3, &QAction::triggered, this, &TForm4::N3Click);
     connect(N4, &QAction::triggered, this, &TForm4::N4Click);
-}
-
-void TForm4::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        form::CentreOnScreen(this);
-    }
-    QMainWindow::showEvent(event);
 }
 
 double TForm4::ElevationAtStation(double station)

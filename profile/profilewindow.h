@@ -77,12 +77,8 @@ public:
     QAction *N3;
     QAction *N4;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     DialogService &m_dialogs;
     automation::Spreadsheet &m_excel;
     survey::TextTable *m_table;
-    bool m_placed = false;
 };

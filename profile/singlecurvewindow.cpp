@@ -82,6 +82,7 @@ TFormshuquxian::TFormshuquxian(DialogService &dialogs, automation::Spreadsheet &
 {
     setObjectName(QStringLiteral("Formshuquxian"));
     setWindowTitle(QStringLiteral("竖曲线高程计算v3.0"));
+    form::CentreWhenFirstShown(this);
     setFont(form::FormFont());
     setFixedSize(kClientWidth, kClientHeight);
 
@@ -161,15 +162,6 @@ TFormshuquxian::TFormshuquxian(DialogService &dialogs, automation::Spreadsheet &
     connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
     connect(Label19, &ClickLabel::clicked, this, &TFormshuquxian::Label19Click);
-}
-
-void TFormshuquxian::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        form::CentreOnScreen(this);
-    }
-    QWidget::showEvent(event);
 }
 
 template <typename Command>

@@ -86,9 +86,6 @@ public:
     QProgressBar *Gauge1;
     ClickLabel *Label19;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     // Runs a command, handing a failure to the general error report.
     template <typename Command>
@@ -97,5 +94,4 @@ private:
 
     DialogService &m_dialogs;
     automation::Spreadsheet &m_excel;
-    bool m_placed = false;
 };

@@ -64,6 +64,7 @@ TForm8::TForm8(DialogService &dialogs, automation::Spreadsheet &excel, automatio
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("KorvidPlotwise3.4(客户坐标系绘图版)"));
+    form::CentreWhenFirstShown(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setFont(form::FormFont());
@@ -134,15 +135,6 @@ TForm8::TForm8(DialogService &dialogs, automation::Spreadsheet &excel, automatio
     connect(CheckBox3, &QCheckBox::toggled, this, &TForm8::CheckBox3Click);
     // FormCreate: the one handler of the program's deactivation.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TForm8::applicationStateChanged);
-}
-
-void TForm8::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        form::CentreOnScreen(this);
-    }
-    QWidget::showEvent(event);
 }
 
 void TForm8::moveEvent(QMoveEvent *event)

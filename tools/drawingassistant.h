@@ -79,7 +79,6 @@ public:
 
 protected:
     void moveEvent(QMoveEvent *event) override; // WMMove
-    void showEvent(QShowEvent *event) override;
 
 private:
     void applicationStateChanged(Qt::ApplicationState state);
@@ -90,5 +89,4 @@ private:
     automation::Spreadsheet &m_excel;
     automation::Cad &m_cad;
     bool m_activateOnReturn = false;
-    bool m_placed = false;
 };

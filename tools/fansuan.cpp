@@ -55,6 +55,7 @@ TFormfansuan::TFormfansuan(DialogService &dialogs, automation::Cad &cad, QWidget
 {
     setObjectName(QStringLiteral("Formfansuan"));
     setWindowTitle(QStringLiteral("方位角计算"));
+    form::CentreWhenFirstShown(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFont(form::FormFont());
@@ -111,15 +112,6 @@ TFormfansuan::TFormfansuan(DialogService &dialogs, automation::Cad &cad, QWidget
     connect(Edit4, &QLineEdit::textChanged, this, &TFormfansuan::Edit4Change);
     connect(Button1, &QPushButton::clicked, this, &TFormfansuan::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormfansuan::Button2Click);
-}
-
-void TFormfansuan::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        form::CentreOnScreen(this);
-    }
-    QWidget::showEvent(event);
 }
 
 void TFormfansuan::ComputeBearing()

@@ -62,7 +62,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void pickPoint(QLineEdit *xBox, QLineEdit *yBox, const QString &ordinal);
@@ -71,5 +70,4 @@ private:
     automation::Cad &m_cad;
     std::optional<int> m_sketchDegrees;
     bool m_invalidFigure = false;
-    bool m_placed = false;
 };

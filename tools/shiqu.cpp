@@ -39,6 +39,7 @@ TFormshiqu::TFormshiqu(DialogService &dialogs, automation::Spreadsheet &excel, a
 {
     setObjectName(QStringLiteral("Formshiqu"));
     setWindowTitle(kCaption);
+    form::CentreWhenFirstShown(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFont(form::FormFont());
@@ -97,15 +98,6 @@ TFormshiqu::TFormshiqu(DialogService &dialogs, automation::Spreadsheet &excel, a
     connect(N1, &QAction::triggered, this, &TFormshiqu::N1Click);
     connect(ListBox1, &QWidget::customContextMenuRequested, this, &TFormshiqu::ListBox1ContextPopup);
     connect(Label7, &ClickLabel::clicked, this, &TFormshiqu::Label7Click);
-}
-
-void TFormshiqu::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        form::CentreOnScreen(this);
-    }
-    QWidget::showEvent(event);
 }
 
 void TFormshiqu::button1Clicked()

@@ -66,9 +66,6 @@ public:
     QLabel *Label5;
     ClickLabel *Label7;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     // Commands whose failures reach the general error report.
     void button1Clicked();
@@ -79,5 +76,4 @@ private:
     DialogService &m_dialogs;
     automation::Spreadsheet &m_excel;
     automation::Cad &m_cad;
-    bool m_placed = false;
 };

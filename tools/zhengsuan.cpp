@@ -16,6 +16,7 @@ TFormzhengsuan::TFormzhengsuan(DialogService &, QWidget *parent) : QWidget(paren
 {
     setObjectName(QStringLiteral("Formzhengsuan"));
     setWindowTitle(QStringLiteral("由方位角求坐标"));
+    form::CentreWhenFirstShown(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(form::FormFont());
@@ -53,15 +54,6 @@ TFormzhengsuan::TFormzhengsuan(DialogService &, QWidget *parent) : QWidget(paren
     connect(Edit2, &QLineEdit::textChanged, this, &TFormzhengsuan::Edit2Change);
     connect(Edit3, &QLineEdit::textChanged, this, &TFormzhengsuan::Edit3Change);
     connect(Edit4, &QLineEdit::textChanged, this, &TFormzhengsuan::Edit4Change);
-}
-
-void TFormzhengsuan::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        form::CentreOnScreen(this);
-    }
-    QWidget::showEvent(event);
 }
 
 void TFormzhengsuan::ComputePointB()

@@ -36,10 +36,4 @@ public:
     QLineEdit *Edit5;
     QLabel *Label6;
     QLineEdit *Edit6;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_placed = false;
 };

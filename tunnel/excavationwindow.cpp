@@ -63,6 +63,7 @@ TForm6::TForm6(DialogService &dialogs, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("一键计算隧道超欠挖------表格中数据为隧道标准断面平曲线参数"));
+    form::CentreWhenFirstShown(this);
     setFont(form::FormFont());
     survey::FillTable(*m_table, survey::ElementTableHeader(), survey::ExampleSectionRows());
 
@@ -152,15 +153,6 @@ TForm6::TForm6(DialogService &dialogs, QWidget *parent)
     connect(N2, &QAction::triggered, this, &TForm6::N2Click);
     connect(N3, &QAction::triggered, this, &TForm6::N3Click);
     connect(N4, &QAction::triggered, this, &TForm6::N4Click);
-}
-
-void TForm6::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        form::CentreOnScreen(this);
-    }
-    QMainWindow::showEvent(event);
 }
 
 void TForm6::Button1Click() { StringGrid1->addRow(); }

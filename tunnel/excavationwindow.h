@@ -70,9 +70,6 @@ public:
     QAction *N3;
     QAction *N4;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     // Puts the section table into the main element table, keeping a copy of it.
     void SwapInSectionTable();
@@ -84,6 +81,5 @@ private:
     survey::TextTable *m_table;
     QList<QStringList> SavedMainTable;
     bool m_running = false;
-    bool m_placed = false;
     bool m_editSwitchUsed = false;
 };

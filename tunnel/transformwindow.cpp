@@ -61,6 +61,7 @@ Tsuidao::Tsuidao(DialogService &dialogs, QWidget *parent)
 {
     setObjectName(QStringLiteral("suidao"));
     setWindowTitle(QStringLiteral("隧道超欠挖坐标转换自定义坐标工具"));
+    form::CentreWhenFirstShown(this);
     setFont(form::FormFont());
     setFixedSize(kClientWidth, kClientHeight);
 
@@ -124,15 +125,6 @@ Tsuidao::Tsuidao(DialogService &dialogs, QWidget *parent)
     connect(Button3, &QPushButton::clicked, this, &Tsuidao::button3Clicked);
     connect(Label10, &ClickLabel::clicked, this, &Tsuidao::Label10Click);
     connect(Timer1, &QTimer::timeout, this, &Tsuidao::Timer1Timer);
-}
-
-void Tsuidao::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        form::CentreOnScreen(this);
-    }
-    QWidget::showEvent(event);
 }
 
 bool Tsuidao::Button1Click()

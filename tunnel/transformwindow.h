@@ -67,12 +67,8 @@ public:
     QPlainTextEdit *Memo1;
     QTimer *Timer1;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void button3Clicked();
 
     DialogService &m_dialogs;
-    bool m_placed = false;
 };
