@@ -18,6 +18,9 @@ namespace survey {
 
 class TextTable;
 
+// Said when no element holds a station (a gap between elements or outside the table).
+inline const QString StationOutsideLineText = QStringLiteral("所求里程超出曲线起止里程范围");
+
 // What the inverse search needs of a centre line.
 class CentreLine {
 public:

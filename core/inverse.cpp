@@ -120,7 +120,7 @@ InverseResult Search::run()
         pass(lo, hi, kFineStep, n3);
 
     if (!std::isfinite(m_best)) // no trial station lay on any element
-        throw CalcError(QStringLiteral("所求里程超出曲线起止里程范围"));
+        throw CalcError(StationOutsideLineText);
 
     if (m_hooks.elevation) {
         r.elevation = m_hooks.elevation(m_bestStation);
@@ -129,7 +129,7 @@ InverseResult Search::run()
 
     const auto c = m_alignment.pointAt(m_bestStation);
     if (!c)
-        throw CalcError(QStringLiteral("所求里程超出曲线起止里程范围"));
+        throw CalcError(StationOutsideLineText);
     constexpr double kDegToRad = std::numbers::pi / 180.0;
     const double d = m_best;
     const double alpha = c->azimuth;

@@ -9,6 +9,7 @@
 // Stations and elevations are written unrounded with FormatGeneral, the stake
 // coordinates rounded to the millimetre with Round3. The batch window and the
 // command-line tool both build their rows here, so their texts are the same.
+#include "core/alignment.h"
 #include "core/profile.h"
 
 #include <QString>
@@ -18,8 +19,6 @@ namespace survey {
 
 class Alignment;
 class TextTable;
-
-inline const QString StationOutsideLineText = QStringLiteral("所求里程超出曲线起止里程范围");
 
 // The header row: the distance texts are used exactly as typed, so with the
 // default "0" the four stake headers read "0m左边桩X坐标" and so on.
