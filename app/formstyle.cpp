@@ -136,3 +136,14 @@ void form::CentreWhenFirstShown(QWidget *window)
 {
     window->installEventFilter(new CentreOnFirstShow(window));
 }
+
+QLineEdit *form::LabelledEdit(QWidget *parent, QLabel *&label, const QString &labelName, const QString &labelText,
+                              int left, int top, const QString &editName, const QString &text, int width)
+{
+    // Space between the top of a label and the top of the box under it, pixels.
+    constexpr int kLabelToBox = 16;
+    label = Label(parent, labelName, labelText, left, top);
+    QLineEdit *edit = Edit(parent, editName, text, left, top + kLabelToBox, width);
+    label->setBuddy(edit);
+    return edit;
+}

@@ -38,6 +38,10 @@ QLabel *Label(QWidget *parent, const QString &name, const QString &text, int lef
 // An edit box at (left, top) with its size and text.
 QLineEdit *Edit(QWidget *parent, const QString &name, const QString &text, int left, int top, int width,
                 int height = 21);
+// A label at (left, top) with its edit box 16 pixels below it, the label
+// being the box's buddy; returns the box.
+QLineEdit *LabelledEdit(QWidget *parent, QLabel *&label, const QString &labelName, const QString &labelText, int left,
+                        int top, const QString &editName, const QString &text, int width = 120);
 // A label set to a colour.
 void SetTextColour(QLabel *label, const QColor &colour);
 // A group box at (left, top) with its size; its title sits on the frame line.

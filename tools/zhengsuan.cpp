@@ -22,20 +22,13 @@ TFormzhengsuan::TFormzhengsuan(DialogService &, QWidget *parent) : QWidget(paren
     setFont(form::FormFont());
     setFixedSize(300, 212);
 
-    auto labelled = [this](QLabel *&label, const QString &labelName, const QString &labelText, int left, int top,
-                           const QString &editName, const QString &text) {
-        label = form::Label(this, labelName, labelText, left, top);
-        QLineEdit *e = form::Edit(this, editName, text, left, top + 16, 120);
-        label->setBuddy(e);
-        return e;
-    };
-    Edit1 = labelled(Label1, QStringLiteral("Label1"), QStringLiteral("点A坐标XA"), 16, 12, QStringLiteral("Edit1"),
+    Edit1 = form::LabelledEdit(this, Label1, QStringLiteral("Label1"), QStringLiteral("点A坐标XA"), 16, 12, QStringLiteral("Edit1"),
                      QStringLiteral("0"));
-    Edit2 = labelled(Label2, QStringLiteral("Label2"), QStringLiteral("YA"), 156, 12, QStringLiteral("Edit2"),
+    Edit2 = form::LabelledEdit(this, Label2, QStringLiteral("Label2"), QStringLiteral("YA"), 156, 12, QStringLiteral("Edit2"),
                      QStringLiteral("0"));
-    Edit3 = labelled(Label3, QStringLiteral("Label3"), QStringLiteral("AB点间距"), 16, 60, QStringLiteral("Edit3"),
+    Edit3 = form::LabelledEdit(this, Label3, QStringLiteral("Label3"), QStringLiteral("AB点间距"), 16, 60, QStringLiteral("Edit3"),
                      QStringLiteral("100"));
-    Edit4 = labelled(Label4, QStringLiteral("Label4"), QStringLiteral("A>B方位角"), 156, 60, QStringLiteral("Edit4"),
+    Edit4 = form::LabelledEdit(this, Label4, QStringLiteral("Label4"), QStringLiteral("A>B方位角"), 156, 60, QStringLiteral("Edit4"),
                      QStringLiteral("45"));
     Label7 = form::Label(this, QStringLiteral("Label7"), QStringLiteral("度"), 280, 79);
     Label7->setBuddy(Edit4);
