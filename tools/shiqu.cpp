@@ -46,15 +46,15 @@ TFormshiqu::TFormshiqu(DialogService &dialogs, automation::Spreadsheet &excel, a
     setFixedSize(412, 330);
 
     Edit1 = form::LabelledEdit(this, Label1, QStringLiteral("Label1"), QStringLiteral("点坐标X"), 8, 8, QStringLiteral("Edit1"),
-                     QStringLiteral("0"));
+                               QStringLiteral("0"));
     Edit2 = form::LabelledEdit(this, Label2, QStringLiteral("Label2"), QStringLiteral("Y"), 140, 8, QStringLiteral("Edit2"),
-                     QStringLiteral("0"));
+                               QStringLiteral("0"));
     Edit1->setReadOnly(true);
     Edit2->setReadOnly(true);
     Edit3 = form::LabelledEdit(this, Label3, QStringLiteral("Label3"), QStringLiteral("桩号前缀，如K0+"), 8, 56,
-                     QStringLiteral("Edit3"), QStringLiteral("K0+"));
+                               QStringLiteral("Edit3"), QStringLiteral("K0+"));
     Edit4 = form::LabelledEdit(this, Label4, QStringLiteral("Label4"), QStringLiteral("桩号"), 140, 56, QStringLiteral("Edit4"),
-                     QStringLiteral("100"));
+                               QStringLiteral("100"));
 
     CheckBox1 = new QCheckBox(QStringLiteral("XY互换"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

@@ -23,13 +23,13 @@ TFormzhengsuan::TFormzhengsuan(DialogService &, QWidget *parent) : QWidget(paren
     setFixedSize(300, 212);
 
     Edit1 = form::LabelledEdit(this, Label1, QStringLiteral("Label1"), QStringLiteral("点A坐标XA"), 16, 12, QStringLiteral("Edit1"),
-                     QStringLiteral("0"));
+                               QStringLiteral("0"));
     Edit2 = form::LabelledEdit(this, Label2, QStringLiteral("Label2"), QStringLiteral("YA"), 156, 12, QStringLiteral("Edit2"),
-                     QStringLiteral("0"));
+                               QStringLiteral("0"));
     Edit3 = form::LabelledEdit(this, Label3, QStringLiteral("Label3"), QStringLiteral("AB点间距"), 16, 60, QStringLiteral("Edit3"),
-                     QStringLiteral("100"));
+                               QStringLiteral("100"));
     Edit4 = form::LabelledEdit(this, Label4, QStringLiteral("Label4"), QStringLiteral("A>B方位角"), 156, 60, QStringLiteral("Edit4"),
-                     QStringLiteral("45"));
+                               QStringLiteral("45"));
     Label7 = form::Label(this, QStringLiteral("Label7"), QStringLiteral("度"), 280, 79);
     Label7->setBuddy(Edit4);
 
