@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/busyguard.h"
 #include "app/clicklabel.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
@@ -289,6 +290,9 @@ void TForm1::N4Click() { close(); }
 
 void TForm1::Button2Click()
 {
+    BusyGuard busy(m_batchRunning, Button2);
+    if (!busy)
+        return;
     // The order in which the cells of a station's row are written.
     static constexpr int kCellOrder[] = {6, 7, 4, 5, 2, 3, 1, 8};
     constexpr int kElevationColumn = 9;

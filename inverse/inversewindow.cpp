@@ -1,4 +1,5 @@
 #include "inverse/inversewindow.h"
+#include "app/busyguard.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
 #include "app/mainwindow.h"
@@ -97,6 +98,9 @@ void TForm3::button1Clicked()
 
 void TForm3::Button1Click()
 {
+    BusyGuard busy(m_searching, Button1);
+    if (!busy)
+        return;
     const double x = survey::ParseNumber(Edit1->text());
     const double y = survey::ParseNumber(Edit2->text());
     const survey::Alignment &elements = Form1->Elements();

@@ -1,4 +1,5 @@
 #include "profile/profilewindow.h"
+#include "app/busyguard.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
 #include "app/parametertable.h"
@@ -195,6 +196,9 @@ void TForm4::Button3Click()
 
 void TForm4::Button4Click()
 {
+    BusyGuard busy(m_batchRunning, Button4);
+    if (!busy)
+        return;
     try {
         const double first = survey::ParseNumber(Edit3->text());
         const double last = survey::ParseNumber(Edit4->text());

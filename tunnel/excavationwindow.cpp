@@ -1,4 +1,5 @@
 #include "tunnel/excavationwindow.h"
+#include "app/busyguard.h"
 #include "app/clicklabel.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
@@ -241,17 +242,16 @@ void TForm6::runChain()
 
 void TForm6::Button3Click()
 {
-    if (m_running)
-        return;
-    m_running = true;
-    Button3->setEnabled(false);
     bool done = false;
-    try {
-        runChain();
-        done = true;
-    } catch (const survey::CalcError &) {
+    {
+        BusyGuard busy(m_running, Button3);
+        if (!busy)
+            return;
+        try {
+            runChain();
+            done = true;
+        } catch (const survey::CalcError &) {
+        }
     }
-    Button3->setEnabled(true);
-    m_running = false;
     m_dialogs.message(done ? QStringLiteral("超欠挖计算完成") : kInputErrorText);
 }

@@ -5,13 +5,17 @@
 
 #include "core/alignment.h"
 #include "core/exampletables.h"
+#include "core/gridfile.h"
 #include "core/numberformat.h"
 #include "core/profile.h"
 #include "core/stakerow.h"
+#include "core/textcodec.h"
 #include "core/texttable.h"
 #include "core/tunnel.h"
 
+#include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +134,32 @@ TEST(CliInverse, Gb18030PointFileAndPointsOffTheLine)
     EXPECT_EQ(rows[2][0], QStringLiteral("远点"));
     for (int c = 3; c < 8; ++c)
         EXPECT_EQ(rows[2][c], QStringLiteral("点不在线路范围内"));
+}
+
+// An element table an editor saved as UTF-8 reads as saved: its "左" keeps
+// the left-hand curve left-hand.
+TEST(CliStake, Utf8ElementTableReadsLikeTheGb18030One)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto elements = MakeExampleElementTable();
+    const QByteArray gb = EncodeGridFile(*elements);
+    const QString utf8Path = dir.filePath(QStringLiteral("utf8.txt"));
+    const QString gbPath = dir.filePath(QStringLiteral("gb.txt"));
+    for (const auto &[path, bytes] : {std::pair{utf8Path, DecodeText(gb).toUtf8()}, std::pair{gbPath, gb}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    for (const QString &path : {utf8Path, gbPath}) {
+        const CliRun r = RunCli({"stake", "--elements", path, "--station", "357.14"});
+        ASSERT_TRUE(r.finishedNormally);
+        EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+        const auto rows = r.rows();
+        ASSERT_EQ(rows.size(), 2) << path.toStdString();
+        EXPECT_EQ(rows[1][1], "404536.137") << path.toStdString();
+        EXPECT_EQ(rows[1][2], "598320.098") << path.toStdString();
+    }
 }
 
 TEST(CliElevation, WholeLineBatchDefaults)
