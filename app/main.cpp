@@ -33,8 +33,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new KeyboardMenuStyle);
     QApplication::setApplicationName(QStringLiteral("surveycalc"));
-    // Plain messages carry the main window's caption.
-    QApplication::setApplicationDisplayName(QStringLiteral("Velmorav8.0"));
+    // No application display name: Qt would append it to every title bar, and
+    // the captions are exactly the windows' own (plain messages carry
+    // ApplicationTitle through the dialog service).
 
     // Qt's own dialog buttons in Chinese ("确定", "是", "否").
     QTranslator qtTranslator;

@@ -100,7 +100,7 @@ TForm1::TForm1(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *
       m_alignment(*m_table)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Velmorav8.0"));
+    setWindowTitle(ApplicationTitle);
     setFont(form::FormFont());
     survey::FillTable(*m_table, survey::ElementTableHeader(), survey::ExampleElementRows());
     buildControls();
