@@ -5,9 +5,12 @@
 #include "app/mainwindow.h"
 #include "app/windows.h"
 #include "automation/gui/builtinoffice.h"
+#include "automation/gui/drawingwindow.h"
+#include "automation/gui/workbookwindow.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QMenuBar>
 #include <QProxyStyle>
 #include <QTranslator>
 
@@ -25,6 +28,26 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
+
+// The program's own workbook and drawing windows, reachable from the main
+// menu as well as through the commands that fill them; centred on their first
+// showing like every other window.
+void AddOfficeWindowsMenu(automation::BuiltInOffice &office)
+{
+    QMenu *menu = Form1->menuBar()->addMenu(QStringLiteral("窗口"));
+    menu->setObjectName(QStringLiteral("OfficeWindows"));
+    const QList<QPair<QString, QWidget *>> windows{
+        {QStringLiteral("工作簿"), &office.workbookWindow()},
+        {QStringLiteral("绘图"), &office.drawingWindow()}};
+    for (const auto &[text, window] : windows) {
+        form::CentreWhenFirstShown(window);
+        QObject::connect(menu->addAction(text), &QAction::triggered, window, [window] {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
+    }
+}
 
 } // namespace
 
@@ -49,6 +72,7 @@ int main(int argc, char **argv)
     // spreadsheet and CAD programs; they outlive every window that uses them.
     const auto office = automation::CreateOfficeBackends(dialogs);
     CreateWindows(dialogs, office->spreadsheet(), office->cad());
+    AddOfficeWindowsMenu(*office);
     Form1->adjustSize();
     form::CentreOnScreen(Form1);
     Form1->show();

@@ -143,7 +143,7 @@ void TForm1::buildControls()
     StringGrid1->setDefaultColumnWidth(kDefaultColumnWidth);
     StringGrid1->setColumnWidths(kColumnWidths);
     StringGrid1->setHeaderColour(form::GradientActiveCaption);
-    StringGrid1->setFileLabel(Label11);
+    StringGrid1->setFileLabel(Label11, CheckBox1->x() - Label11->x() - form::kFileLabelMargin);
     StringGrid1->setFileKind(QStringLiteral("txt"), QStringLiteral("平曲线参数"));
 
     // Side-stake parameters.

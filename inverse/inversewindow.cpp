@@ -85,6 +85,9 @@ TForm3::TForm3(DialogService &dialogs, QWidget *parent)
     form::Place(Gauge1, 8, 306, 288, 17);
 
     connect(Button1, &QPushButton::clicked, this, &TForm3::button1Clicked);
+    // Enter in either coordinate box computes, as the button does.
+    for (QLineEdit *e : {Edit1, Edit2})
+        connect(e, &QLineEdit::returnPressed, Button1, &QPushButton::click);
 }
 
 void TForm3::button1Clicked()

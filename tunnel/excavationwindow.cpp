@@ -102,7 +102,7 @@ TForm6::TForm6(DialogService &dialogs, QWidget *parent)
     form::Place(StringGrid1, 8, 42, 706, 169);
     StringGrid1->setColumnWidths(kColumnWidths);
     StringGrid1->setHeaderColour(form::GradientActiveCaption);
-    StringGrid1->setFileLabel(Label8);
+    StringGrid1->setFileLabel(Label8, CheckBox1->x() - Label8->x() - form::kFileLabelMargin);
     StringGrid1->setFileKind(QStringLiteral("log"), QStringLiteral("隧道断面平曲线"));
     // Until the edit switch is first used the section table neither resizes its
     // columns nor moves between cells with the Tab key.
