@@ -265,7 +265,7 @@ bool TForm8::WholeNumbersTyped()
         {SpinEdit3, QStringLiteral("起始X位置的行")},  {SpinEdit4, QStringLiteral("起始X位置的列")},
         {SpinEdit5, QStringLiteral("导入坐标个数")},   {SpinEdit6, QStringLiteral("字体宽度")}};
     for (const auto &[field, name] : fields) {
-        if (field->HoldsNoWholeNumber()) {
+        if (field->HoldsNumberThatIsNotWhole()) {
             box(QStringLiteral("%1须为整数：%2").arg(name, field->text()), kCaptionError);
             field->setFocus();
             return false;

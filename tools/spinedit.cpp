@@ -25,11 +25,13 @@ int SpinEdit::Value() const
     return ok ? typed : m_unreadable;
 }
 
-bool SpinEdit::HoldsNoWholeNumber() const
+bool SpinEdit::HoldsNumberThatIsNotWhole() const
 {
-    bool ok = false;
-    cleanText().toInt(&ok);
-    return !ok;
+    bool whole = false;
+    bool number = false;
+    cleanText().toInt(&whole);
+    cleanText().toDouble(&number);
+    return number && !whole;
 }
 
 QValidator::State SpinEdit::validate(QString &input, int &pos) const

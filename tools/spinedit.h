@@ -17,8 +17,9 @@ public:
     SpinEdit(QWidget *parent, const QString &name, int value);
 
     int Value() const;
-    // The text does not read as a whole number (Value() gives the fixed value).
-    bool HoldsNoWholeNumber() const;
+    // The text is a number that does not read as a whole number ("12.5",
+    // "1e3"): Value() gives the fixed value, not that number.
+    bool HoldsNumberThatIsNotWhole() const;
 
 protected:
     QValidator::State validate(QString &input, int &pos) const override;

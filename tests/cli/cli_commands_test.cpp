@@ -151,14 +151,17 @@ TEST(CliStake, Utf8ElementTableReadsLikeTheGb18030One)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
+    // The last element turns left; read as right-hand it ends elsewhere.
+    const QStringList stake = {"stake", "--station", "357.14", "--left", "5"};
+    const auto builtIn = RunCli(stake).rows();
+    ASSERT_EQ(builtIn.size(), 2);
+    EXPECT_EQ(builtIn[1][1], "404536.137");
+    EXPECT_EQ(builtIn[1][2], "598320.098");
     for (const QString &path : {utf8Path, gbPath}) {
-        const CliRun r = RunCli({"stake", "--elements", path, "--station", "357.14"});
+        const CliRun r = RunCli(stake + QStringList{"--elements", path});
         ASSERT_TRUE(r.finishedNormally);
         EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
-        const auto rows = r.rows();
-        ASSERT_EQ(rows.size(), 2) << path.toStdString();
-        EXPECT_EQ(rows[1][1], "404536.137") << path.toStdString();
-        EXPECT_EQ(rows[1][2], "598320.098") << path.toStdString();
+        EXPECT_EQ(r.rows(), builtIn) << path.toStdString();
     }
 }
 
