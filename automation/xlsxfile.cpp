@@ -306,10 +306,10 @@ QString NumberText(QStringView raw)
 
 // What one file may make the reader store, in cells: a sheet is stored as
 // rows from column A to each row's last cell, so a few cells far to the right
-// claim the whole width. Ten times the widest workbook this program writes (a
-// batch of 1,048,576 rows of 10 columns would need it) stays within a few
-// hundred megabytes; a file claiming more is refused, not read.
-constexpr qint64 MaxStoredCells = 10'000'000;
+// claim the whole width (4,000 cells in the last column once took 1.5 GB).
+// Two hundred thousand rows of ten columns, six times the longest batch the
+// windows write, fit in about 50 MB; a file claiming more is refused.
+constexpr qint64 MaxStoredCells = 2'000'000;
 
 struct SheetEntry {
     QString name;
