@@ -13,6 +13,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <sstream>
 
@@ -381,6 +382,39 @@ private:
     std::string m_mtextChunks;
 };
 
+// The file without its comment groups (code 999). They carry nothing a
+// drawing needs, and the DXF library reads a comment starting "dxflib" as its
+// own version: it takes the text from the eighth character on (throwing
+// std::out_of_range on a shorter one) and shifts the numbers it finds past an
+// int's width. Lines are paired the way the library pairs them: split at LF,
+// blanks stripped, the code read as strtol reads it.
+QByteArray WithoutComments(const QByteArray &bytes)
+{
+    constexpr long CommentCode = 999;
+    QByteArray kept;
+    kept.reserve(bytes.size());
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', at);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArray code = bytes.mid(at, end - at).trimmed();
+        if (std::strtol(code.constData(), nullptr, 10) == CommentCode) {
+            // Skip the code line and its value line.
+            const qsizetype valueEnd = bytes.indexOf('\n', end);
+            at = valueEnd < 0 ? bytes.size() : valueEnd + 1;
+            continue;
+        }
+        kept.append(bytes.constData() + at, end - at);
+        at = end;
+        // The value line is kept whatever it holds.
+        const qsizetype valueEnd = bytes.indexOf('\n', at);
+        const qsizetype next = valueEnd < 0 ? bytes.size() : valueEnd + 1;
+        kept.append(bytes.constData() + at, next - at);
+        at = next;
+    }
+    return kept;
+}
+
 } // namespace
 
 void WriteDxf(const Drawing &drawing, const QString &path)
@@ -399,16 +433,30 @@ Drawing ReadDxf(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw AutomationError(QStringLiteral("无法读取文件“%1”：%2")
                                   .arg(QDir::toNativeSeparators(path), file.errorString()));
-    const QByteArray bytes = file.readAll();
+    return ReadDxfBytes(file.readAll(), path);
+}
+
+Drawing ReadDxfBytes(const QByteArray &fileBytes, const QString &path)
+{
+    const QString notDxf = QStringLiteral("无法读取文件“%1”：不是DXF图形文件").arg(QDir::toNativeSeparators(path));
+    const QByteArray bytes = WithoutComments(fileBytes);
     if (!bytes.contains("SECTION") || !bytes.contains("EOF"))
-        throw AutomationError(QStringLiteral("无法读取文件“%1”：不是DXF图形文件").arg(QDir::toNativeSeparators(path)));
+        throw AutomationError(notDxf);
 
     Drawing drawing;
     Reader reader(drawing);
     std::istringstream stream(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
     DL_Dxf dxf;
-    if (!dxf.in(stream, &reader))
-        throw AutomationError(QStringLiteral("无法读取文件“%1”：不是DXF图形文件").arg(QDir::toNativeSeparators(path)));
+    // A drawing from anywhere must not end the program: whatever the library
+    // throws on a damaged file refuses the file.
+    bool read = false;
+    try {
+        read = dxf.in(stream, &reader);
+    } catch (const std::exception &) {
+        throw AutomationError(QStringLiteral("无法读取文件“%1”：图形文件已损坏").arg(QDir::toNativeSeparators(path)));
+    }
+    if (!read)
+        throw AutomationError(notDxf);
     return drawing;
 }
 

@@ -23,5 +23,7 @@ void WriteDxf(const Drawing &drawing, const QString &path);
 
 // Throws AutomationError when the file cannot be read or is no DXF file.
 Drawing ReadDxf(const QString &path);
+// The same for a file's bytes already read; path names it in messages.
+Drawing ReadDxfBytes(const QByteArray &bytes, const QString &path);
 
 } // namespace automation

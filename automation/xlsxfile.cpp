@@ -304,12 +304,39 @@ QString NumberText(QStringView raw)
     return survey::FormatGeneral(value);
 }
 
+// What one file may make the reader store, in cells: a sheet is stored as
+// rows from column A to each row's last cell, so a few cells far to the right
+// claim the whole width (4,000 cells in the last column once took 1.5 GB).
+// Two hundred thousand rows of ten columns, six times the longest batch the
+// windows write, fit in about 50 MB; a file claiming more is refused.
+constexpr qint64 MaxStoredCells = 2'000'000;
+
 struct SheetEntry {
     QString name;
     QString part;
 };
 
-void ReadSheet(const QByteArray &xml, const QStringList &sharedStrings, Worksheet &sheet)
+// Cells the workbook stores so far, against MaxStoredCells.
+class StoredCellBudget {
+public:
+    // Writes the cell, or throws when the file claims too much or the cell lies beyond the sheet.
+    void setCell(Worksheet &sheet, int row, int column, const QString &text)
+    {
+        const qint64 before = row <= sheet.usedRows() ? sheet.rowTexts(row).size() : 0;
+        if (column > before) {
+            m_cells += column - before;
+            if (m_cells > MaxStoredCells)
+                throw AutomationError(QStringLiteral("工作簿过大：超过%1个单元格").arg(MaxStoredCells));
+        }
+        if (!sheet.setCell(row, column, text))
+            throw AutomationError(QStringLiteral("单元格%1超出工作表范围").arg(CellAddress(row, column)));
+    }
+
+private:
+    qint64 m_cells = 0;
+};
+
+void ReadSheet(const QByteArray &xml, const QStringList &sharedStrings, Worksheet &sheet, StoredCellBudget &budget)
 {
     QXmlStreamReader reader(xml);
     int row = 0;
@@ -322,17 +349,22 @@ void ReadSheet(const QByteArray &xml, const QStringList &sharedStrings, Workshee
             continue;
         const QStringView name = reader.name();
         if (name == u"row") {
+            const QStringView number = reader.attributes().value(QLatin1StringView("r"));
             bool ok = false;
-            const int r = reader.attributes().value(QLatin1StringView("r")).toInt(&ok);
+            const int r = number.toInt(&ok);
+            if (!number.isEmpty() && (!ok || r < 1 || r > Worksheet::MaxRows))
+                throw AutomationError(QStringLiteral("行号“%1”超出工作表范围").arg(number.toString()));
             row = ok ? r : row + 1;
+            if (row > Worksheet::MaxRows)
+                throw AutomationError(QStringLiteral("行号%1超出工作表范围").arg(row));
             column = 0;
         } else if (name == u"c") {
             const auto a = reader.attributes();
             if (const auto at = ParseCellAddress(a.value(QLatin1StringView("r")))) {
                 row = at->row;
                 column = at->column;
-            } else {
-                ++column;
+            } else if (++column > Worksheet::MaxColumns) {
+                throw AutomationError(QStringLiteral("第%1行的单元格超出工作表范围").arg(row));
             }
             const QString type = a.value(QLatin1StringView("t")).toString();
             QString value;
@@ -360,8 +392,8 @@ void ReadSheet(const QByteArray &xml, const QStringList &sharedStrings, Workshee
             } else if (!value.isEmpty()) {
                 text = NumberText(value);
             }
-            if (!text.isEmpty() && row >= 1 && !sheet.setCell(row, column, text))
-                throw AutomationError(QStringLiteral("单元格%1超出工作表范围").arg(CellAddress(row, column)));
+            if (!text.isEmpty() && row >= 1)
+                budget.setCell(sheet, row, column, text);
         } else if (name == u"pane") {
             const QStringView pane = reader.attributes().value(QLatin1StringView("activePane"));
             if (!pane.isEmpty())
@@ -410,8 +442,12 @@ std::unique_ptr<Workbook> ReadXlsx(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AutomationError(CannotRead(path, file.errorString()));
-    Package package(file.readAll());
-    file.close();
+    return ReadXlsxBytes(file.readAll(), path);
+}
+
+std::unique_ptr<Workbook> ReadXlsxBytes(const QByteArray &bytes, const QString &path)
+{
+    Package package(bytes);
     if (!package.isOpen())
         throw AutomationError(CannotRead(path, QStringLiteral("不是Excel工作簿(.xlsx)")));
 
@@ -464,12 +500,13 @@ std::unique_ptr<Workbook> ReadXlsx(const QString &path)
                     sharedStrings = ReadSharedStrings(*xml);
 
         auto workbook = std::make_unique<Workbook>(QFileInfo(path).completeBaseName());
+        StoredCellBudget budget;
         for (const SheetEntry &entry : entries) {
             Worksheet *sheet = workbook->addSheet(entry.name);
             const auto xml = package.part(entry.part);
             if (!xml)
                 throw AutomationError(QStringLiteral("缺少工作表“%1”").arg(entry.name));
-            ReadSheet(*xml, sharedStrings, *sheet);
+            ReadSheet(*xml, sharedStrings, *sheet, budget);
         }
         workbook->setActiveSheetIndex(std::clamp(activeTab, 0, workbook->sheetCount() - 1));
         workbook->setFilePath(path);

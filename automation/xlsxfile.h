@@ -24,6 +24,11 @@ void WriteXlsx(const Workbook &workbook, const QString &path);
 
 // Throws AutomationError when the file cannot be read or is no workbook. The
 // workbook is named after the file.
+// A file that would make the sheets store more than two million cells (each
+// row is stored from column A to its last cell) is refused, and so is a row or
+// cell reference beyond the sheet's limits.
 std::unique_ptr<Workbook> ReadXlsx(const QString &path);
+// The same for a file's bytes already read; path names it in messages.
+std::unique_ptr<Workbook> ReadXlsxBytes(const QByteArray &bytes, const QString &path);
 
 } // namespace automation

@@ -20,6 +20,10 @@ void ElevationRows(const survey::TextTable &profile, const StationRun &stations,
         try {
             const double x = stations.at(k);
             const survey::ElevationResult h = survey::ElevationAtStation(profile, x);
+            if (h.ok && h.outsideProfile) {
+                report.rowLeftOut(StationRowName(stations, k), QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
+                continue;
+            }
             if (!h.ok) {
                 report.rowLeftOut(StationRowName(stations, k), h.error);
                 continue;
@@ -46,6 +50,7 @@ int RunElevation(const CommandLine &line)
 
     const auto profile = LoadInputTable(TableKind::Profile, line.value(QStringLiteral("profile")));
 
+    CheckRowsFit(outPath, stations.count + 1);
     const auto out = OpenTableOutput(outPath);
     RunReport report(QStringLiteral("stations"), stations.count, StderrIsTerminal());
     ElevationRows(*profile, stations, *out, report);

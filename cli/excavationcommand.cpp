@@ -8,6 +8,7 @@
 
 #include "core/alignment.h"
 #include "core/calcerror.h"
+#include "core/profile.h"
 #include "core/tunnel.h"
 
 namespace cli {
@@ -40,6 +41,10 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
         try {
             const survey::ExcavationResult r =
                 survey::RunExcavation(route, profile, section, p.coords[0], p.coords[1], p.coords[2]);
+            if (r.elevation.ok && r.elevation.outsideProfile) {
+                report.rowLeftOut(PointRowName(source, p), QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
+                continue;
+            }
             if (!r.elevation.ok) {
                 report.rowLeftOut(PointRowName(source, p), QStringLiteral("elevation: ") + r.elevation.error);
                 continue;
@@ -66,7 +71,10 @@ int RunExcavation(const CommandLine &line)
         PrintError(QStringLiteral("note: %1 holds no points").arg(PointSourceName(pointsFile)));
     const survey::Alignment route(*elements);
     const survey::Alignment section(*sectionTable);
+    CheckSearchable(route, line.value(QStringLiteral("elements")), TableKind::Elements);
+    CheckSearchable(section, line.value(QStringLiteral("section")), TableKind::Section);
 
+    CheckRowsFit(outPath, static_cast<long long>(points.size()) + 1);
     const auto out = OpenTableOutput(outPath);
     RunReport report(QStringLiteral("points"), static_cast<long long>(points.size()), StderrIsTerminal());
     ExcavationRows(route, *profile, section, points, PointSourceName(pointsFile), *out, report);

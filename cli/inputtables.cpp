@@ -5,6 +5,7 @@
 #include "core/elementtable.h"
 #include "core/exampletables.h"
 #include "core/gridfile.h"
+#include "core/inverse.h"
 #include "core/numberformat.h"
 #include "core/profile.h"
 
@@ -96,6 +97,25 @@ void CheckInputTable(TableKind kind, const survey::TextTable &table, const QStri
                 throw FatalError(where + QStringLiteral(" is empty"));
             throw FatalError(where + QStringLiteral(": %1 is not a valid floating point value").arg(Quoted(text)));
         }
+        // Elements the engine refuses (a tangent turning more than a full circle).
+        if (kind != TableKind::Profile) {
+            try {
+                survey::ReadElement(table, row);
+            } catch (const survey::CalcError &e) {
+                throw FatalError(QStringLiteral("%1, line %2: %3").arg(source).arg(row + 1).arg(e.message()));
+            }
+        }
+    }
+}
+
+void CheckSearchable(const survey::CentreLine &line, const QString &fileName, TableKind kind)
+{
+    try {
+        survey::CheckSearchSpan(line);
+    } catch (const survey::CalcError &e) {
+        const QString source = fileName.isEmpty() ? QStringLiteral("example table")
+                                                  : Info(kind).fileWord + QLatin1Char(' ') + Quoted(fileName);
+        throw FatalError(QStringLiteral("%1: %2").arg(source, e.message()));
     }
 }
 

@@ -11,12 +11,21 @@
 #include <QString>
 #include <memory>
 
+namespace survey {
+class CentreLine;
+}
+
 namespace cli {
 
 enum class TableKind { Elements, Profile, Section };
 
 // fileName empty: the example table. Throws FatalError.
 std::unique_ptr<survey::TextTable> LoadInputTable(TableKind kind, const QString &fileName);
+
+// Refuses, before a run of inverse searches, a line whose stations span
+// more than the search accepts (survey::CheckSearchSpan). Throws FatalError
+// naming the file.
+void CheckSearchable(const survey::CentreLine &line, const QString &fileName, TableKind kind);
 
 // The check alone, for a table already loaded; source names it in messages.
 void CheckInputTable(TableKind kind, const survey::TextTable &table, const QString &source);

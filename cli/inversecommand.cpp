@@ -29,6 +29,10 @@ void InverseRows(const survey::Alignment &route, const survey::TextTable &profil
             const survey::InverseResult r = survey::InverseStation(route, p.coords[0], p.coords[1], hooks);
             if (r.emptyTable)
                 throw survey::CalcError(survey::EmptyElementTableText);
+            if (r.elevation.ok && r.elevation.outsideProfile) {
+                report.rowLeftOut(PointRowName(source, p), QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
+                continue;
+            }
             if (!r.elevation.ok) {
                 report.rowLeftOut(PointRowName(source, p), QStringLiteral("elevation: ") + r.elevation.error);
                 continue;
@@ -53,7 +57,9 @@ int RunInverse(const CommandLine &line)
     if (points.empty())
         PrintError(QStringLiteral("note: %1 holds no points").arg(PointSourceName(pointsFile)));
     const survey::Alignment route(*elements);
+    CheckSearchable(route, line.value(QStringLiteral("elements")), TableKind::Elements);
 
+    CheckRowsFit(outPath, static_cast<long long>(points.size()) + 1);
     const auto out = OpenTableOutput(outPath);
     RunReport report(QStringLiteral("points"), static_cast<long long>(points.size()), StderrIsTerminal());
     InverseRows(route, *profile, points, PointSourceName(pointsFile), *out, report);

@@ -8,6 +8,7 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 #include "cli/runreport.h"
+#include "cli/stopsignal.h"
 #include "cli/terminal.h"
 
 #include "core/calcerror.h"
@@ -49,10 +50,12 @@ int main(int argc, char **argv)
     // with a message, not a silent kill.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    cli::CatchStopSignals();
     cli::PrepareConsole();
     QCoreApplication app(argc, argv);
+    int status = cli::ExitFailure;
     try {
-        return Run(app.arguments().mid(1));
+        status = Run(app.arguments().mid(1));
     } catch (const cli::FatalError &e) {
         cli::PrintError(e.message());
     } catch (const survey::CalcError &e) {
@@ -62,5 +65,6 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         cli::PrintError(QString::fromLocal8Bit(e.what()));
     }
-    return cli::ExitFailure;
+    cli::EndIfStopped();
+    return status;
 }

@@ -2,6 +2,7 @@
 #include "cli/clierror.h"
 #include "cli/terminal.h"
 
+#include "core/boundedread.h"
 #include "core/gridfile.h"
 #include "core/textcodec.h"
 
@@ -117,18 +118,18 @@ QString PointSourceName(const QString &fileName)
 std::vector<PointRecord> ReadPointFile(const QString &fileName, int coordinateCount)
 {
     const QString source = PointSourceName(fileName);
-    QByteArray bytes;
-    if (fileName == QLatin1String("-")) {
-        if (!ReadStdin(bytes))
-            throw FatalError(QStringLiteral("cannot read standard input"));
-    } else {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            throw FatalError(QStringLiteral("cannot read %1: %2").arg(source, file.errorString()));
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw FatalError(QStringLiteral("cannot read %1: %2").arg(source, file.errorString()));
-    }
+    QFile file;
+    const bool opened = fileName == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                        : (file.setFileName(fileName), file.open(QIODevice::ReadOnly));
+    if (!opened)
+        throw FatalError(QStringLiteral("cannot read %1: %2").arg(source, file.errorString()));
+    bool tooLarge = false;
+    const QByteArray bytes = survey::ReadAtMost(file, MaxPointFileBytes, tooLarge);
+    if (file.error() != QFileDevice::NoError)
+        throw FatalError(QStringLiteral("cannot read %1: %2").arg(source, file.errorString()));
+    if (tooLarge)
+        throw FatalError(QStringLiteral("cannot read %1: larger than %2; split it into smaller files")
+                             .arg(source, survey::SizeText(MaxPointFileBytes)));
     return ParsePoints(bytes, coordinateCount, source);
 }
 

@@ -29,7 +29,11 @@ struct PointRecord {
 // messages. Throws FatalError with source, line and what is wrong.
 std::vector<PointRecord> ParsePoints(const QByteArray &bytes, int coordinateCount, const QString &source);
 
-// Reads a point file ("-" = standard input). Throws FatalError.
+// The largest point file read, bytes: about a million points.
+constexpr qint64 MaxPointFileBytes = 64 * 1024 * 1024;
+
+// Reads a point file ("-" = standard input). Throws FatalError, also for a
+// file (or input) larger than MaxPointFileBytes.
 std::vector<PointRecord> ReadPointFile(const QString &fileName, int coordinateCount);
 
 // "points file 'a.csv', line 7 (P7)": how a row is named in messages.

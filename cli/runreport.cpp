@@ -1,4 +1,5 @@
 #include "cli/runreport.h"
+#include "cli/stopsignal.h"
 #include "cli/terminal.h"
 
 namespace cli {
@@ -20,6 +21,7 @@ RunReport::~RunReport()
 
 void RunReport::step(long long done)
 {
+    ThrowIfStopped();
     if (!m_show)
         return;
     if (m_lineShown && m_sinceRedraw.isValid() && m_sinceRedraw.elapsed() < kRedrawMs)

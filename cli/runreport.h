@@ -14,6 +14,7 @@ public:
     ~RunReport();
 
     // Rows done so far; redraws the progress line at most every kRedrawMs.
+    // Throws FatalError once a stop signal has come (stopsignal.h).
     void step(long long done);
     // One row could not be computed: "<row>: <why>; row left out".
     void rowLeftOut(const QString &row, const QString &why);

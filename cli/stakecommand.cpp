@@ -8,6 +8,7 @@
 
 #include "core/alignment.h"
 #include "core/calcerror.h"
+#include "core/profile.h"
 #include "core/stakerow.h"
 
 namespace cli {
@@ -23,6 +24,10 @@ void StakeRows(const survey::Alignment &route, const survey::TextTable &profile,
         try {
             const survey::StakeSheetRow row =
                 survey::StakeSheetRowAt(route, profile, stations.at(k), left, right, angle);
+            if (row.elevation.ok && row.elevation.outsideProfile) {
+                report.rowLeftOut(StationRowName(stations, k), QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
+                continue;
+            }
             if (!row.elevation.ok) {
                 report.rowLeftOut(StationRowName(stations, k), QStringLiteral("elevation: ") + row.elevation.error);
                 continue;
@@ -63,6 +68,7 @@ int RunStake(const CommandLine &line)
         stations = StationRun::List(listed);
     }
 
+    CheckRowsFit(outPath, stations.count + 1);
     const auto out = OpenTableOutput(outPath);
     RunReport report(QStringLiteral("stations"), stations.count, StderrIsTerminal());
     StakeRows(route, *profile, stations, left, right, angle, leftText, rightText, *out, report);

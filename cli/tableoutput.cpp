@@ -1,5 +1,6 @@
 #include "cli/tableoutput.h"
 #include "cli/clierror.h"
+#include "cli/stopsignal.h"
 
 #include "automation/server.h"
 #include "automation/workbook.h"
@@ -96,6 +97,7 @@ public:
     }
     void finish() override
     {
+        ThrowIfStopped();
         try {
             automation::WriteXlsx(m_book, m_path);
         } catch (const automation::AutomationError &e) {
@@ -152,6 +154,15 @@ OutputKind OutputKindFor(const QString &path)
     if (suffix == QLatin1String("xlsx"))
         return OutputKind::Xlsx;
     throw UsageError(QStringLiteral("--out: %1 is neither a .csv nor an .xlsx file name").arg(Quoted(path)));
+}
+
+void CheckRowsFit(const QString &path, long long rows)
+{
+    if (OutputKindFor(path) == OutputKind::Xlsx && rows > automation::Worksheet::MaxRows)
+        throw FatalError(QStringLiteral("cannot write %1: %2 rows (with the header) do not fit an .xlsx sheet of %3")
+                             .arg(Quoted(path))
+                             .arg(rows)
+                             .arg(automation::Worksheet::MaxRows));
 }
 
 void CheckOutputAvailable(OutputKind)

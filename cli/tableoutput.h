@@ -39,6 +39,11 @@ OutputKind OutputKindFor(const QString &path);
 // switch workbook output on.
 void CheckOutputAvailable(OutputKind kind);
 
+// Throws FatalError when an .xlsx output cannot hold that many rows (the
+// header counted), so that a run too long for a sheet stops before it
+// computes anything.
+void CheckRowsFit(const QString &path, long long rows);
+
 // Opens the output an --out value names (empty = standard output).
 std::unique_ptr<TableOutput> OpenTableOutput(const QString &path);
 

@@ -38,13 +38,4 @@ void WriteStderr(const QString &text)
     std::fflush(stderr);
 }
 
-bool ReadStdin(QByteArray &bytes)
-{
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        return false;
-    bytes = in.readAll();
-    return in.error() == QFileDevice::NoError;
-}
-
 } // namespace cli

@@ -14,7 +14,4 @@ void PrepareConsole();
 // Writes UTF-8 text to standard error, unbuffered.
 void WriteStderr(const QString &text);
 
-// Reads all of standard input as bytes; false when it cannot be read.
-bool ReadStdin(QByteArray &bytes);
-
 } // namespace cli

@@ -18,8 +18,8 @@ void Alignment::refresh() const
         RowEntry &entry = m_rows[static_cast<size_t>(row - 1)];
         try {
             entry.element = ReadElement(*m_table, row);
-        } catch (const ConversionError &e) {
-            entry.errorText = e.text();
+        } catch (const CalcError &) {
+            entry.error = std::current_exception();
             if (m_firstBadRow == 0)
                 m_firstBadRow = row;
         }
@@ -74,7 +74,7 @@ void Alignment::refresh() const
 
 void Alignment::throwRowError(const RowEntry &entry) const
 {
-    throw ConversionError(entry.errorText);
+    std::rethrow_exception(entry.error);
 }
 
 int Alignment::count() const

@@ -7,10 +7,11 @@
 // FindElement: the last counted row whose start <= station <= end wins, also
 // for unsorted or overlapping rows, and an unreadable cell in any counted row
 // makes every lookup fail with that cell's conversion error (the first such
-// row, first such column).
+// row, first such column), or an element the table refuses (ReadElement).
 #include "core/elementtable.h"
 #include "core/geometry.h"
 
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -47,7 +48,7 @@ public:
 private:
     struct RowEntry {
         std::optional<Tinput> element;
-        QString errorText; // the cell text that did not read
+        std::exception_ptr error; // why the row did not read
     };
     void refresh() const;
     [[noreturn]] void throwRowError(const RowEntry &entry) const;

@@ -1,8 +1,22 @@
 #include "core/elementtable.h"
+#include "core/calcerror.h"
 #include "core/numberformat.h"
 #include "core/texttable.h"
 
+#include <cmath>
+
 namespace survey {
+
+double ElementTurn(const Tinput &e)
+{
+    const double length = std::fabs(e.endStation - e.startStation);
+    const double ks = e.startRadius == 0 ? 0 : 1 / e.startRadius;
+    const double ke = e.endRadius == 0 ? 0 : 1 / e.endRadius;
+    if (ks * ke >= 0)
+        return length * (std::fabs(ks) + std::fabs(ke)) / 2;
+    // The curvature crosses zero: two triangles either side of it.
+    return length * (ks * ks + ke * ke) / (2 * (std::fabs(ks) + std::fabs(ke)));
+}
 
 Tinput ReadElement(const TextTable &t, int row)
 {
@@ -16,6 +30,11 @@ Tinput ReadElement(const TextTable &t, int row)
     e.turn = t.cell(row, ElementColumn::Turn);
     e.startRadius = ParseNumber(t.cell(row, ElementColumn::StartRadius));
     e.endRadius = ParseNumber(t.cell(row, ElementColumn::EndRadius));
+    const double turn = ElementTurn(e);
+    if (!(turn <= MaxElementTurn))
+        throw CalcError(QStringLiteral("第%1行曲线元素“%2”的切线转角超过一周，不是道路或隧道线形，请检查长度和半径")
+                            .arg(row)
+                            .arg(e.name.trimmed()));
     return e;
 }
 

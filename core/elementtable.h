@@ -7,6 +7,7 @@
 // Row 0 is the header. These plain functions read the table afresh on every
 // call; Alignment (alignment.h) is the parsed view the engine works with.
 #include <QString>
+#include <numbers>
 
 namespace survey {
 
@@ -28,8 +29,21 @@ namespace ElementColumn {
 enum : int { Name, StartStation, EndStation, StartX, StartY, StartAzimuth, Turn, StartRadius, EndRadius, Count };
 }
 
+// The most an element's tangent may turn along its length, radians: a full
+// circle and one degree more, so that a whole-circle tunnel arc whose length
+// was rounded up to the millimetre still reads. An element turning further is
+// no road or tunnel element (a length or radius typed wrong), and integrating
+// it would cost thousands of times what a real element costs.
+constexpr double MaxElementTurn = 2 * std::numbers::pi + std::numbers::pi / 180;
+
+// The angle the tangent turns through along an element, radians: the integral
+// of |k| over its length, the curvature k running linearly from 1/Rs to 1/Re
+// (a radius of 0 is straight). NaN or infinity for radii too small to invert.
+double ElementTurn(const Tinput &element);
+
 // The element of a grid row (1 = first). Numbers are read in column order; the
-// first cell that does not read throws its ConversionError.
+// first cell that does not read throws its ConversionError. An element turning
+// more than MaxElementTurn throws CalcError naming the row.
 Tinput ReadElement(const TextTable &table, int row);
 
 // Element rows counted from row 1 up to the first start-station cell that is

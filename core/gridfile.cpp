@@ -1,10 +1,13 @@
 #include "core/gridfile.h"
+#include "core/boundedread.h"
 #include "core/calcerror.h"
 #include "core/textcodec.h"
 #include "core/texttable.h"
 
 #include <QFile>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace survey {
 namespace {
@@ -71,8 +74,13 @@ QStringList SplitGridLine(const QString &line)
                 field += line[i];
                 ++i;
             }
-            if (!closed) // an unclosed quote takes the rest of the line less its last character
-                field = line.mid(open + 1, n - open - 2);
+            if (!closed) { // an unclosed quote takes the rest of the line less its last character
+                int end = n - 1;
+                // A character outside the basic plane is two UTF-16 units: drop both, never half of it.
+                if (end > open + 1 && line[end].isLowSurrogate() && line[end - 1].isHighSurrogate())
+                    --end;
+                field = line.mid(open + 1, std::max(0, end - open - 1));
+            }
         } else {
             const int start = i;
             while (i < n && line[i] != kComma && !IsBlank(line[i]))
@@ -119,8 +127,14 @@ QByteArray EncodeGridFile(const TextTable &table)
     QString text;
     for (int r = 0; r < table.rows(); ++r) {
         QStringList cells;
-        for (int c = 0; c < table.columns(); ++c)
-            cells.append(table.cell(r, c));
+        for (int c = 0; c < table.columns(); ++c) {
+            // GB18030 holds every character, but not half of one: a lone
+            // surrogate would be dropped, so the cell is refused instead.
+            const QString cell = table.cell(r, c);
+            if (!cell.isValidUtf16())
+                throw CalcError(QStringLiteral("第%1行第%2列含有无法保存的字符（半个代理对）").arg(r).arg(c + 1));
+            cells.append(cell);
+        }
         text += FormatGridLine(cells);
         text += QStringLiteral("\r\n");
     }
@@ -160,9 +174,12 @@ QList<QStringList> ReadGridFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw CalcError(file.errorString());
-    const QByteArray bytes = file.readAll();
+    bool tooLarge = false;
+    const QByteArray bytes = ReadAtMost(file, MaxGridFileBytes, tooLarge);
     if (file.error() != QFileDevice::NoError)
         throw CalcError(file.errorString());
+    if (tooLarge)
+        throw CalcError(QStringLiteral("文件大于%1，不是参数表文件").arg(SizeText(MaxGridFileBytes)));
     return DecodeGridFile(bytes);
 }
 

@@ -28,6 +28,8 @@ QStringList SplitGridLine(const QString &line);
 // A whole file's text as its lines.
 QStringList SplitGridLines(const QString &text);
 
+// Throws CalcError naming the row and column of a cell holding half of a
+// character (a lone surrogate), which no code page can store.
 QByteArray EncodeGridFile(const TextTable &table);
 QList<QStringList> DecodeGridFile(const QByteArray &bytes);
 
@@ -35,8 +37,13 @@ QList<QStringList> DecodeGridFile(const QByteArray &bytes);
 // when anything fails. Throws CalcError with the system's text.
 void SaveGridFile(const TextTable &table, const QString &fileName);
 
-// Reads and decodes the whole file; throws CalcError with the system's text and
-// then nothing has changed anywhere.
+// The largest parameter file read, bytes: a table of a hundred thousand rows
+// stays well below it.
+constexpr qint64 MaxGridFileBytes = 16 * 1024 * 1024;
+
+// Reads and decodes the whole file; throws CalcError with the system's text
+// (or saying the file exceeds MaxGridFileBytes) and then nothing has changed
+// anywhere.
 QList<QStringList> ReadGridFile(const QString &fileName);
 // Puts the lines of a file into the table: row count = line count (at least 1);
 // each line's fields from column 0, an empty field as " ", surplus fields

@@ -167,10 +167,24 @@ InverseResult Search::run()
 
 } // namespace
 
+void CheckSearchSpan(const CentreLine &alignment)
+{
+    const int n = alignment.count();
+    if (n == 0)
+        return;
+    const double s0 = alignment.element(1).startStation;
+    const double s1 = alignment.element(n).endStation;
+    const double span = s1 - s0;
+    if (!(std::fabs(span) <= MaxSearchSpan))
+        throw CalcError(QStringLiteral("线路起止里程相差超过%1米，不是实际线路，无法反算里程")
+                            .arg(FormatGeneral(MaxSearchSpan)));
+}
+
 InverseResult InverseStation(const CentreLine &alignment, double x, double y, const InverseHooks &hooks)
 {
     checkedFinite(x);
     checkedFinite(y);
+    CheckSearchSpan(alignment);
     Search search(alignment, x, y, hooks);
     return search.run();
 }

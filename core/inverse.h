@@ -53,6 +53,18 @@ struct InverseHooks {
     std::function<ElevationResult(double station)> elevation;
 };
 
+// The longest distance from the first element's start station to the last
+// element's end station the search accepts, metres. No road or tunnel line is
+// a thousand kilometres long; the coarse pass makes one trial per 10 m of it.
+constexpr double MaxSearchSpan = 1.0e6;
+
+// Throws CalcError naming the span when the line's stations span more than
+// MaxSearchSpan either way (a typing slip such as 1e9 for 1000): the search
+// would make more trials than any real line needs, or more than it can count.
+// InverseStation checks it first; a caller running many points may check once
+// before the run.
+void CheckSearchSpan(const CentreLine &alignment);
+
 // Reads X and Y with ParseNumber (throws ConversionError before anything
 // else), then searches. Trial stations that no element holds (a gap between
 // elements) are skipped. Failures of the table or the engine throw.

@@ -129,6 +129,13 @@ QString FormatGeneral(double value, QChar separator)
             out += QLatin1Char('-');
         out += QString::number(std::abs(shown));
     }
+    // Rounded half up at the 15th digit, a value within half a unit of the
+    // largest double becomes "1.79769313486232E308", beyond the double range:
+    // a text that would not read back is refused as an overflow instead.
+    constexpr int kLargestDoubleExponent = 308;
+    double readBack = 0;
+    if (e - 1 >= kLargestDoubleExponent && !TryParseNumber(out, readBack, separator))
+        throw ArithmeticError::overflow();
     return out;
 }
 

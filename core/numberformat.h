@@ -22,7 +22,8 @@ void SetDecimalSeparator(QChar separator);
 // General format, 15 significant digits: the value's 18-digit expansion,
 // rounded half up at the 15th digit. Fixed notation from 1E-4 up to below
 // 1E15, scientific ("1E-5", "1E15") outside. Throws ArithmeticError for a
-// NaN or an infinity, so none ever becomes a text.
+// NaN or an infinity, so none ever becomes a text, and for a value so near
+// the largest double that its rounded text would not read back.
 QString FormatGeneral(double value, QChar separator = DecimalSeparator());
 
 // Reads a number: blanks (code 32 only) around it, optional sign, digits with

@@ -5,6 +5,7 @@
 #include "core/texttable.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace survey {
@@ -65,7 +66,10 @@ double CurveElevation(const Tnewinput &r, double x)
                          + s * checkedDivide(d * d, 2.0 * r.radius));
 }
 
-double ElevationAtStationOrThrow(const TextTable &t, double x)
+namespace {
+
+// The elevation, or nothing when no interval holds the station.
+std::optional<double> ElevationIfHeld(const TextTable &t, double x)
 {
     const int n = CountProfileRows(t);
     std::vector<ProfileInterval> intervals;
@@ -84,7 +88,7 @@ double ElevationAtStationOrThrow(const TextTable &t, double x)
         if (iv.low <= x && x <= iv.high)
             winner = &iv;
     if (!winner)
-        return 0;
+        return std::nullopt;
 
     const Tnewinput r = ReadProfileRow(t, winner->row);
     switch (winner->kind) {
@@ -98,10 +102,18 @@ double ElevationAtStationOrThrow(const TextTable &t, double x)
     return GradeElevation(x, r.gradeOut, r.elevation, r.station);
 }
 
+} // namespace
+
+double ElevationAtStationOrThrow(const TextTable &t, double x)
+{
+    return ElevationIfHeld(t, x).value_or(0);
+}
+
 ElevationResult ElevationAtStation(const TextTable &t, double x)
 {
     try {
-        return {ElevationAtStationOrThrow(t, x), true, QString()};
+        const std::optional<double> h = ElevationIfHeld(t, x);
+        return {h.value_or(0), true, QString(), !h};
     } catch (const CalcError &e) {
         return {0, false, e.message()};
     }

@@ -41,12 +41,19 @@ struct ElevationResult {
     double value = 0;
     bool ok = true;
     QString error; // the failure's own text when !ok
+    // No interval holds the station (beyond the profile's outer bounds): the
+    // value is the 0 the windows show; the command-line tool leaves such a row out.
+    bool outsideProfile = false;
 };
 
+// Said of a station that no interval of the profile holds.
+inline const QString StationOutsideProfileText = QStringLiteral("里程超出竖曲线表范围");
+
 // Design elevation of a station over intervals (approach grade, curve) per row
-// and a final grade; the last interval holding the station wins. Never throws:
-// a broken table (or none) gives ok == false and value 0. Callers show
-// "输入数据错误" for such a result.
+// and a final grade; the last interval holding the station wins, and a station
+// no interval holds gives 0 (outsideProfile). Never throws: a broken table (or
+// none) gives ok == false and value 0. Callers show "输入数据错误" for such a
+// result.
 ElevationResult ElevationAtStation(const TextTable &table, double station);
 // The same, throwing the failure instead.
 double ElevationAtStationOrThrow(const TextTable &table, double station);

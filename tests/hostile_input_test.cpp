@@ -1,0 +1,148 @@
+// Absurd tables and numbers from outside: each refused with a message that
+// names what is wrong, never a crash, a hang or a result that looks valid.
+// The fixtures in tests/fixtures/hostile are the smallest inputs that showed
+// each fault (the fuzz targets start from them too).
+#include "core/alignment.h"
+#include "core/calcerror.h"
+#include "core/elementtable.h"
+#include "core/exampletables.h"
+#include "core/gridfile.h"
+#include "core/inverse.h"
+#include "core/numberformat.h"
+#include "core/profile.h"
+#include "core/texttable.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <numbers>
+
+using namespace survey;
+
+namespace {
+
+QString Hostile(const char *name)
+{
+    return QStringLiteral(HOSTILE_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+std::unique_ptr<TextTable> LoadElements(const char *name)
+{
+    auto table = std::make_unique<TextTable>(ElementColumn::Count, 0);
+    LoadGridFile(*table, Hostile(name));
+    return table;
+}
+
+// The message of the CalcError the call throws, or "<no error>".
+template <typename F>
+QString FailureOf(F &&call)
+{
+    try {
+        call();
+    } catch (const CalcError &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+} // namespace
+
+TEST(HostileInput, ElementsTurningMoreThanAFullCircleAreRefusedNamingTheRow)
+{
+    // Each once took from seconds to half a minute a point, integrating to the attempt cap.
+    for (const char *name : {"arc_6800m_radius_5.5.txt", "arc_12km_radius_1.7.txt", "arc_50m_radius_1.txt"}) {
+        const auto table = LoadElements(name);
+        const Alignment line(*table);
+        const QString why = FailureOf([&] { InverseStation(line, 3, 4); });
+        EXPECT_TRUE(why.contains(QStringLiteral("第1行")) && why.contains(QStringLiteral("超过一周"))) << name << ": "
+                                                                                                         << why.toStdString();
+    }
+}
+
+TEST(HostileInput, ElementTurnAgainstItsLimit)
+{
+    const double fullCircle = 2 * std::numbers::pi;
+    struct Case {
+        const char *name;
+        Tinput element;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"straight", {"s", 0, 1e6, 0, 0, 0, "", 0, 0}, true},
+        {"whole-circle arc, length rounded up", {"a", 0, 5.5 * fullCircle + 0.001, 0, 0, 0, "左", 5.5, 5.5}, true},
+        {"arc of a circle and a quarter", {"a", 0, 5.5 * fullCircle * 1.25, 0, 0, 0, "左", 5.5, 5.5}, false},
+        {"transition to radius 1 over 20 m", {"t", 0, 20, 0, 0, 0, "", 0, 1}, false},
+        {"curvature changing sign", {"t", 0, 10, 0, 0, 0, "", 1, -1}, true},
+        {"radius too small to invert", {"t", 0, 10, 0, 0, 0, "", 1e-320, 1}, false},
+    };
+    for (const Case &c : cases) {
+        const double turn = ElementTurn(c.element);
+        EXPECT_EQ(turn <= MaxElementTurn, c.accepted) << c.name << ": " << turn;
+    }
+    // The tunnel section's arcs, the tightest elements the program ships, read.
+    const auto section = MakeExampleSectionTable();
+    for (int row = 1; row <= CountElements(*section); ++row)
+        EXPECT_NO_THROW(ReadElement(*section, row)) << row;
+}
+
+TEST(HostileInput, LinesSpanningBeyondAnyRealLineAreRefusedBeforeTheSearch)
+{
+    // 1e300: the trial count overflowed (undefined) and a point on the line
+    // read "outside"; 1e9: 21 s a point.
+    for (const char *name : {"straight_span_1e300.txt", "straight_span_1e9.txt"}) {
+        const auto table = LoadElements(name);
+        const Alignment line(*table);
+        const QString why = FailureOf([&] { InverseStation(line, 500000, 3); });
+        EXPECT_TRUE(why.contains(QStringLiteral("线路起止里程相差超过"))) << name << ": " << why.toStdString();
+    }
+    // The longest line accepted still finds a point on it.
+    TextTable longest(ElementColumn::Count, 0);
+    ApplyGridLines(longest, {{"h"}, {"1", "0", FormatGeneral(MaxSearchSpan), "0", "0", "0", "x", "0", "0"}});
+    const InverseResult r = InverseStation(Alignment(longest), 123456.789, 0);
+    EXPECT_EQ(r.texts.station, "123456.789");
+}
+
+TEST(HostileInput, StationOutsideEveryProfileIntervalIsMarked)
+{
+    const auto profile = MakeExampleProfileTable();
+    const ElevationResult far = ElevationAtStation(*profile, 1e300);
+    EXPECT_TRUE(far.ok);
+    EXPECT_TRUE(far.outsideProfile);
+    EXPECT_EQ(far.value, 0); // what the windows show
+    EXPECT_FALSE(ElevationAtStation(*profile, 3030).outsideProfile);
+}
+
+TEST(HostileInput, UnclosedQuoteNeverSplitsACharacter)
+{
+    TextTable table(ElementColumn::Count, 0);
+    LoadGridFile(table, Hostile("unclosed_quote_before_supplementary_char.txt"));
+    // The unclosed quote drops the line's last character: all of it, not half.
+    EXPECT_EQ(table.cell(1, 0), QStringLiteral("abc"));
+    EXPECT_NO_THROW(EncodeGridFile(table));
+}
+
+TEST(HostileInput, CellWithHalfACharacterIsRefusedOnSaveNamingIt)
+{
+    TextTable table(ElementColumn::Count, 0);
+    ApplyGridLines(table, {{"h"}, {"a", QStringLiteral("x") + QChar(0xD83D)}});
+    const QString why = FailureOf([&] { EncodeGridFile(table); });
+    EXPECT_TRUE(why.contains(QStringLiteral("第1行第2列"))) << why.toStdString();
+}
+
+TEST(HostileInput, NumberTextsReadBackOrTheValueIsRefused)
+{
+    QFile file(Hostile("largest_double.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const double largest = ParseNumber(QString::fromLatin1(file.readAll()).trimmed());
+    ASSERT_EQ(largest, std::numeric_limits<double>::max());
+    EXPECT_THROW(FormatGeneral(largest), ArithmeticError);
+    EXPECT_THROW(FormatGeneral(-largest), ArithmeticError);
+    // Below the rounding edge every text reads back.
+    for (double v : {1.79769313486231e308, -1.79769313486231e308, 1e308, std::numeric_limits<double>::denorm_min(),
+                     std::numeric_limits<double>::min()}) {
+        const QString text = FormatGeneral(v);
+        double back = 0;
+        EXPECT_TRUE(TryParseNumber(text, back)) << text.toStdString();
+    }
+}
