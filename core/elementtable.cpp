@@ -30,6 +30,11 @@ Tinput ReadElement(const TextTable &t, int row)
     e.turn = t.cell(row, ElementColumn::Turn);
     e.startRadius = ParseNumber(t.cell(row, ElementColumn::StartRadius));
     e.endRadius = ParseNumber(t.cell(row, ElementColumn::EndRadius));
+    if (!(std::fabs(e.endStation - e.startStation) <= MaxElementLength))
+        throw CalcError(QStringLiteral("第%1行曲线元素“%2”长度超过%3米，不是道路或隧道线形，请检查起止里程")
+                            .arg(row)
+                            .arg(e.name.trimmed())
+                            .arg(MaxElementLength, 0, 'f', 0));
     const double turn = ElementTurn(e);
     if (!(turn <= MaxElementTurn))
         throw CalcError(QStringLiteral("第%1行曲线元素“%2”的切线转角超过一周，不是道路或隧道线形，请检查长度和半径")

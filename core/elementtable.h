@@ -36,14 +36,20 @@ enum : int { Name, StartStation, EndStation, StartX, StartY, StartAzimuth, Turn,
 // it would cost thousands of times what a real element costs.
 constexpr double MaxElementTurn = 2 * std::numbers::pi + std::numbers::pi / 180;
 
+// The longest element read, metres. No road or tunnel element is a thousand
+// kilometres long, and beyond about 1e10 m the integration's rounding alone
+// exceeds its 0.00001 m tolerance, so it would run to its attempt cap.
+constexpr double MaxElementLength = 1.0e6;
+
 // The angle the tangent turns through along an element, radians: the integral
 // of |k| over its length, the curvature k running linearly from 1/Rs to 1/Re
 // (a radius of 0 is straight). NaN or infinity for radii too small to invert.
 double ElementTurn(const Tinput &element);
 
 // The element of a grid row (1 = first). Numbers are read in column order; the
-// first cell that does not read throws its ConversionError. An element turning
-// more than MaxElementTurn throws CalcError naming the row.
+// first cell that does not read throws its ConversionError. An element longer
+// than MaxElementLength or turning more than MaxElementTurn throws CalcError
+// naming the row.
 Tinput ReadElement(const TextTable &table, int row);
 
 // Element rows counted from row 1 up to the first start-station cell that is

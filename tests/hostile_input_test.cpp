@@ -86,16 +86,23 @@ TEST(HostileInput, ElementTurnAgainstItsLimit)
         EXPECT_NO_THROW(ReadElement(*section, row)) << row;
 }
 
-TEST(HostileInput, LinesSpanningBeyondAnyRealLineAreRefusedBeforeTheSearch)
+TEST(HostileInput, ElementsAndLinesLongerThanAnyRealLineAreRefused)
 {
     // 1e300: the trial count overflowed (undefined) and a point on the line
-    // read "outside"; 1e9: 21 s a point.
+    // read "outside"; 1e9: 21 s a point. Each is one element far too long.
     for (const char *name : {"straight_span_1e300.txt", "straight_span_1e9.txt"}) {
         const auto table = LoadElements(name);
         const Alignment line(*table);
         const QString why = FailureOf([&] { InverseStation(line, 500000, 3); });
-        EXPECT_TRUE(why.contains(QStringLiteral("线路起止里程相差超过"))) << name << ": " << why.toStdString();
+        EXPECT_TRUE(why.contains(QStringLiteral("第1行")) && why.contains(QStringLiteral("长度超过1000000米")))
+            << name << ": " << why.toStdString();
     }
+    // Short elements far apart: the search refuses the span before it starts.
+    TextTable apart(ElementColumn::Count, 0);
+    ApplyGridLines(apart, {{"h"}, {"1", "0", "10", "0", "0", "0", "x", "0", "0"},
+                           {"2", "1000000000", "1000000010", "0", "0", "0", "x", "0", "0"}});
+    const QString why = FailureOf([&] { InverseStation(Alignment(apart), 5, 0); });
+    EXPECT_TRUE(why.contains(QStringLiteral("线路起止里程相差超过1000000米"))) << why.toStdString();
     // The longest line accepted still finds a point on it.
     TextTable longest(ElementColumn::Count, 0);
     ApplyGridLines(longest, {{"h"}, {"1", "0", FormatGeneral(MaxSearchSpan), "0", "0", "0", "x", "0", "0"}});

@@ -28,9 +28,9 @@ TEST(CliHostile, TablesNoRealLineHasAreRefusedBeforeTheRun)
     };
     const Case cases[] = {
         // Once exit 0 with the point on the line reported outside it.
-        {"straight_span_1e300.txt", "point_500000_3.csv", "线路起止里程相差超过"},
+        {"straight_span_1e300.txt", "point_500000_3.csv", "line 2: 第1行曲线元素“1”长度超过1000000米"},
         // Once 21 s a point.
-        {"straight_span_1e9.txt", "point_500000_3.csv", "线路起止里程相差超过"},
+        {"straight_span_1e9.txt", "point_500000_3.csv", "line 2: 第1行曲线元素“1”长度超过1000000米"},
         // Once 31 s a point, then 18 s and a convergence error.
         {"arc_6800m_radius_5.5.txt", "point_3_4.csv", "line 2: 第1行曲线元素"},
         {"arc_12km_radius_1.7.txt", "point_0.5_0.4.csv", "line 2: 第1行曲线元素"},
