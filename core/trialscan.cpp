@@ -305,14 +305,17 @@ void TrialScan::visit(const Span &span, long long first, long long last)
         }
         return;
     }
+    // Not ruled out: evaluate first where the foot point is predicted, so that
+    // the bound is as small as it gets before the halves are looked at.
+    seed(span, first, last);
     const long long mid = first + (last - first) / 2;
     visit(span, first, mid);
     visit(span, mid + 1, last);
 }
 
-// Evaluates the trials nearest the foot point predicted from the row's
-// nearest anchor, so that the bound is small before the sweep begins.
-void TrialScan::seed(const Span &span)
+// Evaluates the trials of first .. last nearest the foot point predicted from
+// the row's nearest anchor, and from each one evaluated the next.
+void TrialScan::seed(const Span &span, long long first, long long last)
 {
     const Tinput &e = m_alignment.readElement(span.row);
     const ElementShape &sh = m_alignment.shape(span.row);
@@ -326,7 +329,7 @@ void TrialScan::seed(const Span &span)
     for (int step = 0; step < kSeedSteps; ++step) {
         const double foot = e.startStation + from.l + (m_x - from.x) * from.tx + (m_y - from.y) * from.ty;
         const double guess = std::round((foot - m_pass.lo) / m_pass.step);
-        const long long k = std::clamp(static_cast<long long>(std::clamp(guess, -1.0, 9e18)), span.first, span.last);
+        const long long k = std::clamp(static_cast<long long>(std::clamp(guess, -1.0, 9e18)), first, last);
         if (std::find(m_pass.done.begin(), m_pass.done.end(), k) != m_pass.done.end())
             return;
         evaluate(span.row, k);
@@ -370,7 +373,7 @@ void TrialScan::pass(double lo, double hi, double step, long long count, double 
         if (tameSpans[i] && (seedSpan == spans.size() || coarse[i] < coarse[seedSpan]))
             seedSpan = i;
     if (seedSpan < spans.size())
-        seed(spans[seedSpan]);
+        seed(spans[seedSpan], spans[seedSpan].first, spans[seedSpan].last);
 
     // Sweep in station order. A stretch whose evaluation might fail gets every
     // trial evaluated in order, as the plain scan does.

@@ -71,7 +71,7 @@ private:
     double coarseBound(const Span &span) const;
     void visit(const Span &span, long long first, long long last);
     void evaluate(int row, long long k);
-    void seed(const Span &span);
+    void seed(const Span &span, long long first, long long last);
     const Anchor &startAnchor(int row);
 
     const Alignment &m_alignment;

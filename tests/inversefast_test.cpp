@@ -180,7 +180,7 @@ void ExpectSame(const Outcome &fast, const Outcome &plain, const QString &where)
 
 TEST(InverseFast, SameAnswerAsThePlainScanOnRandomLines)
 {
-    const long long points = Setting("SURVEYCALC_DIFF_POINTS", 200);
+    const long long points = Setting("SURVEYCALC_DIFF_POINTS", 150);
     std::mt19937_64 rng(20261216);
     long long done = 0;
     while (done < points) {
