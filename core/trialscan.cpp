@@ -196,16 +196,18 @@ double TrialScan::lowerBound(const Anchor &a, int row, double l1, double l2) con
         auto slope = [&](int j) {
             return j == 1 ? 1.0 + slopeA : g2 / 24.0 * (1.0 / Pow4(j) + 1.0 / Pow4(j - 1));
         };
+        // A difference of attempt j at l is the one at the anchor, moved by at
+        // most slope(j) per metre, each computed to within 2 Rounding (two sums).
         int proven = 1; // attempts below this one are rejected all over [l1, l2]
         for (int j = 1; j < a.attempts; ++j) {
-            if (change[j] - 2 * Rounding(double(j) * j, lmax, angle) - slope(j) * reach > IntegrationTolerance)
+            if (change[j] - 4 * Rounding(double(j) * j, lmax, angle) - slope(j) * reach > IntegrationTolerance)
                 proven = j + 1;
             else
                 break;
         }
         const int k = a.attempts;
         sameAttempt = proven == k
-            && change[k] + 2 * Rounding(double(k) * k, lmax, angle) + slope(k) * reach <= IntegrationTolerance;
+            && change[k] + 4 * Rounding(double(k) * k, lmax, angle) + slope(k) * reach <= IntegrationTolerance;
         lowest = std::max(lowest, proven);
         if (sameAttempt) // the sums move with l as smoothly as the line itself
             off += reach * kSqrt2 * g2 / (24.0 * Pow4(k)) + 2 * kSqrt2 * Rounding(double(k) * k, lmax, angle);
