@@ -437,6 +437,104 @@ void WriteXlsx(const Workbook &workbook, const QString &path)
     }
 }
 
+struct XlsxRowWriter::State {
+    QString path;
+    QTemporaryDir scratch;
+    QString written;
+    lxw_workbook *book = nullptr;
+    lxw_worksheet *sheet = nullptr;
+    int row = 0;
+    QList<double> widths;
+};
+
+XlsxRowWriter::XlsxRowWriter(const QString &path) : m_state(std::make_unique<State>())
+{
+    State &st = *m_state;
+    st.path = path;
+    if (!st.scratch.isValid())
+        throw AutomationError(CannotWrite(path, QStringLiteral("无法创建临时文件")));
+    st.written = st.scratch.filePath(QStringLiteral("workbook.xlsx"));
+    // The library's own temporary files go into the scratch folder too.
+    const QByteArray tmpdir = NativePath(st.scratch.path());
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char *>(tmpdir.constData());
+    st.book = workbook_new_opt(NativePath(st.written).constData(), &options);
+    if (st.book)
+        st.sheet = workbook_add_worksheet(st.book, "Sheet1");
+    if (!st.sheet)
+        throw AutomationError(CannotWrite(path, QStringLiteral("无法创建文件")));
+}
+
+XlsxRowWriter::~XlsxRowWriter()
+{
+    if (m_state->book)
+        workbook_close(m_state->book); // into the scratch folder, which goes with it
+}
+
+void XlsxRowWriter::writeRow(const QStringList &cells)
+{
+    State &st = *m_state;
+    if (st.row >= Worksheet::MaxRows || cells.size() > Worksheet::MaxColumns)
+        throw AutomationError(CannotWrite(st.path, QStringLiteral("more than %1 rows or %2 columns do not fit a sheet")
+                                                       .arg(Worksheet::MaxRows)
+                                                       .arg(Worksheet::MaxColumns)));
+    const auto r = static_cast<lxw_row_t>(st.row++);
+    if (st.widths.size() < cells.size())
+        st.widths.resize(cells.size(), 0);
+    for (qsizetype column = 0; column < cells.size(); ++column) {
+        const QString &text = cells.at(column);
+        if (text.isEmpty())
+            continue;
+        const auto c = static_cast<lxw_col_t>(column);
+        double value = 0;
+        lxw_error error;
+        if (survey::TryParseNumber(text, value))
+            error = worksheet_write_number(st.sheet, r, c, value, nullptr);
+        else
+            error = worksheet_write_string(st.sheet, r, c, text.toUtf8().constData(), nullptr);
+        if (error != LXW_NO_ERROR)
+            throw AutomationError(CannotWrite(st.path, QString::fromUtf8(lxw_strerror(error))));
+        st.widths[column] = std::max(st.widths[column], DisplayWidth(text));
+    }
+}
+
+void XlsxRowWriter::commit()
+{
+    State &st = *m_state;
+    try {
+        for (qsizetype column = 0; column < st.widths.size(); ++column) {
+            const double width = std::clamp(st.widths[column] + 1, NarrowestColumn, WidestColumn);
+            if (width > NarrowestColumn) {
+                const auto c = static_cast<lxw_col_t>(column);
+                worksheet_set_column(st.sheet, c, c, width, nullptr);
+            }
+        }
+        const lxw_error error = workbook_close(st.book);
+        st.book = nullptr;
+        if (error != LXW_NO_ERROR)
+            throw AutomationError(QString::fromUtf8(lxw_strerror(error)));
+
+        QFile source(st.written);
+        if (!source.open(QIODevice::ReadOnly))
+            throw AutomationError(source.errorString());
+        QSaveFile target(st.path);
+        if (!target.open(QIODevice::WriteOnly))
+            throw AutomationError(target.errorString());
+        // Copied in pieces: the file may be far larger than the memory wanted for it.
+        constexpr qint64 kCopyBytes = 1 << 20;
+        while (!source.atEnd()) {
+            const QByteArray piece = source.read(kCopyBytes);
+            if (piece.isEmpty() || target.write(piece) != piece.size())
+                throw AutomationError(target.errorString());
+        }
+        if (!target.commit())
+            throw AutomationError(target.errorString());
+    } catch (const AutomationError &error) {
+        throw AutomationError(CannotWrite(st.path, error.message()));
+    }
+}
+
 std::unique_ptr<Workbook> ReadXlsx(const QString &path)
 {
     QFile file(path);

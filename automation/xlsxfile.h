@@ -14,6 +14,7 @@
 // Formatting is not kept.
 #include "automation/workbook.h"
 
+#include <QStringList>
 #include <memory>
 
 namespace automation {
@@ -21,6 +22,30 @@ namespace automation {
 // Throws AutomationError when the file cannot be written; the old file, if
 // any, is then left as it was.
 void WriteXlsx(const Workbook &workbook, const QString &path);
+
+// One sheet ("Sheet1") written row after row in the library's constant-memory
+// mode: each row goes to a scratch file as it comes, so the memory held does
+// not grow with the rows. Cells are stored as WriteXlsx stores them, strings
+// inline. The file at path appears (or replaces an earlier one) only when
+// commit() completes it; destroyed before, the writer leaves nothing behind.
+class XlsxRowWriter {
+public:
+    // Throws AutomationError when the scratch workbook cannot be created.
+    explicit XlsxRowWriter(const QString &path);
+    ~XlsxRowWriter();
+    XlsxRowWriter(const XlsxRowWriter &) = delete;
+    XlsxRowWriter &operator=(const XlsxRowWriter &) = delete;
+
+    // The next row (the first call writes row 1); empty cells are left out.
+    // Throws AutomationError when the row does not fit a sheet.
+    void writeRow(const QStringList &cells);
+    // Throws AutomationError when the file cannot be written.
+    void commit();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Throws AutomationError when the file cannot be read or is no workbook. The
 // workbook is named after the file.

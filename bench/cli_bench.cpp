@@ -36,32 +36,35 @@ void BM_CliExcavation(benchmark::State &state)
     for (auto _ : state) {
         cli::DiscardOutput out;
         cli::RunReport report(QStringLiteral("points"), count, false);
-        cli::ExcavationRows(route, *profile, section, points, QStringLiteral("bench"), out, report);
+        cli::ExcavationRows(route, *profile, section, points, QStringLiteral("bench"), out, report,
+                            static_cast<int>(state.range(1)));
         Finish(state, report, out, count);
     }
 }
 
-// inverse over points along the 2,000-element generated route (50 km).
+// inverse over points along the 2,000-element generated route (50 km), or the
+// 2,000-element line of 270 km (third argument 1).
 void BM_CliInverse(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
-    auto elements = benchdata::GeneratedRouteTable(2000);
+    auto elements = state.range(2) ? benchdata::LongLineTable() : benchdata::GeneratedRouteTable(2000);
     auto profile = survey::MakeExampleProfileTable();
     const survey::Alignment route(*elements);
     const auto points = benchdata::PointsAlongRoute(route, count, 10);
     for (auto _ : state) {
         cli::DiscardOutput out;
         cli::RunReport report(QStringLiteral("points"), count, false);
-        cli::InverseRows(route, *profile, points, QStringLiteral("bench"), out, report);
+        cli::InverseRows(route, *profile, points, QStringLiteral("bench"), out, report,
+                         static_cast<int>(state.range(1)));
         Finish(state, report, out, count);
     }
 }
 
-// One pass takes seconds to minutes: one iteration per repetition, the
-// median over three repetitions.
-BENCHMARK(BM_CliExcavation)->Arg(10000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_CliInverse)->Arg(10000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kSecond)->UseRealTime();
+// Arguments: points, jobs (threads). One pass takes seconds: one iteration
+// per repetition, the median over three repetitions, in wall-clock time.
+BENCHMARK(BM_CliExcavation)->Args({100000, 1})->Args({100000, 2})->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_CliInverse)->Args({10000, 1, 0})->Args({10000, 1, 1})->Args({10000, 2, 1})->Iterations(1)
+    ->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

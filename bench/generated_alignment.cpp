@@ -34,7 +34,9 @@ cli::PointRecord Point(int line, const QString &name, const QStringList &coords)
 
 } // namespace
 
-std::unique_ptr<survey::TextTable> GeneratedRouteTable(int elements)
+namespace {
+
+std::unique_ptr<survey::TextTable> RouteTable(int elements, const double (&lengths)[5])
 {
     QList<QStringList> rows;
     survey::Tinput e;
@@ -51,7 +53,7 @@ std::unique_ptr<survey::TextTable> GeneratedRouteTable(int elements)
         const double radii[5][2] = {{0, 0}, {0, r1}, {r1, r1}, {r1, r2}, {r2, 0}};
         e.name = QStringLiteral("E%1").arg(i + 1);
         e.startStation = station;
-        e.endStation = station + kCycleLengths[kind];
+        e.endStation = station + lengths[kind];
         e.turn = kind == 0 ? QStringLiteral("无") : turn;
         e.startRadius = radii[kind][0];
         e.endRadius = radii[kind][1];
@@ -71,6 +73,18 @@ std::unique_ptr<survey::TextTable> GeneratedRouteTable(int elements)
     auto table = std::make_unique<survey::TextTable>(survey::ElementColumn::Count, 0);
     survey::FillTable(*table, survey::ElementTableHeader(), rows);
     return table;
+}
+
+} // namespace
+
+std::unique_ptr<survey::TextTable> GeneratedRouteTable(int elements)
+{
+    return RouteTable(elements, kCycleLengths);
+}
+
+std::unique_ptr<survey::TextTable> LongLineTable(int elements)
+{
+    return RouteTable(elements, kLongCycleLengths);
 }
 
 std::vector<cli::PointRecord> PointsAlongRoute(const survey::Alignment &route, int count, double maxOffset)

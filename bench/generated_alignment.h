@@ -24,6 +24,13 @@ constexpr double kCycleLengths[5] = {30, 20, 25, 20, 30};
 // computes it, so the table reads back as one smooth line.
 std::unique_ptr<survey::TextTable> GeneratedRouteTable(int elements);
 
+// Element lengths of one cycle of the long line, metres: the same five kinds
+// (straight, transition, arc, arc-to-arc transition, transition out) at the
+// lengths of a main road, 675 m over five elements, so 2,000 elements make 270 km.
+constexpr double kLongCycleLengths[5] = {200, 80, 160, 60, 175};
+// The same route with kLongCycleLengths: 2,000 elements, 270 km.
+std::unique_ptr<survey::TextTable> LongLineTable(int elements = 2000);
+
 // count points spread evenly along the route, up to maxOffset metres to
 // either side of the centre line, coordinates to the millimetre.
 std::vector<cli::PointRecord> PointsAlongRoute(const survey::Alignment &route, int count, double maxOffset);

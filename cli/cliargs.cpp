@@ -1,5 +1,6 @@
 #include "cli/cliargs.h"
 #include "cli/clierror.h"
+#include "cli/orderedbatch.h"
 
 #include "core/calcerror.h"
 #include "core/numberformat.h"
@@ -22,9 +23,9 @@ const QList<CommandSyntax> &Commands()
 {
     static const QList<CommandSyntax> commands = {
         {"stake", {"elements", "profile", "left", "right", "angle", "station", "interval", "out"}},
-        {"inverse", {"elements", "profile", "points", "out"}},
+        {"inverse", {"elements", "profile", "points", "out", "jobs"}},
         {"elevation", {"profile", "station", "from", "to", "interval", "out"}},
-        {"excavation", {"elements", "profile", "section", "points", "out"}},
+        {"excavation", {"elements", "profile", "section", "points", "out", "jobs"}},
     };
     return commands;
 }
@@ -138,6 +139,19 @@ QList<double> NumberOptions(const CommandLine &line, const QString &name)
     return out;
 }
 
+int JobsOption(const CommandLine &line)
+{
+    if (!line.has(QStringLiteral("jobs")))
+        return DefaultJobs();
+    bool ok = false;
+    const int n = line.value(QStringLiteral("jobs")).toInt(&ok);
+    if (!ok || n < 1 || n > MaxJobs)
+        throw UsageError(QStringLiteral("--jobs: %1 is not a whole number from 1 to %2")
+                             .arg(Quoted(line.value(QStringLiteral("jobs"))))
+                             .arg(MaxJobs));
+    return n;
+}
+
 QString VersionText()
 {
     return QStringLiteral("surveycalc-cli %1\n").arg(QStringLiteral(SURVEYCALC_VERSION));
@@ -150,10 +164,11 @@ QString HelpText()
         "  surveycalc-cli stake      [--elements FILE] [--profile FILE] [--left D] [--right D] [--angle DEG]\n"
         "                            (--station S ... | --interval D) [--out FILE.csv|FILE.xlsx]\n"
         "  surveycalc-cli inverse    [--elements FILE] [--profile FILE] --points FILE|- [--out FILE.csv|FILE.xlsx]\n"
+        "                            [--jobs N]\n"
         "  surveycalc-cli elevation  [--profile FILE] (--station S ... | --from A --to B --interval D)\n"
         "                            [--out FILE.csv|FILE.xlsx]\n"
         "  surveycalc-cli excavation [--elements FILE] [--profile FILE] [--section FILE] --points FILE|-\n"
-        "                            [--out FILE.csv|FILE.xlsx]\n"
+        "                            [--out FILE.csv|FILE.xlsx] [--jobs N]\n"
         "  surveycalc-cli --help | --version\n"
         "\n"
         "Commands:\n"
@@ -165,6 +180,8 @@ QString HelpText()
         "  inverse     station, side and offset, foot point and elevation of measured points.\n"
         "  elevation   design elevation of stations; --from/--to/--interval visits A, A+D, ... up to B.\n"
         "  excavation  over/under-excavation of measured tunnel points against the section outline.\n"
+        "              inverse and excavation compute the points on N threads (--jobs, default every\n"
+        "              core); the rows come out in the order of the points whatever N is.\n"
         "\n"
         "Tables (GB18030 parameter files; left out, the built-in example table is used):\n"
         "  --elements  curve element table (*.txt)\n"

@@ -33,6 +33,11 @@ double NumberOption(const CommandLine &line, const QString &name, double fallbac
 // Every value of a repeatable option, read with ParseNumber.
 QList<double> NumberOptions(const CommandLine &line, const QString &name);
 
+// --jobs: threads for the rows, a whole number from 1 to MaxJobs; every core
+// when left out. Throws UsageError.
+constexpr int MaxJobs = 256;
+int JobsOption(const CommandLine &line);
+
 QString HelpText();
 QString VersionText();
 

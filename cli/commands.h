@@ -46,13 +46,23 @@ void StakeRows(const survey::Alignment &route, const survey::TextTable &profile,
                TableOutput &out, RunReport &report);
 // 里程, 高程.
 void ElevationRows(const survey::TextTable &profile, const StationRun &stations, TableOutput &out, RunReport &report);
-// name, X, Y and the five texts of the inverse-station window.
+// One computed row: its cells, or why it is left out.
+struct RowOutcome {
+    bool leftOut = false;
+    QString why;
+    QStringList cells;
+    static RowOutcome LeftOut(const QString &why) { return {true, why, {}}; }
+};
+
+// name, X, Y and the five texts of the inverse-station window; the points are
+// computed on `jobs` threads and written in their order.
 void InverseRows(const survey::Alignment &route, const survey::TextTable &profile,
-                 const std::vector<PointRecord> &points, const QString &source, TableOutput &out, RunReport &report);
-// name, X, Y, Z and the texts of the one-click excavation window.
+                 const std::vector<PointRecord> &points, const QString &source, TableOutput &out, RunReport &report,
+                 int jobs = 1);
+// name, X, Y, Z and the texts of the one-click excavation window, likewise.
 void ExcavationRows(const survey::Alignment &route, const survey::TextTable &profile, const survey::Alignment &section,
                     const std::vector<PointRecord> &points, const QString &source, TableOutput &out,
-                    RunReport &report);
+                    RunReport &report, int jobs = 1);
 
 // A row name for messages: "station 400" (or its position when the station
 // itself cannot be written).

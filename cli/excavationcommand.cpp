@@ -2,6 +2,7 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 #include "cli/inputtables.h"
+#include "cli/orderedbatch.h"
 #include "cli/runreport.h"
 #include "cli/tableoutput.h"
 #include "cli/terminal.h"
@@ -29,32 +30,39 @@ QString FailureText(const survey::CalcError &e)
 
 void ExcavationRows(const survey::Alignment &route, const survey::TextTable &profile, const survey::Alignment &section,
                     const std::vector<PointRecord> &points, const QString &source, TableOutput &out,
-                    RunReport &report)
+                    RunReport &report, int jobs)
 {
     out.writeRow({QStringLiteral("name"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
                   QStringLiteral("超欠挖"), QStringLiteral("实测点位置"), QStringLiteral("实测点里程"),
                   QStringLiteral("Xn"), QStringLiteral("Yn")});
     out.setTextColumns({0, 4, 5}); // the point's name, the verdict, the side with its offset
-    for (size_t i = 0; i < points.size(); ++i) {
-        report.step(static_cast<long long>(i));
-        const PointRecord &p = points[i];
+    route.stretches(); // parse both tables once, before the threads read them
+    section.stretches();
+    auto compute = [&](long long i) {
+        const PointRecord &p = points[static_cast<size_t>(i)];
+        RowOutcome row;
         try {
             const survey::ExcavationResult r =
                 survey::RunExcavation(route, profile, section, p.coords[0], p.coords[1], p.coords[2]);
-            if (r.elevation.ok && r.elevation.outsideProfile) {
-                report.rowLeftOut(PointRowName(source, p), QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
-                continue;
-            }
-            if (!r.elevation.ok) {
-                report.rowLeftOut(PointRowName(source, p), QStringLiteral("elevation: ") + r.elevation.error);
-                continue;
-            }
-            out.writeRow({p.name, p.coords[0], p.coords[1], p.coords[2], r.verdict, r.routeOffset, r.routeStation,
-                          r.section.Xn, r.section.Yn});
+            if (r.elevation.ok && r.elevation.outsideProfile)
+                return RowOutcome::LeftOut(QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
+            if (!r.elevation.ok)
+                return RowOutcome::LeftOut(QStringLiteral("elevation: ") + r.elevation.error);
+            row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], r.verdict, r.routeOffset, r.routeStation,
+                         r.section.Xn, r.section.Yn};
         } catch (const survey::CalcError &e) {
-            report.rowLeftOut(PointRowName(source, p), FailureText(e));
+            return RowOutcome::LeftOut(FailureText(e));
         }
-    }
+        return row;
+    };
+    auto emit = [&](long long i, RowOutcome &&row) {
+        report.step(i);
+        if (row.leftOut)
+            report.rowLeftOut(PointRowName(source, points[static_cast<size_t>(i)]), row.why);
+        else
+            out.writeRow(row.cells);
+    };
+    RunOrdered<RowOutcome>(static_cast<long long>(points.size()), jobs, compute, emit);
     report.finish();
 }
 
@@ -66,6 +74,7 @@ int RunExcavation(const CommandLine &line)
     const auto profile = LoadInputTable(TableKind::Profile, line.value(QStringLiteral("profile")));
     const auto sectionTable = LoadInputTable(TableKind::Section, line.value(QStringLiteral("section")));
     const QString pointsFile = line.value(QStringLiteral("points"));
+    const int jobs = JobsOption(line); // a bad --jobs fails before anything is read
     const std::vector<PointRecord> points = ReadPointFile(pointsFile, 3);
     if (points.empty())
         PrintError(QStringLiteral("note: %1 holds no points").arg(PointSourceName(pointsFile)));
@@ -77,7 +86,7 @@ int RunExcavation(const CommandLine &line)
     CheckRowsFit(outPath, static_cast<long long>(points.size()) + 1);
     const auto out = OpenTableOutput(outPath);
     RunReport report(QStringLiteral("points"), static_cast<long long>(points.size()), StderrIsTerminal());
-    ExcavationRows(route, *profile, section, points, PointSourceName(pointsFile), *out, report);
+    ExcavationRows(route, *profile, section, points, PointSourceName(pointsFile), *out, report, jobs);
     out->finish();
     return report.rowsLeftOut() > 0 ? ExitRowsLeftOut : ExitSuccess;
 }

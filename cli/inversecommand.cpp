@@ -2,6 +2,7 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 #include "cli/inputtables.h"
+#include "cli/orderedbatch.h"
 #include "cli/runreport.h"
 #include "cli/tableoutput.h"
 #include "cli/terminal.h"
@@ -14,7 +15,8 @@
 namespace cli {
 
 void InverseRows(const survey::Alignment &route, const survey::TextTable &profile,
-                 const std::vector<PointRecord> &points, const QString &source, TableOutput &out, RunReport &report)
+                 const std::vector<PointRecord> &points, const QString &source, TableOutput &out, RunReport &report,
+                 int jobs)
 {
     out.writeRow({QStringLiteral("name"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("里程"),
                   QStringLiteral("边距"), QStringLiteral("对应中桩X坐标"), QStringLiteral("对应中桩Y坐标"),
@@ -22,27 +24,33 @@ void InverseRows(const survey::Alignment &route, const survey::TextTable &profil
     out.setTextColumns({0, 4}); // the point's name, and the side with its offset
     survey::InverseHooks hooks;
     hooks.elevation = [&profile](double s) { return survey::ElevationAtStation(profile, s); };
-    for (size_t i = 0; i < points.size(); ++i) {
-        report.step(static_cast<long long>(i));
-        const PointRecord &p = points[i];
+    route.stretches(); // parse the table once, before the threads read it
+    auto compute = [&](long long i) {
+        const PointRecord &p = points[static_cast<size_t>(i)];
+        RowOutcome row;
         try {
             const survey::InverseResult r = survey::InverseStation(route, p.coords[0], p.coords[1], hooks);
             if (r.emptyTable)
                 throw survey::CalcError(survey::EmptyElementTableText);
-            if (r.elevation.ok && r.elevation.outsideProfile) {
-                report.rowLeftOut(PointRowName(source, p), QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
-                continue;
-            }
-            if (!r.elevation.ok) {
-                report.rowLeftOut(PointRowName(source, p), QStringLiteral("elevation: ") + r.elevation.error);
-                continue;
-            }
-            out.writeRow({p.name, p.coords[0], p.coords[1], r.texts.station, r.texts.offset, r.texts.footX,
-                          r.texts.footY, r.texts.elevation});
+            if (r.elevation.ok && r.elevation.outsideProfile)
+                return RowOutcome::LeftOut(QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
+            if (!r.elevation.ok)
+                return RowOutcome::LeftOut(QStringLiteral("elevation: ") + r.elevation.error);
+            row.cells = {p.name, p.coords[0], p.coords[1], r.texts.station, r.texts.offset, r.texts.footX,
+                         r.texts.footY, r.texts.elevation};
         } catch (const survey::CalcError &e) {
-            report.rowLeftOut(PointRowName(source, p), e.message());
+            return RowOutcome::LeftOut(e.message());
         }
-    }
+        return row;
+    };
+    auto emit = [&](long long i, RowOutcome &&row) {
+        report.step(i);
+        if (row.leftOut)
+            report.rowLeftOut(PointRowName(source, points[static_cast<size_t>(i)]), row.why);
+        else
+            out.writeRow(row.cells);
+    };
+    RunOrdered<RowOutcome>(static_cast<long long>(points.size()), jobs, compute, emit);
     report.finish();
 }
 
@@ -53,6 +61,7 @@ int RunInverse(const CommandLine &line)
     const auto elements = LoadInputTable(TableKind::Elements, line.value(QStringLiteral("elements")));
     const auto profile = LoadInputTable(TableKind::Profile, line.value(QStringLiteral("profile")));
     const QString pointsFile = line.value(QStringLiteral("points"));
+    const int jobs = JobsOption(line); // a bad --jobs fails before anything is read
     const std::vector<PointRecord> points = ReadPointFile(pointsFile, 2);
     if (points.empty())
         PrintError(QStringLiteral("note: %1 holds no points").arg(PointSourceName(pointsFile)));
@@ -62,7 +71,7 @@ int RunInverse(const CommandLine &line)
     CheckRowsFit(outPath, static_cast<long long>(points.size()) + 1);
     const auto out = OpenTableOutput(outPath);
     RunReport report(QStringLiteral("points"), static_cast<long long>(points.size()), StderrIsTerminal());
-    InverseRows(route, *profile, points, PointSourceName(pointsFile), *out, report);
+    InverseRows(route, *profile, points, PointSourceName(pointsFile), *out, report, jobs);
     out->finish();
     return report.rowsLeftOut() > 0 ? ExitRowsLeftOut : ExitSuccess;
 }

@@ -60,19 +60,22 @@ private:
     QSaveFile m_file; // discarded unless committed
 };
 
-// The rows go into one sheet in memory; finish() writes the workbook, which
-// replaces the file only once it is complete.
+// The rows go to the workbook writer as they come (constant memory); finish()
+// completes the workbook, which replaces the file only once it is complete.
 class XlsxFileOutput : public TableOutput {
 public:
-    explicit XlsxFileOutput(const QString &path)
-        : m_path(path), m_book(QFileInfo(path).completeBaseName()),
-          m_sheet(m_book.addSheet(QStringLiteral("Sheet1")))
+    explicit XlsxFileOutput(const QString &path) : m_path(path)
     {
         // Fails now, not after the run, when the file cannot be written there.
         QSaveFile probe(path);
         if (!probe.open(QIODevice::WriteOnly))
             throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(path), probe.errorString()));
         probe.cancelWriting();
+        try {
+            m_writer = std::make_unique<automation::XlsxRowWriter>(path);
+        } catch (const automation::AutomationError &e) {
+            throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(m_path), e.message()));
+        }
     }
     void writeRow(const QStringList &cells) override
     {
@@ -81,12 +84,17 @@ public:
             throw FatalError(QStringLiteral("cannot write %1: more than %2 rows do not fit an .xlsx sheet")
                                  .arg(Quoted(m_path))
                                  .arg(automation::Worksheet::MaxRows));
-        for (int c = 0; c < cells.size(); ++c)
-            if (!cells[c].isEmpty() && !m_sheet->setCell(m_row, c + 1, cells[c]))
+        for (qsizetype c = automation::Worksheet::MaxColumns; c < cells.size(); ++c)
+            if (!cells[c].isEmpty())
                 throw FatalError(QStringLiteral("cannot write %1: row %2, column %3 does not fit an .xlsx sheet")
                                      .arg(Quoted(m_path))
                                      .arg(m_row)
                                      .arg(c + 1));
+        try {
+            m_writer->writeRow(cells.mid(0, automation::Worksheet::MaxColumns));
+        } catch (const automation::AutomationError &e) {
+            throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(m_path), e.message()));
+        }
     }
     void setTextColumns(const QList<int> &columns) override
     {
@@ -99,7 +107,7 @@ public:
     {
         ThrowIfStopped();
         try {
-            automation::WriteXlsx(m_book, m_path);
+            m_writer->commit();
         } catch (const automation::AutomationError &e) {
             throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(m_path), e.message()));
         }
@@ -107,8 +115,7 @@ public:
 
 private:
     QString m_path;
-    automation::Workbook m_book;
-    automation::Worksheet *m_sheet;
+    std::unique_ptr<automation::XlsxRowWriter> m_writer;
     int m_row = 0;
 };
 

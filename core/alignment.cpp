@@ -68,6 +68,16 @@ void Alignment::refresh() const
             m_afterPoint[j] = active.empty() ? 0 : active.top().row;
         }
     }
+    m_stretches.clear();
+    for (size_t j = 0; j < m; ++j) {
+        m_stretches.push_back({m_points[j], m_points[j], m_atPoint[j]});
+        if (j + 1 < m)
+            m_stretches.push_back({m_points[j], m_points[j + 1], m_afterPoint[j]});
+    }
+    m_shapes.clear();
+    if (m_firstBadRow == 0)
+        for (const RowEntry &entry : m_rows)
+            m_shapes.push_back(ShapeOf(*entry.element));
     m_revision = m_table->revision();
     m_valid = true;
 }
@@ -106,6 +116,12 @@ int Alignment::find(double station) const
     if (*it == station)
         return m_atPoint[j];
     return m_afterPoint[j - 1];
+}
+
+const std::vector<Alignment::Stretch> &Alignment::stretches() const
+{
+    refresh();
+    return m_stretches;
 }
 
 std::optional<StakePoint> Alignment::pointAt(double station) const

@@ -45,6 +45,22 @@ public:
     int find(double station) const;     // FindElement
     std::optional<StakePoint> pointAt(double station) const override;
 
+    // The stretches of stations that one row holds, in station order: each
+    // distinct start or end station alone (from == to), then the open stretch
+    // up to the next one (from < to, both ends excluded); row 0 is a gap.
+    // find() of any station in [first from, last to] is the row of its
+    // stretch. Empty when a counted row does not read.
+    struct Stretch {
+        double from;
+        double to;
+        int row;
+    };
+    const std::vector<Stretch> &stretches() const;
+    // The element of a counted row that reads, and its shape; only for rows
+    // that stretches() names.
+    const Tinput &readElement(int row) const { return *m_rows[static_cast<size_t>(row - 1)].element; }
+    const ElementShape &shape(int row) const { return m_shapes[static_cast<size_t>(row - 1)]; }
+
 private:
     struct RowEntry {
         std::optional<Tinput> element;
@@ -63,6 +79,8 @@ private:
     mutable std::vector<double> m_points;
     mutable std::vector<int> m_atPoint;
     mutable std::vector<int> m_afterPoint;
+    mutable std::vector<Stretch> m_stretches;
+    mutable std::vector<ElementShape> m_shapes; // counted rows 1..n at index 0..n-1, when every row reads
 };
 
 } // namespace survey

@@ -1,6 +1,7 @@
 #include "core/geometry.h"
 #include "core/calcerror.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,9 +9,10 @@ namespace survey {
 namespace {
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
-} // namespace
 
-ElementOffset IntegrateElement(double a, double l, double L, double Re, double Rs)
+// The one body of IntegrateElement and its traced form, so that both give the
+// same sums bit for bit.
+ElementOffset Integrate(double a, double l, double L, double Re, double Rs, IntegrationTrace *trace)
 {
     const double C = checkedDivide(checkedDivide(1.0, Re) - checkedDivide(1.0, Rs), L);
     const double a0 = a * kDegToRad;
@@ -33,6 +35,10 @@ ElementOffset IntegrateElement(double a, double l, double L, double Re, double R
         }
         if (!std::isfinite(sx) || !std::isfinite(sy))
             throw ArithmeticError::invalidOperation();
+        if (trace) {
+            trace->change[k] = std::max(std::fabs(sx - px), std::fabs(sy - py));
+            trace->attempts = k;
+        }
         if (std::fabs(sx - px) <= IntegrationTolerance && std::fabs(sy - py) <= IntegrationTolerance) {
             settled = true;
             break;
@@ -51,23 +57,69 @@ ElementOffset IntegrateElement(double a, double l, double L, double Re, double R
     return {sx, sy, alpha};
 }
 
-StakePoint ElementPoint(const Tinput &e, double station)
+StakePoint Point(const Tinput &e, double station, IntegrationTrace *trace)
 {
-    double rs = e.startRadius == 0.0 ? StraightRadius : e.startRadius;
-    double re = e.endRadius == 0.0 ? StraightRadius : e.endRadius;
-    if (e.turn == QStringLiteral("左")) {
-        rs = -rs;
-        re = -re;
-    }
+    const SignedRadii r = ElementRadii(e);
     const double l = checkedFinite(station - e.startStation);
     const double L = checkedFinite(e.endStation - e.startStation);
-    const ElementOffset o = IntegrateElement(e.startAzimuth, l, L, re, rs);
+    const ElementOffset o = Integrate(e.startAzimuth, l, L, r.end, r.start, trace);
     StakePoint p;
     p.X = checkedFinite(e.startX + o.dx);
     p.Y = checkedFinite(e.startY + o.dy);
     p.station = station;
     p.azimuth = o.azimuth;
     return p;
+}
+
+} // namespace
+
+ElementOffset IntegrateElement(double a, double l, double L, double Re, double Rs)
+{
+    return Integrate(a, l, L, Re, Rs, nullptr);
+}
+
+ElementOffset IntegrateElementTraced(double a, double l, double L, double Re, double Rs, IntegrationTrace &trace)
+{
+    return Integrate(a, l, L, Re, Rs, &trace);
+}
+
+SignedRadii ElementRadii(const Tinput &e)
+{
+    SignedRadii r{e.startRadius == 0.0 ? StraightRadius : e.startRadius,
+                  e.endRadius == 0.0 ? StraightRadius : e.endRadius};
+    if (e.turn == QStringLiteral("左")) {
+        r.start = -r.start;
+        r.end = -r.end;
+    }
+    return r;
+}
+
+ElementShape ShapeOf(const Tinput &e)
+{
+    ElementShape shape;
+    const SignedRadii r = ElementRadii(e);
+    shape.rs = r.start;
+    shape.a0 = e.startAzimuth * kDegToRad;
+    shape.tx = std::cos(shape.a0);
+    shape.ty = std::sin(shape.a0);
+    try {
+        const double L = checkedFinite(e.endStation - e.startStation);
+        shape.C = checkedDivide(checkedDivide(1.0, r.end) - checkedDivide(1.0, r.start), L);
+        shape.integrable = std::isfinite(shape.a0);
+    } catch (const CalcError &) {
+        shape.integrable = false;
+    }
+    return shape;
+}
+
+StakePoint ElementPoint(const Tinput &e, double station)
+{
+    return Point(e, station, nullptr);
+}
+
+StakePoint ElementPointTraced(const Tinput &e, double station, IntegrationTrace &trace)
+{
+    return Point(e, station, &trace);
 }
 
 } // namespace survey

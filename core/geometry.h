@@ -32,13 +32,46 @@ struct ElementOffset {
     double azimuth = 0;
 };
 
+// What the attempts of one integration found: for attempt j (1-based),
+// change[j] = max(|Sx - Px|, |Sy - Py|), the larger of the two differences the
+// stopping rule compares; attempts is the accepted attempt. The fast inverse
+// search proves from it which attempts nearby stations accept.
+struct IntegrationTrace {
+    int attempts = 0;
+    double change[MaxIntegrationAttempts + 1] = {};
+};
+
 // Offsets from the element start at distance l of an element of length L,
 // start azimuth a (degrees) and signed radii Re, Rs. Throws ArithmeticError on
 // L == 0 (C cannot be formed) or a non-finite result, ConvergenceError beyond
 // MaxIntegrationAttempts.
 ElementOffset IntegrateElement(double a, double l, double L, double Re, double Rs);
+// The same integration, the same sums, also filling trace.
+ElementOffset IntegrateElementTraced(double a, double l, double L, double Re, double Rs, IntegrationTrace &trace);
 
 // The point of an element at any station (extrapolated outside the element).
 StakePoint ElementPoint(const Tinput &element, double station);
+StakePoint ElementPointTraced(const Tinput &element, double station, IntegrationTrace &trace);
+
+// The signed radii ElementPoint integrates with: a radius of exactly 0 becomes
+// StraightRadius, and both are negated for a left turn ("左").
+struct SignedRadii {
+    double start = 0;
+    double end = 0;
+};
+SignedRadii ElementRadii(const Tinput &element);
+
+// What the fast inverse search needs of an element, worked out once per
+// table: the integrand's parameters exactly as IntegrateElement forms them.
+// theta(t) = a0 + t / rs + C t^2 / 2 (radians).
+struct ElementShape {
+    bool integrable = false; // C forms (a length of 0 or an overflow makes every station fail)
+    double rs = 0;           // signed start radius
+    double C = 0;            // curvature change per metre, 1/m^2
+    double a0 = 0;           // start azimuth, radians
+    double tx = 0;           // start tangent (cos a0, sin a0)
+    double ty = 0;
+};
+ElementShape ShapeOf(const Tinput &element);
 
 } // namespace survey

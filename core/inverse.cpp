@@ -2,6 +2,7 @@
 #include "core/alignment.h"
 #include "core/calcerror.h"
 #include "core/numberformat.h"
+#include "core/trialscan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +37,9 @@ long long TrialCount(double span, double step)
 
 class Search {
 public:
-    Search(const CentreLine &a, double x, double y, const InverseHooks &hooks)
-        : m_alignment(a), m_x(x), m_y(y), m_hooks(hooks) {}
+    // scan: the pruned passes, or nullptr for the plain scan of every trial.
+    Search(const CentreLine &a, double x, double y, const InverseHooks &hooks, TrialScan *scan)
+        : m_alignment(a), m_x(x), m_y(y), m_hooks(hooks), m_scan(scan) {}
 
     InverseResult run();
 
@@ -54,6 +56,7 @@ private:
     double m_x;
     double m_y;
     const InverseHooks &m_hooks;
+    TrialScan *m_scan;
     double m_best = std::numeric_limits<double>::infinity();
     double m_bestStation = 0;
     int m_position = 0;
@@ -74,6 +77,14 @@ void Search::evaluate(double s)
 
 void Search::pass(double lo, double hi, double step, long long count)
 {
+    if (m_scan) {
+        // Few trials are evaluated: the gauge moves once a pass, by the pass's trials.
+        if (m_hooks.progress)
+            m_hooks.progress(m_position, m_maximum);
+        m_scan->pass(lo, hi, step, count, m_best, m_bestStation);
+        m_position = static_cast<int>(std::min<long long>(m_maximum, m_position + count + 1));
+        return;
+    }
     for (long long k = 0; k <= count; ++k) {
         if (m_hooks.progress)
             m_hooks.progress(m_position, m_maximum);
@@ -185,7 +196,20 @@ InverseResult InverseStation(const CentreLine &alignment, double x, double y, co
     checkedFinite(x);
     checkedFinite(y);
     CheckSearchSpan(alignment);
-    Search search(alignment, x, y, hooks);
+    const auto *table = dynamic_cast<const Alignment *>(&alignment);
+    if (!table)
+        return InverseStationPlain(alignment, x, y, hooks);
+    TrialScan scan(*table, x, y);
+    Search search(alignment, x, y, hooks, &scan);
+    return search.run();
+}
+
+InverseResult InverseStationPlain(const CentreLine &alignment, double x, double y, const InverseHooks &hooks)
+{
+    checkedFinite(x);
+    checkedFinite(y);
+    CheckSearchSpan(alignment);
+    Search search(alignment, x, y, hooks, nullptr);
     return search.run();
 }
 

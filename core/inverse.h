@@ -45,7 +45,7 @@ struct InverseResult {
 };
 
 struct InverseHooks {
-    // Before each trial station: the gauge position (trials done so far, at
+    // Before each trial station (each pass in the pruned search): the gauge position (trials done so far, at
     // most `maximum`) and its maximum N1 + 2022. A window lets pending events
     // run here. Called once more at the end with position == maximum.
     std::function<void(int position, int maximum)> progress;
@@ -71,5 +71,10 @@ void CheckSearchSpan(const CentreLine &alignment);
 InverseResult InverseStation(const CentreLine &alignment, const QString &xText, const QString &yText,
                              const InverseHooks &hooks = {});
 InverseResult InverseStation(const CentreLine &alignment, double x, double y, const InverseHooks &hooks = {});
+// The reference: every trial station evaluated. InverseStation skips only
+// trials that provably cannot be the nearest (core/trialscan.h) and gives the
+// same result; the progress hook is called before every trial here, once a
+// pass there.
+InverseResult InverseStationPlain(const CentreLine &alignment, double x, double y, const InverseHooks &hooks = {});
 
 } // namespace survey

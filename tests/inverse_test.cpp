@@ -30,6 +30,13 @@ TEST(Inverse, DefaultPointOfTheWindow)
     EXPECT_EQ(r.texts.elevation, "282.18");
     EXPECT_EQ(maxSeen, 36 + 2022);
     EXPECT_EQ(lastPos, maxSeen);
+    EXPECT_EQ(calls, 3 + 1); // once a pass, once at the end
+
+    // The plain scan moves the gauge before every trial.
+    calls = 0;
+    const InverseResult plain = InverseStationPlain(a, 404491.729, 598087.503, hooks);
+    EXPECT_EQ(plain.texts.offset, r.texts.offset);
+    EXPECT_EQ(lastPos, maxSeen);
     EXPECT_EQ(calls, 37 + 22 + 2002 + 1);
 }
 

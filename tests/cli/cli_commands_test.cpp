@@ -230,3 +230,42 @@ TEST(CliExcavation, RowsAreTheOneClickTexts)
             << row[0].toStdString();
     }
 }
+
+TEST(CliJobs, RowsAndMessagesAreTheSameForOneAndSeveralThreads)
+{
+    // Points around the example route, with rows that fail among them (a
+    // number that does not read, a point off the route), so that both the
+    // rows and the messages on standard error must keep their order.
+    QByteArray tunnel;
+    QByteArray flat;
+    for (int i = 0; i < 700; ++i) {
+        const double x = 404420 + 0.11 * i;
+        const double y = 597990 + 0.13 * i;
+        const QByteArray name = "P" + QByteArray::number(i);
+        if (i % 97 == 5) {
+            tunnel += name + ",4O4000,597000,280\n";
+            flat += name + ",404000,5970O0\n";
+        } else if (i % 89 == 3) {
+            tunnel += name + ",404000,597000,280\n";
+            flat += name + ",404000,597000\n";
+        } else {
+            tunnel += name + "," + QByteArray::number(x, 'f', 3) + "," + QByteArray::number(y, 'f', 3) + ","
+                + QByteArray::number(280 + 0.01 * i, 'f', 3) + "\n";
+            flat += name + "," + QByteArray::number(x, 'f', 3) + "," + QByteArray::number(y, 'f', 3) + "\n";
+        }
+    }
+    for (const auto &[command, input] : {std::pair{"inverse", flat}, std::pair{"excavation", tunnel}}) {
+        const CliRun one = RunCli({command, "--points", "-", "--jobs", "1"}, input);
+        const CliRun three = RunCli({command, "--points", "-", "--jobs", "3"}, input);
+        const CliRun all = RunCli({command, "--points", "-"}, input);
+        ASSERT_TRUE(one.finishedNormally && three.finishedNormally && all.finishedNormally) << command;
+        EXPECT_EQ(one.exitCode, 1) << command;
+        EXPECT_GE(one.errLines(), 8) << command; // the numbers that do not read, and more
+        EXPECT_EQ(one.rows().size() - 1 + one.errLines(), 700) << command;
+        for (const CliRun *r : {&three, &all}) {
+            EXPECT_EQ(r->exitCode, one.exitCode) << command;
+            EXPECT_EQ(r->out, one.out) << command;
+            EXPECT_EQ(r->err, one.err) << command;
+        }
+    }
+}

@@ -47,8 +47,9 @@ TEST(CliXlsx, IntervalRunReadsBackAsTheCsvRows)
     for (const char *number : {"A14", "B14", "C14", "F14", "H14", "I14"})
         EXPECT_TRUE(types.value(QLatin1StringView(number)).isEmpty() || types.value(QLatin1StringView(number)) == u"n")
             << number;
+    // Text cells: rows are streamed, so their strings are written inline.
     for (const char *text : {"A1", "B1", "G1", "G14"})
-        EXPECT_EQ(types.value(QLatin1StringView(text)), QStringLiteral("s")) << text;
+        EXPECT_EQ(types.value(QLatin1StringView(text)), QStringLiteral("inlineStr")) << text;
 }
 
 TEST(CliXlsx, WorkbookIsWrittenWholeOrNotAtAll)
