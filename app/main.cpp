@@ -55,6 +55,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setStyle(new KeyboardMenuStyle);
+    // The forms' font for the whole program. The framed group boxes carry a
+    // style sheet, and a widget under a style sheet takes the application's
+    // font instead of its window's: without this the result boxes inside
+    // them would use the platform's wider default and cut coordinates off.
+    QApplication::setFont(form::FormFont());
     QApplication::setApplicationName(QStringLiteral("surveycalc"));
     // No application display name: Qt would append it to every title bar, and
     // the captions are exactly the windows' own (plain messages carry

@@ -202,3 +202,18 @@ TEST(OfficeCalls, FollowTheBackendsFailuresThroughTheFakes)
     EXPECT_FALSE(cad.running);
     EXPECT_EQ(cad.prompts.size(), 2);
 }
+
+TEST_F(BuiltInOfficeTest, ColumnsWidenAsLongNumbersArrive)
+{
+    ExcelOpenWorkbook(office.spreadsheet());
+    QTableView *grid = window.currentView();
+    ASSERT_TRUE(grid);
+    const int before = grid->columnWidth(1);
+    const QString coordinate = QStringLiteral("38598085.0631234567");
+    ExcelPutCell(office.spreadsheet(), dialogs, coordinate, 2, 2);
+    EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(coordinate));
+    EXPECT_GT(grid->columnWidth(1), before);
+    EXPECT_EQ(grid->columnWidth(2), before); // a column with nothing long keeps its width
+    ExcelPutCell(office.spreadsheet(), dialogs, QStringLiteral("1"), 3, 2);
+    EXPECT_GT(grid->columnWidth(1), before); // and a short cell never narrows it
+}
