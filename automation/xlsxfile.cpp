@@ -445,6 +445,7 @@ struct XlsxRowWriter::State {
     lxw_worksheet *sheet = nullptr;
     int row = 0;
     QList<double> widths;
+    QList<int> textColumns; // 0-based; written as strings even when they read as numbers
 };
 
 XlsxRowWriter::XlsxRowWriter(const QString &path) : m_state(std::make_unique<State>())
@@ -472,6 +473,11 @@ XlsxRowWriter::~XlsxRowWriter()
         workbook_close(m_state->book); // into the scratch folder, which goes with it
 }
 
+void XlsxRowWriter::setTextColumns(const QList<int> &columns)
+{
+    m_state->textColumns = columns;
+}
+
 void XlsxRowWriter::writeRow(const QStringList &cells)
 {
     State &st = *m_state;
@@ -489,7 +495,7 @@ void XlsxRowWriter::writeRow(const QStringList &cells)
         const auto c = static_cast<lxw_col_t>(column);
         double value = 0;
         lxw_error error;
-        if (survey::TryParseNumber(text, value))
+        if (!st.textColumns.contains(static_cast<int>(column)) && survey::TryParseNumber(text, value))
             error = worksheet_write_number(st.sheet, r, c, value, nullptr);
         else
             error = worksheet_write_string(st.sheet, r, c, text.toUtf8().constData(), nullptr);

@@ -39,6 +39,9 @@ public:
     // The next row (the first call writes row 1); empty cells are left out.
     // Throws AutomationError when the row does not fit a sheet.
     void writeRow(const QStringList &cells);
+    // Columns (0-based) whose cells stay strings even when they read as
+    // numbers: point names such as "001" or "1e3".
+    void setTextColumns(const QList<int> &columns);
     // Throws AutomationError when the file cannot be written.
     void commit();
 

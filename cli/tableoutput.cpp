@@ -98,10 +98,7 @@ public:
     }
     void setTextColumns(const QList<int> &columns) override
     {
-        QList<int> sheetColumns;
-        for (int c : columns)
-            sheetColumns.append(c + 1);
-        m_sheet->setTextColumns(sheetColumns);
+        m_writer->setTextColumns(columns);
     }
     void finish() override
     {
