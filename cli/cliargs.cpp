@@ -2,6 +2,7 @@
 #include "cli/clierror.h"
 
 #include "core/calcerror.h"
+#include "core/kstation.h"
 #include "core/numberformat.h"
 
 #include <QSet>
@@ -21,10 +22,12 @@ struct CommandSyntax {
 const QList<CommandSyntax> &Commands()
 {
     static const QList<CommandSyntax> commands = {
-        {"stake", {"elements", "profile", "left", "right", "angle", "station", "interval", "out"}},
+        {"stake", {"elements", "profile", "left", "right", "angle", "station", "interval", "out", "stations"}},
         {"inverse", {"elements", "profile", "points", "out"}},
-        {"elevation", {"profile", "station", "from", "to", "interval", "out"}},
+        {"elevation", {"profile", "station", "from", "to", "interval", "out", "stations"}},
         {"excavation", {"elements", "profile", "section", "points", "out"}},
+        {"import", {"alignment", "elements-out", "profile-out", "stations"}},
+        {"export", {"elements", "profile", "alignment", "out"}},
     };
     return commands;
 }
@@ -39,9 +42,27 @@ const CommandSyntax *FindCommand(const QString &name)
     return nullptr;
 }
 
+// Options whose value is a station: a plain number or a K-text ("K1+234.5").
+const QSet<QString> kStationOptions = {QStringLiteral("station"), QStringLiteral("from"), QStringLiteral("to")};
+
 void CheckCombination(const CommandLine &line)
 {
     const QString &c = line.command;
+    if (line.has("stations") && line.value("stations") != QLatin1String("k") &&
+        line.value("stations") != QLatin1String("m"))
+        throw UsageError(c + QStringLiteral(": --stations takes k (K1+234.500) or m (1234.5)"));
+    if (c == QLatin1String("import")) {
+        if (!line.has("file"))
+            throw UsageError(QStringLiteral("import: give the LandXML file (surveycalc-cli import FILE.xml --elements-out F.txt)"));
+        if (!line.has("elements-out"))
+            throw UsageError(QStringLiteral("import: --elements-out FILE.txt is required"));
+        return;
+    }
+    if (c == QLatin1String("export")) {
+        if (!line.has("out"))
+            throw UsageError(QStringLiteral("export: --out FILE.xml is required"));
+        return;
+    }
     if (c == QLatin1String("stake")) {
         if (line.has("station") == line.has("interval"))
             throw UsageError(QStringLiteral("stake: give either --station (one or more) or --interval"));
@@ -84,12 +105,17 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     }
     const CommandSyntax *syntax = FindCommand(first);
     if (!syntax)
-        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation and excavation")
+        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation, excavation, import and export")
                              .arg(Quoted(first)));
     line.command = first;
 
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
+        // import takes its file as the one argument without an option name.
+        if (line.command == QLatin1String("import") && !arg.startsWith(QLatin1String("--")) && !line.has("file")) {
+            line.options[QStringLiteral("file")].append(arg);
+            continue;
+        }
         if (!arg.startsWith(QLatin1String("--")) || arg.size() == 2)
             throw UsageError(QStringLiteral("%1: unexpected argument %2").arg(line.command, Quoted(arg)));
         QString name = arg.mid(2);
@@ -116,12 +142,19 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     return line;
 }
 
+namespace {
+bool ReadOptionValue(const QString &name, const QString &text, double &v)
+{
+    return kStationOptions.contains(name) ? survey::TryParseStation(text, v) : survey::TryParseNumber(text, v);
+}
+} // namespace
+
 double NumberOption(const CommandLine &line, const QString &name, double fallback)
 {
     if (!line.has(name))
         return fallback;
     double v = 0;
-    if (!survey::TryParseNumber(line.value(name), v))
+    if (!ReadOptionValue(name, line.value(name), v))
         throw UsageError(QStringLiteral("--%1: %2 is not a valid floating point value").arg(name, Quoted(line.value(name))));
     return v;
 }
@@ -131,7 +164,7 @@ QList<double> NumberOptions(const CommandLine &line, const QString &name)
     QList<double> out;
     for (const QString &text : line.values(name)) {
         double v = 0;
-        if (!survey::TryParseNumber(text, v))
+        if (!ReadOptionValue(name, text, v))
             throw UsageError(QStringLiteral("--%1: %2 is not a valid floating point value").arg(name, Quoted(text)));
         out.append(v);
     }
@@ -154,6 +187,9 @@ QString HelpText()
         "                            [--out FILE.csv|FILE.xlsx]\n"
         "  surveycalc-cli excavation [--elements FILE] [--profile FILE] [--section FILE] --points FILE|-\n"
         "                            [--out FILE.csv|FILE.xlsx]\n"
+        "  surveycalc-cli import     FILE.xml [--alignment NAME] --elements-out F.txt [--profile-out F.ini]\n"
+        "                            [--stations k|m]\n"
+        "  surveycalc-cli export     [--elements FILE] [--profile FILE] [--alignment NAME] --out FILE.xml\n"
         "  surveycalc-cli --help | --version\n"
         "\n"
         "Commands:\n"
@@ -165,6 +201,14 @@ QString HelpText()
         "  inverse     station, side and offset, foot point and elevation of measured points.\n"
         "  elevation   design elevation of stations; --from/--to/--interval visits A, A+D, ... up to B.\n"
         "  excavation  over/under-excavation of measured tunnel points against the section outline.\n"
+        "  import      one alignment of a LandXML 1.0-1.2 file into an element file and, when it has a\n"
+        "              design profile, a profile file; --alignment picks one of several. The element\n"
+        "              rows are listed on standard output, warnings (joints that do not meet, station\n"
+        "              equations, units) on standard error.\n"
+        "  export      the element table and the profile table as a LandXML 1.2 file.\n"
+        "\n"
+        "Stations: --station, --from and --to take metres (1234.5) or K-texts (K1+234.5, DK1+234.5);\n"
+        "--stations k writes the station columns as K1+234.500.\n"
         "\n"
         "Tables (GB18030 parameter files; left out, the built-in example table is used):\n"
         "  --elements  curve element table (*.txt)\n"

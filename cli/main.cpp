@@ -37,6 +37,10 @@ int Run(const QStringList &arguments)
         return cli::RunInverse(line);
     if (line.command == QLatin1String("elevation"))
         return cli::RunElevation(line);
+    if (line.command == QLatin1String("import"))
+        return cli::RunImport(line);
+    if (line.command == QLatin1String("export"))
+        return cli::RunExport(line);
     return cli::RunExcavation(line);
 }
 

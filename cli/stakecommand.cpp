@@ -26,7 +26,13 @@ void StakeRows(const survey::Alignment &route, const survey::TextTable &profile,
                 report.rowLeftOut(StationRowName(stations, k), QStringLiteral("elevation: ") + row.elevation.error);
                 continue;
             }
-            out.writeRow(row.texts);
+            QStringList texts = row.texts;
+            if (stations.kNotation) {
+                // Columns 0 and 7 are the station.
+                texts[0] = StationText(stations, stations.at(k));
+                texts[7] = texts[0];
+            }
+            out.writeRow(texts);
         } catch (const survey::CalcError &e) {
             report.rowLeftOut(StationRowName(stations, k), e.message());
         }
@@ -61,6 +67,7 @@ int RunStake(const CommandLine &line)
     } else {
         stations = StationRun::List(listed);
     }
+    stations.kNotation = line.value(QStringLiteral("stations")) == QLatin1String("k");
 
     const auto out = OpenTableOutput(outPath);
     RunReport report(QStringLiteral("stations"), stations.count, StderrIsTerminal());

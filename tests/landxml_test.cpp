@@ -97,8 +97,10 @@ TEST(LandXmlImport, Civil3dRowsProfileAndReportedKinks)
     // dir="285.1346231626" counts counter-clockwise from east; the table's
     // azimuth counts clockwise from north.
     EXPECT_NEAR(ReadElement(*table, 1).startAzimuth, 90 - 285.1346231626 + 360, 1e-8);
-    // The file's second line leaves the first arc 0.0385° off its tangent, and
-    // the last two lines meet at a bend: both are reported, not smoothed.
+    // The tutorial drawing's first arc leaves the first line 6.36° off its
+    // direction, the second line leaves that arc 0.0385° off, and the last two
+    // lines meet at a bend: all are reported, none smoothed.
+    EXPECT_TRUE(AnyContains(imp.warnings, QStringLiteral("第1行终点与第2行起点相距 0 m，切线方向相差 -22903″")));
     EXPECT_TRUE(AnyContains(imp.warnings, QStringLiteral("第2行终点与第3行起点"))) << imp.warnings.join('\n').toStdString();
     EXPECT_TRUE(AnyContains(imp.warnings, QStringLiteral("第7行终点与第8行起点")));
     EXPECT_TRUE(AnyContains(imp.warnings, QStringLiteral("foot")));
