@@ -1,5 +1,7 @@
 #include "app/windows.h"
 #include "app/mainwindow.h"
+#include "design/jdwindow.h"
+#include "design/landxmlwindow.h"
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "profile/singlecurvewindow.h"
@@ -26,6 +28,8 @@ TForm4 *Form4 = nullptr;
 Tsuidao *suidao = nullptr;
 Tsuidaofutu *suidaofutu = nullptr;
 TForm6 *Form6 = nullptr;
+TFormlandxml *Formlandxml = nullptr;
+TFormjiaodian *Formjiaodian = nullptr;
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
 {
@@ -42,10 +46,16 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     suidao = new Tsuidao(dialogs);
     suidaofutu = new Tsuidaofutu();
     Form6 = new TForm6(dialogs);
+    Formlandxml = new TFormlandxml(dialogs, Form1->ElementTable(), Form4->ProfileTable());
+    Formjiaodian = new TFormjiaodian(dialogs, Form1->ElementTable());
 }
 
 void DestroyWindows()
 {
+    delete Formjiaodian;
+    Formjiaodian = nullptr;
+    delete Formlandxml;
+    Formlandxml = nullptr;
     delete Form6;
     Form6 = nullptr;
     delete suidaofutu;
