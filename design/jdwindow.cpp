@@ -19,7 +19,9 @@
 namespace {
 const QString kErrorCaption = QStringLiteral("错误");
 const QString kNoteCaption = QStringLiteral("提示");
-const QList<int> kJdColumnWidths{70, 100, 100, 75, 85, 85};
+const QList<int> kJdColumnWidths{70, 110, 110, 80, 90, 90};
+// Result columns: JD, deflection, R, Ls1, Ls2, T1, T2, L, E, then the five K-stations.
+const QList<int> kCurveColumnWidths{46, 86, 66, 40, 40, 62, 62, 62, 52, 80, 80, 80, 80, 80};
 constexpr int kSpareRows = 3;
 } // namespace
 
@@ -31,7 +33,7 @@ TFormjiaodian::TFormjiaodian(DialogService &dialogs, survey::TextTable &elements
     setWindowTitle(QStringLiteral("交点法计算平曲线"));
     form::CentreWhenFirstShown(this);
     setFont(form::FormFont());
-    setFixedSize(760, 470);
+    setFixedSize(940, 470);
     survey::FillTable(*m_table, survey::JdTableHeader(), survey::ExampleJdRows(), kSpareRows);
 
     CheckBox1 = new QCheckBox(QStringLiteral("修改"), this);
@@ -48,7 +50,7 @@ TFormjiaodian::TFormjiaodian(DialogService &dialogs, survey::TextTable &elements
 
     StringGrid1 = new ParameterTable(*m_table, m_dialogs, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    form::Place(StringGrid1, 8, 40, 744, 170);
+    form::Place(StringGrid1, 8, 40, 924, 170);
     StringGrid1->setColumnWidths(kJdColumnWidths);
     StringGrid1->setHeaderColour(form::GradientActiveCaption);
 
@@ -66,11 +68,9 @@ TFormjiaodian::TFormjiaodian(DialogService &dialogs, survey::TextTable &elements
     StringGrid2->setHorizontalHeaderLabels(survey::JdCurveHeader());
     StringGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid2->verticalHeader()->hide();
-    StringGrid2->horizontalHeader()->setDefaultSectionSize(52);
-    for (int c = 9; c < StringGrid2->columnCount(); ++c)
-        StringGrid2->setColumnWidth(c, 84);
-    StringGrid2->setColumnWidth(1, 88);
-    form::Place(StringGrid2, 8, 264, 744, 198);
+    for (int c = 0; c < kCurveColumnWidths.size(); ++c)
+        StringGrid2->setColumnWidth(c, kCurveColumnWidths[c]);
+    form::Place(StringGrid2, 8, 264, 924, 198);
 
     connect(CheckBox1, &QCheckBox::clicked, this, &TFormjiaodian::CheckBox1Click);
     connect(Button1, &QPushButton::clicked, this, &TFormjiaodian::Button1Click);

@@ -32,7 +32,7 @@ TFormlandxml::TFormlandxml(DialogService &dialogs, survey::TextTable &elements, 
     setFont(form::FormFont());
     setFixedSize(420, 330);
 
-    Button1 = new QPushButton(QStringLiteral("打开LandXML文件"), this);
+    Button1 = new QPushButton(QStringLiteral("打开LandXML文件(&O)"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     form::Place(Button1, 8, 8, 130, 25);
     Label1 = form::Label(this, QStringLiteral("Label1"), QStringLiteral("未打开文件"), 150, 13);
@@ -45,10 +45,10 @@ TFormlandxml::TFormlandxml(DialogService &dialogs, survey::TextTable &elements, 
     form::Place(ListBox1, 8, 58, 404, 90);
     Label2->setBuddy(ListBox1);
 
-    Button2 = new QPushButton(QStringLiteral("导入到平曲线表和竖曲线表"), this);
+    Button2 = new QPushButton(QStringLiteral("导入到平曲线表和竖曲线表(&I)"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     form::Place(Button2, 8, 156, 200, 25);
-    Button3 = new QPushButton(QStringLiteral("导出LandXML文件"), this);
+    Button3 = new QPushButton(QStringLiteral("导出LandXML文件(&E)"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
     form::Place(Button3, 282, 156, 130, 25);
 
