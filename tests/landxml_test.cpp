@@ -141,6 +141,16 @@ TEST(LandXmlImport, SeveralAlignmentsArePickedByName)
     EXPECT_NEAR(t.startStation, 302.319042, 1e-9);
 }
 
+TEST(LandXmlImport, DeclaredChineseEncodingIsRead)
+{
+    // Chinese design programs write GB2312; the reader follows the declaration.
+    QByteArray doc = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<LandXML version=\"1.2\"><Alignments>"
+                     "<Alignment name=\"\xd6\xf7\xcf\xdf\" staStart=\"0\"><CoordGeom><Line><Start>0 0</Start>"
+                     "<End>100 0</End></Line></CoordGeom></Alignment></Alignments></LandXML>";
+    EXPECT_EQ(ListLandXmlAlignments(doc).value(0).name, QStringLiteral("主线"));
+    EXPECT_EQ(ImportLandXml(doc, QStringLiteral("主线")).elementRows.size(), 1);
+}
+
 TEST(LandXmlImport, BadFilesNameWhatAndWhere)
 {
     const QByteArray good = Fixture("civil3d_main_road.xml");
@@ -184,6 +194,8 @@ TEST(LandXmlImport, StationEquationsMakeGapsAndOverlaps)
     const struct { const char *equation; double tailStart; const char *word; } cases[] = {
         {R"(<StaEquation staInternal="1150" staBack="1150" staAhead="1140"/>)", 1140, "长链"},
         {R"(<StaEquation staInternal="1150" staAhead="1165.5"/>)", 1165.5, "短链"},
+        // LandXML 1.0 writes no staInternal: the back station places the equation.
+        {R"(<StaEquation staBack="1150" staAhead="1140"/>)", 1140, "长链"},
     };
     for (const auto &c : cases) {
         const LandXmlImport imp = ImportLandXml(file(c.equation));
