@@ -449,9 +449,8 @@ struct Equation {
     qint64 line = 0;
 };
 
-std::vector<Equation> Equations(const RawAlignment &a, double staStart, QStringList &warnings)
+std::vector<Equation> Equations(const RawAlignment &a, QStringList &warnings)
 {
-    std::vector<std::pair<RawEquation, double>> raw;
     std::vector<Equation> out;
     double offset = 0; // displayed minus internal, ahead of the last equation
     for (const RawEquation &q : a.equations) {
@@ -472,7 +471,6 @@ std::vector<Equation> Equations(const RawAlignment &a, double staStart, QStringL
         out.push_back(e);
     }
     std::sort(out.begin(), out.end(), [](const Equation &x, const Equation &y) { return x.internal < y.internal; });
-    Q_UNUSED(staStart);
     return out;
 }
 
@@ -674,7 +672,7 @@ LandXmlImport ImportLandXml(const QByteArray &bytes, const QString &alignmentNam
     if (pieces.empty())
         throw LandXmlError(QStringLiteral("%1：线路“%2”的线元长度都为0").arg(At(a.line), a.name));
 
-    pieces = ApplyEquations(pieces, Equations(a, staStart, result.warnings), result.warnings);
+    pieces = ApplyEquations(pieces, Equations(a, result.warnings), result.warnings);
 
     std::vector<Tinput> elements;
     for (size_t r = 0; r < pieces.size(); ++r) {
