@@ -15,6 +15,8 @@
 #include "tunnel/sectiondiagram.h"
 #include "tunnel/transformwindow.h"
 
+#include <QLabel>
+
 TForm1 *Form1 = nullptr;
 TForm5 *Form5 = nullptr;
 TForm8 *Form8 = nullptr;
@@ -46,7 +48,9 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     suidao = new Tsuidao(dialogs);
     suidaofutu = new Tsuidaofutu();
     Form6 = new TForm6(dialogs);
-    Formlandxml = new TFormlandxml(dialogs, Form1->ElementTable(), Form4->ProfileTable());
+    Formlandxml = new TFormlandxml(dialogs, Form1->ElementTable(), Form4->ProfileTable(), [](const QString &file) {
+        Form1->Label11->setText(QStringLiteral("当前打开文件:") + file);
+    });
     Formjiaodian = new TFormjiaodian(dialogs, Form1->ElementTable());
 }
 

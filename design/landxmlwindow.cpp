@@ -21,8 +21,9 @@ constexpr int kSpareRows = 3;
 } // namespace
 
 TFormlandxml::TFormlandxml(DialogService &dialogs, survey::TextTable &elements, survey::TextTable &profile,
-                           QWidget *parent)
-    : QWidget(parent), m_dialogs(dialogs), m_elements(elements), m_profile(profile)
+                           SourceNamed sourceNamed, QWidget *parent)
+    : QWidget(parent), m_dialogs(dialogs), m_elements(elements), m_profile(profile),
+      m_sourceNamed(std::move(sourceNamed))
 {
     setObjectName(QStringLiteral("Formlandxml"));
     setWindowTitle(QStringLiteral("LandXML导入/导出"));
@@ -76,6 +77,7 @@ void TFormlandxml::Button1Click()
         const QByteArray bytes = survey::ReadLandXmlFile(file);
         const auto list = survey::ListLandXmlAlignments(bytes);
         m_bytes = bytes;
+        m_fileName = QFileInfo(file).fileName();
         ListBox1->clear();
         for (const auto &a : list) {
             auto *item = new QListWidgetItem(QStringLiteral("%1（%2个线元%3）")
@@ -116,6 +118,8 @@ void TFormlandxml::Button2Click()
         for (const QString &w : imp.warnings)
             lines << QStringLiteral("注意：") + w;
         Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+        if (m_sourceNamed)
+            m_sourceNamed(m_fileName);
         m_dialogs.messageBox(this, QStringLiteral("导入完成"), kNoteCaption);
     } catch (const survey::CalcError &e) {
         m_dialogs.messageBox(this, e.message(), kErrorCaption);

@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QWidget>
 
+#include <functional>
+
 class DialogService;
 class QLabel;
 class QListWidget;
@@ -26,8 +28,11 @@ class TextTable;
 class TFormlandxml : public QWidget {
     Q_OBJECT
 public:
+    // sourceNamed is told the file whose alignment now fills the element table
+    // (the main window shows it in its file label).
+    using SourceNamed = std::function<void(const QString &)>;
     TFormlandxml(DialogService &dialogs, survey::TextTable &elements, survey::TextTable &profile,
-                 QWidget *parent = nullptr);
+                 SourceNamed sourceNamed = {}, QWidget *parent = nullptr);
 
     void Button1Click(); // open a file and list its alignments
     void Button2Click(); // import the picked alignment
@@ -45,5 +50,7 @@ private:
     DialogService &m_dialogs;
     survey::TextTable &m_elements;
     survey::TextTable &m_profile;
+    SourceNamed m_sourceNamed;
     QByteArray m_bytes; // the file last opened
+    QString m_fileName;
 };

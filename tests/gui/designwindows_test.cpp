@@ -12,6 +12,7 @@
 #include "core/profile.h"
 #include "core/texttable.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -52,6 +53,7 @@ TEST_F(DesignWindows, LandXmlPicksAnAlignmentAndFillsBothTables)
     EXPECT_EQ(survey::CountElements(elements), 8);
     EXPECT_EQ(survey::CountProfileRows(Form4->ProfileTable()), 5);
     EXPECT_TRUE(Formlandxml->Memo1->toPlainText().contains(QStringLiteral("第2行终点与第3行起点")));
+    EXPECT_EQ(Form1->Label11->text(), QStringLiteral("当前打开文件:civil3d_main_road.xml"));
 }
 
 TEST_F(DesignWindows, BadFileChangesNoTableAndExportWritesOne)
