@@ -28,6 +28,7 @@ const QList<CommandSyntax> &Commands()
         {"excavation", {"elements", "profile", "section", "points", "out"}},
         {"import", {"alignment", "elements-out", "profile-out", "stations"}},
         {"export", {"elements", "profile", "alignment", "out"}},
+        {"jd", {"start-station", "elements-out"}},
     };
     return commands;
 }
@@ -43,7 +44,8 @@ const CommandSyntax *FindCommand(const QString &name)
 }
 
 // Options whose value is a station: a plain number or a K-text ("K1+234.5").
-const QSet<QString> kStationOptions = {QStringLiteral("station"), QStringLiteral("from"), QStringLiteral("to")};
+const QSet<QString> kStationOptions = {QStringLiteral("station"), QStringLiteral("from"), QStringLiteral("to"),
+                                      QStringLiteral("start-station")};
 
 void CheckCombination(const CommandLine &line)
 {
@@ -56,6 +58,11 @@ void CheckCombination(const CommandLine &line)
             throw UsageError(QStringLiteral("import: give the LandXML file (surveycalc-cli import FILE.xml --elements-out F.txt)"));
         if (!line.has("elements-out"))
             throw UsageError(QStringLiteral("import: --elements-out FILE.txt is required"));
+        return;
+    }
+    if (c == QLatin1String("jd")) {
+        if (!line.has("file"))
+            throw UsageError(QStringLiteral("jd: give the JD table file (surveycalc-cli jd JD.txt --elements-out F.txt)"));
         return;
     }
     if (c == QLatin1String("export")) {
@@ -105,14 +112,15 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     }
     const CommandSyntax *syntax = FindCommand(first);
     if (!syntax)
-        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation, excavation, import and export")
+        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation, excavation, import, export and jd")
                              .arg(Quoted(first)));
     line.command = first;
 
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
-        // import takes its file as the one argument without an option name.
-        if (line.command == QLatin1String("import") && !arg.startsWith(QLatin1String("--")) && !line.has("file")) {
+        // import and jd take their file as the one argument without an option name.
+        const bool takesFile = line.command == QLatin1String("import") || line.command == QLatin1String("jd");
+        if (takesFile && !arg.startsWith(QLatin1String("--")) && !line.has("file")) {
             line.options[QStringLiteral("file")].append(arg);
             continue;
         }
@@ -190,6 +198,7 @@ QString HelpText()
         "  surveycalc-cli import     FILE.xml [--alignment NAME] --elements-out F.txt [--profile-out F.ini]\n"
         "                            [--stations k|m]\n"
         "  surveycalc-cli export     [--elements FILE] [--profile FILE] [--alignment NAME] --out FILE.xml\n"
+        "  surveycalc-cli jd         JD.txt [--start-station S] [--elements-out F.txt]\n"
         "  surveycalc-cli --help | --version\n"
         "\n"
         "Commands:\n"
@@ -206,6 +215,9 @@ QString HelpText()
         "              rows are listed on standard output, warnings (joints that do not meet, station\n"
         "              equations, units) on standard error.\n"
         "  export      the element table and the profile table as a LandXML 1.2 file.\n"
+        "  jd          the intersection-point method: a JD table (name,X,Y,R,Ls1,Ls2 a row; first row\n"
+        "              the start point, last row the end point) into an element file; the curve\n"
+        "              elements and main points of each JD are listed on standard output.\n"
         "\n"
         "Stations: --station, --from and --to take metres (1234.5) or K-texts (K1+234.5, DK1+234.5);\n"
         "--stations k writes the station columns as K1+234.500.\n"

@@ -29,6 +29,7 @@ int RunElevation(const CommandLine &line);
 int RunExcavation(const CommandLine &line);
 int RunImport(const CommandLine &line);
 int RunExport(const CommandLine &line);
+int RunJd(const CommandLine &line);
 
 // The stations a stake or elevation run visits: the --station values in
 // order, or first + k * interval for k = 0 .. count - 1 (StationAt).

@@ -1,4 +1,5 @@
-// surveycalc-cli import / export: LandXML in and out of the parameter files.
+// surveycalc-cli import / export: LandXML in and out of the parameter files;
+// jd: a JD table into an element file.
 #include "cli/clierror.h"
 #include "cli/commands.h"
 #include "cli/inputtables.h"
@@ -9,6 +10,7 @@
 #include "core/elementtable.h"
 #include "core/exampletables.h"
 #include "core/gridfile.h"
+#include "core/jdtable.h"
 #include "core/kstation.h"
 #include "core/landxml.h"
 #include "core/numberformat.h"
@@ -97,6 +99,29 @@ int RunExport(const CommandLine &line)
     }
     for (const QString &w : warnings)
         PrintError(QStringLiteral("warning: ") + w);
+    return ExitSuccess;
+}
+
+int RunJd(const CommandLine &line)
+{
+    const QString file = line.value(QStringLiteral("file"));
+    const double start = NumberOption(line, QStringLiteral("start-station"), 0);
+    survey::TextTable table(survey::JdColumn::Count, 0);
+    survey::JdResult result;
+    try {
+        survey::LoadGridFile(table, file);
+        result = survey::ComputeJdLine(survey::ReadJdTable(table, start));
+    } catch (const survey::CalcError &e) {
+        throw FatalError(QStringLiteral("%1: %2").arg(Quoted(file), e.message()));
+    }
+    if (line.has(QStringLiteral("elements-out")))
+        SaveTable(survey::ElementTableHeader(), result.elementRows, survey::ElementColumn::Count,
+                  line.value(QStringLiteral("elements-out")));
+    const auto out = OpenTableOutput(QString());
+    out->writeRow(survey::JdCurveHeader());
+    for (const survey::JdCurve &c : result.curves)
+        out->writeRow(survey::JdCurveTexts(c));
+    out->finish();
     return ExitSuccess;
 }
 

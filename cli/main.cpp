@@ -41,6 +41,8 @@ int Run(const QStringList &arguments)
         return cli::RunImport(line);
     if (line.command == QLatin1String("export"))
         return cli::RunExport(line);
+    if (line.command == QLatin1String("jd"))
+        return cli::RunJd(line);
     return cli::RunExcavation(line);
 }
 

@@ -80,6 +80,26 @@ TEST(CliLandXml, ExportThenImportGivesTheTableBack)
     }
 }
 
+TEST(CliJd, JdTableGivesCurveElementsAndAnElementFile)
+{
+    QTemporaryDir dir;
+    const QString elements = dir.filePath("jd-elements.txt");
+    const CliRun r = RunCli({"jd", Fixture("jd.txt"), "--start-station", "K0+000", "--elements-out", elements});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[0][9], QStringLiteral("ZH"));
+    EXPECT_EQ(rows[3][0], QStringLiteral("JD3"));
+    EXPECT_EQ(rows[3][13], QStringLiteral("K1+361.485")); // HZ of JD3 as published
+    TextTable table(ElementColumn::Count, 0);
+    LoadGridFile(table, elements);
+    EXPECT_EQ(CountElements(table), 15);
+
+    const CliRun bad = RunCli({"jd", Fixture("jd.txt"), "--start-station", "K0+1000"});
+    EXPECT_EQ(bad.exitCode, 2);
+}
+
 TEST(CliLandXml, BadInputsStopBeforeAnythingIsWritten)
 {
     QTemporaryDir dir;
