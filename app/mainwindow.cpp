@@ -16,6 +16,8 @@
 #include "tools/fansuan.h"
 #include "tools/shiqu.h"
 #include "tools/zhengsuan.h"
+#include "design/jdwindow.h"
+#include "design/landxmlwindow.h"
 
 #include "automation/gui/officecalls.h"
 
@@ -243,6 +245,11 @@ void TForm1::buildMenu()
     N17 = item(tunnel, QStringLiteral("N17"), QStringLiteral("手动计算"));
     N18 = item(tunnel, QStringLiteral("N18"), QStringLiteral("一键计算"));
 
+    QMenu *design = menuBar()->addMenu(QStringLiteral("导入/导出"));
+    design->setObjectName(QStringLiteral("N19"));
+    N20 = item(design, QStringLiteral("N20"), QStringLiteral("LandXML导入/导出"));
+    N21 = item(design, QStringLiteral("N21"), QStringLiteral("交点法计算平曲线"));
+
     connect(N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
@@ -257,6 +264,8 @@ void TForm1::buildMenu()
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
     connect(N17, &QAction::triggered, this, &TForm1::N17Click);
     connect(N18, &QAction::triggered, this, &TForm1::N18Click);
+    connect(N20, &QAction::triggered, this, &TForm1::N20Click);
+    connect(N21, &QAction::triggered, this, &TForm1::N21Click);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -410,3 +419,7 @@ void TForm1::N16Click() { ShowWindow(Form3); }
 void TForm1::N17Click() { ShowWindow(suidao); }
 
 void TForm1::N18Click() { ShowWindow(Form6); }
+
+void TForm1::N20Click() { ShowWindow(Formlandxml); }
+
+void TForm1::N21Click() { ShowWindow(Formjiaodian); }

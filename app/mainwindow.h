@@ -77,6 +77,8 @@ public:
     void N16Click();     // Form3
     void N17Click();     // suidao
     void N18Click();     // Form6
+    void N20Click();     // Formlandxml
+    void N21Click();     // Formjiaodian
 
     // Controls, named as on the form.
     QPushButton *Button1;
@@ -128,6 +130,8 @@ public:
     QAction *N16;
     QAction *N17;
     QAction *N18;
+    QAction *N20;
+    QAction *N21;
 
 protected:
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery

@@ -1,6 +1,8 @@
 #include "app/windows.h"
 #include "app/mainwindow.h"
 #include "app/windowaccessibility.h"
+#include "design/jdwindow.h"
+#include "design/landxmlwindow.h"
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "profile/singlecurvewindow.h"
@@ -13,6 +15,8 @@
 #include "tunnel/excavationwindow.h"
 #include "tunnel/sectiondiagram.h"
 #include "tunnel/transformwindow.h"
+
+#include <QLabel>
 
 TForm1 *Form1 = nullptr;
 TForm5 *Form5 = nullptr;
@@ -27,6 +31,8 @@ TForm4 *Form4 = nullptr;
 Tsuidao *suidao = nullptr;
 Tsuidaofutu *suidaofutu = nullptr;
 TForm6 *Form6 = nullptr;
+TFormlandxml *Formlandxml = nullptr;
+TFormjiaodian *Formjiaodian = nullptr;
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
 {
@@ -44,10 +50,18 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     suidao = new Tsuidao(dialogs);
     suidaofutu = new Tsuidaofutu();
     Form6 = new TForm6(dialogs);
+    Formlandxml = new TFormlandxml(dialogs, Form1->ElementTable(), Form4->ProfileTable(), [](const QString &file) {
+        Form1->Label11->setText(QStringLiteral("当前打开文件:") + file);
+    });
+    Formjiaodian = new TFormjiaodian(dialogs, Form1->ElementTable());
 }
 
 void DestroyWindows()
 {
+    delete Formjiaodian;
+    Formjiaodian = nullptr;
+    delete Formlandxml;
+    Formlandxml = nullptr;
     delete Form6;
     Form6 = nullptr;
     delete suidaofutu;

@@ -3,6 +3,7 @@
 #include "cli/orderedbatch.h"
 
 #include "core/calcerror.h"
+#include "core/kstation.h"
 #include "core/numberformat.h"
 
 #include <QSet>
@@ -22,10 +23,13 @@ struct CommandSyntax {
 const QList<CommandSyntax> &Commands()
 {
     static const QList<CommandSyntax> commands = {
-        {"stake", {"elements", "profile", "left", "right", "angle", "station", "interval", "out"}},
+        {"stake", {"elements", "profile", "left", "right", "angle", "station", "interval", "out", "stations"}},
         {"inverse", {"elements", "profile", "points", "out", "jobs"}},
-        {"elevation", {"profile", "station", "from", "to", "interval", "out"}},
+        {"elevation", {"profile", "station", "from", "to", "interval", "out", "stations"}},
         {"excavation", {"elements", "profile", "section", "points", "out", "jobs"}},
+        {"import", {"alignment", "elements-out", "profile-out", "stations"}},
+        {"export", {"elements", "profile", "alignment", "out"}},
+        {"jd", {"start-station", "elements-out"}},
     };
     return commands;
 }
@@ -40,9 +44,33 @@ const CommandSyntax *FindCommand(const QString &name)
     return nullptr;
 }
 
+// Options whose value is a station: a plain number or a K-text ("K1+234.5").
+const QSet<QString> kStationOptions = {QStringLiteral("station"), QStringLiteral("from"), QStringLiteral("to"),
+                                      QStringLiteral("start-station")};
+
 void CheckCombination(const CommandLine &line)
 {
     const QString &c = line.command;
+    if (line.has("stations") && line.value("stations") != QLatin1String("k") &&
+        line.value("stations") != QLatin1String("m"))
+        throw UsageError(c + QStringLiteral(": --stations takes k (K1+234.500) or m (1234.5)"));
+    if (c == QLatin1String("import")) {
+        if (!line.has("file"))
+            throw UsageError(QStringLiteral("import: give the LandXML file (surveycalc-cli import FILE.xml --elements-out F.txt)"));
+        if (!line.has("elements-out"))
+            throw UsageError(QStringLiteral("import: --elements-out FILE.txt is required"));
+        return;
+    }
+    if (c == QLatin1String("jd")) {
+        if (!line.has("file"))
+            throw UsageError(QStringLiteral("jd: give the JD table file (surveycalc-cli jd JD.txt --elements-out F.txt)"));
+        return;
+    }
+    if (c == QLatin1String("export")) {
+        if (!line.has("out"))
+            throw UsageError(QStringLiteral("export: --out FILE.xml is required"));
+        return;
+    }
     if (c == QLatin1String("stake")) {
         if (line.has("station") == line.has("interval"))
             throw UsageError(QStringLiteral("stake: give either --station (one or more) or --interval"));
@@ -85,12 +113,18 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     }
     const CommandSyntax *syntax = FindCommand(first);
     if (!syntax)
-        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation and excavation")
+        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation, excavation, import, export and jd")
                              .arg(Quoted(first)));
     line.command = first;
 
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
+        // import and jd take their file as the one argument without an option name.
+        const bool takesFile = line.command == QLatin1String("import") || line.command == QLatin1String("jd");
+        if (takesFile && !arg.startsWith(QLatin1String("--")) && !line.has("file")) {
+            line.options[QStringLiteral("file")].append(arg);
+            continue;
+        }
         if (!arg.startsWith(QLatin1String("--")) || arg.size() == 2)
             throw UsageError(QStringLiteral("%1: unexpected argument %2").arg(line.command, Quoted(arg)));
         QString name = arg.mid(2);
@@ -117,12 +151,19 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     return line;
 }
 
+namespace {
+bool ReadOptionValue(const QString &name, const QString &text, double &v)
+{
+    return kStationOptions.contains(name) ? survey::TryParseStation(text, v) : survey::TryParseNumber(text, v);
+}
+} // namespace
+
 double NumberOption(const CommandLine &line, const QString &name, double fallback)
 {
     if (!line.has(name))
         return fallback;
     double v = 0;
-    if (!survey::TryParseNumber(line.value(name), v))
+    if (!ReadOptionValue(name, line.value(name), v))
         throw UsageError(QStringLiteral("--%1: %2 is not a valid floating point value").arg(name, Quoted(line.value(name))));
     return v;
 }
@@ -132,7 +173,7 @@ QList<double> NumberOptions(const CommandLine &line, const QString &name)
     QList<double> out;
     for (const QString &text : line.values(name)) {
         double v = 0;
-        if (!survey::TryParseNumber(text, v))
+        if (!ReadOptionValue(name, text, v))
             throw UsageError(QStringLiteral("--%1: %2 is not a valid floating point value").arg(name, Quoted(text)));
         out.append(v);
     }
@@ -169,6 +210,10 @@ QString HelpText()
         "                            [--out FILE.csv|FILE.xlsx]\n"
         "  surveycalc-cli excavation [--elements FILE] [--profile FILE] [--section FILE] --points FILE|-\n"
         "                            [--out FILE.csv|FILE.xlsx] [--jobs N]\n"
+        "  surveycalc-cli import     FILE.xml [--alignment NAME] --elements-out F.txt [--profile-out F.ini]\n"
+        "                            [--stations k|m]\n"
+        "  surveycalc-cli export     [--elements FILE] [--profile FILE] [--alignment NAME] --out FILE.xml\n"
+        "  surveycalc-cli jd         JD.txt [--start-station S] [--elements-out F.txt]\n"
         "  surveycalc-cli --help | --version\n"
         "\n"
         "Commands:\n"
@@ -182,6 +227,17 @@ QString HelpText()
         "  excavation  over/under-excavation of measured tunnel points against the section outline.\n"
         "              inverse and excavation compute the points on N threads (--jobs, default every\n"
         "              core); the rows come out in the order of the points whatever N is.\n"
+        "  import      one alignment of a LandXML 1.0-1.2 file into an element file and, when it has a\n"
+        "              design profile, a profile file; --alignment picks one of several. The element\n"
+        "              rows are listed on standard output, warnings (joints that do not meet, station\n"
+        "              equations, units) on standard error.\n"
+        "  export      the element table and the profile table as a LandXML 1.2 file.\n"
+        "  jd          the intersection-point method: a JD table (name,X,Y,R,Ls1,Ls2 a row; first row\n"
+        "              the start point, last row the end point) into an element file; the curve\n"
+        "              elements and main points of each JD are listed on standard output.\n"
+        "\n"
+        "Stations: --station, --from and --to take metres (1234.5) or K-texts (K1+234.5, DK1+234.5);\n"
+        "--stations k writes the station columns as K1+234.500.\n"
         "\n"
         "Tables (the program's parameter files, GB18030 or UTF-8; left out, the built-in example table\n"
         "is used):\n"

@@ -27,12 +27,16 @@ int RunStake(const CommandLine &line);
 int RunInverse(const CommandLine &line);
 int RunElevation(const CommandLine &line);
 int RunExcavation(const CommandLine &line);
+int RunImport(const CommandLine &line);
+int RunExport(const CommandLine &line);
+int RunJd(const CommandLine &line);
 
 // The stations a stake or elevation run visits: the --station values in
 // order, or first + k * interval for k = 0 .. count - 1 (StationAt).
 struct StationRun {
     long long count = 0;
     std::function<double(long long)> at;
+    bool kNotation = false; // station columns written as K1+234.500 (--stations k)
     static StationRun List(const QList<double> &stations);
     static StationRun Interval(double first, double interval, long long count);
 };
@@ -63,6 +67,9 @@ void InverseRows(const survey::Alignment &route, const survey::TextTable &profil
 void ExcavationRows(const survey::Alignment &route, const survey::TextTable &profile, const survey::Alignment &section,
                     const std::vector<PointRecord> &points, const QString &source, TableOutput &out,
                     RunReport &report, int jobs = 1);
+
+// A station as the run writes it: FormatGeneral, or a K-text with --stations k.
+QString StationText(const StationRun &stations, double station);
 
 // A row name for messages: "station 400" (or its position when the station
 // itself cannot be written).

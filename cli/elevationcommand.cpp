@@ -28,7 +28,7 @@ void ElevationRows(const survey::TextTable &profile, const StationRun &stations,
                 report.rowLeftOut(StationRowName(stations, k), h.error);
                 continue;
             }
-            out.writeRow({survey::FormatGeneral(x), survey::FormatGeneral(h.value)});
+            out.writeRow({StationText(stations, x), survey::FormatGeneral(h.value)});
         } catch (const survey::CalcError &e) {
             report.rowLeftOut(StationRowName(stations, k), e.message());
         }
@@ -45,8 +45,9 @@ int RunElevation(const CommandLine &line)
     const QString outPath = line.value(QStringLiteral("out"));
     CheckOutputAvailable(OutputKindFor(outPath));
     // A negative interval with --to below --from runs downwards.
-    const StationRun stations =
+    StationRun stations =
         line.has(QStringLiteral("interval")) ? IntervalRun(from, to, interval) : StationRun::List(listed);
+    stations.kNotation = line.value(QStringLiteral("stations")) == QLatin1String("k");
 
     const auto profile = LoadInputTable(TableKind::Profile, line.value(QStringLiteral("profile")));
 

@@ -38,6 +38,12 @@ int Run(const QStringList &arguments)
         return cli::RunInverse(line);
     if (line.command == QLatin1String("elevation"))
         return cli::RunElevation(line);
+    if (line.command == QLatin1String("import"))
+        return cli::RunImport(line);
+    if (line.command == QLatin1String("export"))
+        return cli::RunExport(line);
+    if (line.command == QLatin1String("jd"))
+        return cli::RunJd(line);
     return cli::RunExcavation(line);
 }
 

@@ -32,7 +32,13 @@ void StakeRows(const survey::Alignment &route, const survey::TextTable &profile,
                 report.rowLeftOut(StationRowName(stations, k), QStringLiteral("elevation: ") + row.elevation.error);
                 continue;
             }
-            out.writeRow(row.texts);
+            QStringList texts = row.texts;
+            if (stations.kNotation) {
+                // Columns 0 and 7 are the station.
+                texts[0] = StationText(stations, stations.at(k));
+                texts[7] = texts[0];
+            }
+            out.writeRow(texts);
         } catch (const survey::CalcError &e) {
             report.rowLeftOut(StationRowName(stations, k), e.message());
         }
@@ -67,6 +73,7 @@ int RunStake(const CommandLine &line)
     } else {
         stations = StationRun::List(listed);
     }
+    stations.kNotation = line.value(QStringLiteral("stations")) == QLatin1String("k");
 
     CheckRowsFit(outPath, stations.count + 1);
     const auto out = OpenTableOutput(outPath);

@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 
 #include "core/calcerror.h"
+#include "core/kstation.h"
 #include "core/numberformat.h"
 #include "core/stationcount.h"
 
@@ -32,6 +33,11 @@ StationRun IntervalRun(double first, double last, double interval)
                              .arg(survey::FormatGeneral(first), survey::FormatGeneral(last),
                                   survey::FormatGeneral(interval)));
     return StationRun::Interval(first, interval, n);
+}
+
+QString StationText(const StationRun &stations, double station)
+{
+    return stations.kNotation ? survey::FormatKStation(station) : survey::FormatGeneral(station);
 }
 
 QString StationRowName(const StationRun &stations, long long k)

@@ -141,6 +141,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryItemInOrder)
         "竖曲线", "  单竖曲线计算", "  全线纵坡高程计算",
         "反算里程", "  反算里程",
         "隧道超欠挖计算", "  手动计算", "  一键计算",
+        "导入/导出", "  LandXML导入/导出", "  交点法计算平曲线",
     };
     EXPECT_EQ(seen, expected);
 }

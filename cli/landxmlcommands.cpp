@@ -1,0 +1,128 @@
+// surveycalc-cli import / export: LandXML in and out of the parameter files;
+// jd: a JD table into an element file.
+#include "cli/clierror.h"
+#include "cli/commands.h"
+#include "cli/inputtables.h"
+#include "cli/runreport.h"
+#include "cli/tableoutput.h"
+
+#include "core/calcerror.h"
+#include "core/elementtable.h"
+#include "core/exampletables.h"
+#include "core/gridfile.h"
+#include "core/jdtable.h"
+#include "core/kstation.h"
+#include "core/landxml.h"
+#include "core/numberformat.h"
+#include "core/profile.h"
+#include "core/texttable.h"
+
+#include <QFileInfo>
+
+namespace cli {
+namespace {
+
+void SaveTable(const QStringList &header, const QList<QStringList> &rows, int columns, const QString &fileName)
+{
+    survey::TextTable table(columns, 1);
+    survey::FillTable(table, header, rows);
+    try {
+        survey::SaveGridFile(table, fileName);
+    } catch (const survey::CalcError &e) {
+        throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(fileName), e.message()));
+    }
+}
+
+} // namespace
+
+int RunImport(const CommandLine &line)
+{
+    const QString file = line.value(QStringLiteral("file"));
+    const QString elementsOut = line.value(QStringLiteral("elements-out"));
+    const QString profileOut = line.value(QStringLiteral("profile-out"));
+    const bool kNotation = line.value(QStringLiteral("stations")) == QLatin1String("k");
+
+    survey::LandXmlImport imp;
+    try {
+        imp = survey::ImportLandXml(survey::ReadLandXmlFile(file), line.value(QStringLiteral("alignment")));
+    } catch (const survey::CalcError &e) {
+        throw FatalError(QStringLiteral("%1: %2").arg(Quoted(file), e.message()));
+    }
+    if (line.has(QStringLiteral("profile-out")) && imp.profileRows.isEmpty())
+        throw FatalError(QStringLiteral("%1: alignment %2 has no design profile (<ProfAlign>); nothing written")
+                             .arg(Quoted(file), Quoted(imp.alignmentName)));
+
+    for (const QString &w : imp.warnings)
+        PrintError(QStringLiteral("warning: ") + w);
+    SaveTable(survey::ElementTableHeader(), imp.elementRows, survey::ElementColumn::Count, elementsOut);
+    if (!profileOut.isEmpty())
+        SaveTable(survey::ProfileTableHeader(), imp.profileRows, survey::ProfileColumn::Count, profileOut);
+
+    // The rows as they went into the file, stations in the chosen notation.
+    const auto out = OpenTableOutput(QString());
+    QStringList header;
+    for (const QString &h : survey::ElementTableHeader())
+        header << h.trimmed();
+    out->writeRow(header);
+    for (QStringList row : imp.elementRows) {
+        if (kNotation) {
+            for (int c : {survey::ElementColumn::StartStation, survey::ElementColumn::EndStation})
+                row[c] = survey::FormatKStation(survey::ParseNumber(row[c], QLatin1Char('.')));
+        }
+        out->writeRow(row);
+    }
+    out->finish();
+    return ExitSuccess;
+}
+
+int RunExport(const CommandLine &line)
+{
+    const QString elementsFile = line.value(QStringLiteral("elements"));
+    const QString outPath = line.value(QStringLiteral("out"));
+    if (!outPath.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        throw UsageError(QStringLiteral("export: --out must name a .xml file, not %1").arg(Quoted(outPath)));
+    const auto elements = LoadInputTable(TableKind::Elements, elementsFile);
+    const auto profile = LoadInputTable(TableKind::Profile, line.value(QStringLiteral("profile")));
+
+    survey::LandXmlExportOptions options;
+    if (line.has(QStringLiteral("alignment")))
+        options.alignmentName = line.value(QStringLiteral("alignment"));
+    else if (!elementsFile.isEmpty())
+        options.alignmentName = QFileInfo(elementsFile).completeBaseName();
+    QStringList warnings;
+    QByteArray xml;
+    try {
+        xml = survey::ExportLandXml(*elements, profile.get(), options, &warnings);
+        survey::SaveLandXmlFile(xml, outPath);
+    } catch (const survey::CalcError &e) {
+        throw FatalError(QStringLiteral("export: %1").arg(e.message()));
+    }
+    for (const QString &w : warnings)
+        PrintError(QStringLiteral("warning: ") + w);
+    return ExitSuccess;
+}
+
+int RunJd(const CommandLine &line)
+{
+    const QString file = line.value(QStringLiteral("file"));
+    const double start = NumberOption(line, QStringLiteral("start-station"), 0);
+    survey::TextTable table(survey::JdColumn::Count, 0);
+    survey::JdResult result;
+    try {
+        survey::LoadGridFile(table, file);
+        result = survey::ComputeJdLine(survey::ReadJdTable(table, start));
+    } catch (const survey::CalcError &e) {
+        throw FatalError(QStringLiteral("%1: %2").arg(Quoted(file), e.message()));
+    }
+    if (line.has(QStringLiteral("elements-out")))
+        SaveTable(survey::ElementTableHeader(), result.elementRows, survey::ElementColumn::Count,
+                  line.value(QStringLiteral("elements-out")));
+    const auto out = OpenTableOutput(QString());
+    out->writeRow(survey::JdCurveHeader());
+    for (const survey::JdCurve &c : result.curves)
+        out->writeRow(survey::JdCurveTexts(c));
+    out->finish();
+    return ExitSuccess;
+}
+
+} // namespace cli

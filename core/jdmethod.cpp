@@ -1,0 +1,180 @@
+#include "core/jdmethod.h"
+#include "core/calcerror.h"
+#include "core/clothoid.h"
+#include "core/numberformat.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace survey {
+namespace {
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+// A JD turning by less than this (degrees) is a straight through it: its
+// tangents cannot be formed.
+constexpr double kMinDeflectionDegrees = 1e-7;
+// Straights shorter than this (metres) are rounding noise of T and get no row;
+// a negative straight beyond it is an overlap.
+constexpr double kStraightNoise = 1e-7;
+
+double Azimuth(const PlanePoint &a, const PlanePoint &b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    if (dx == 0.0 && dy == 0.0)
+        throw ArithmeticError::invalidOperation();
+    double az = std::atan2(dy, dx) * kRadToDeg;
+    if (az < 0)
+        az += 360.0;
+    return az;
+}
+
+double NormalizeAzimuth(double az)
+{
+    az = std::fmod(az, 360.0);
+    if (az < 0)
+        az += 360.0;
+    return az;
+}
+
+PlanePoint Along(const PlanePoint &from, double azimuthDeg, double distance)
+{
+    const double a = azimuthDeg * kDegToRad;
+    return {from.x + distance * std::cos(a), from.y + distance * std::sin(a)};
+}
+
+QString Num(double v) { return FormatGeneral(v); }
+
+QStringList Row(const QString &name, double s0, double s1, const PlanePoint &p, double az, const QString &turn,
+                double r0, double r1)
+{
+    return {name, Num(s0), Num(s1), Num(p.x), Num(p.y), Num(NormalizeAzimuth(az)), turn, Num(r0), Num(r1)};
+}
+
+QString Label(const JdPoint &jd, int index)
+{
+    return jd.name.trimmed().isEmpty() ? QStringLiteral("JD%1").arg(index) : jd.name.trimmed();
+}
+
+} // namespace
+
+JdResult ComputeJdLine(const JdLine &line)
+{
+    JdResult result;
+    std::vector<PlanePoint> vertices;
+    vertices.push_back({line.startX, line.startY});
+    for (const JdPoint &jd : line.points)
+        vertices.push_back({jd.x, jd.y});
+    vertices.push_back({line.endX, line.endY});
+
+    PlanePoint lineStart = vertices.front(); // where the next straight begins
+    double station = line.startStation;
+    double previousT2 = 0;
+    QString previousName = QStringLiteral("起点");
+
+    for (size_t i = 0; i < line.points.size(); ++i) {
+        const JdPoint &jd = line.points[i];
+        const QString name = Label(jd, static_cast<int>(i) + 1);
+        const PlanePoint &back = vertices[i];
+        const PlanePoint &here = vertices[i + 1];
+        const PlanePoint &ahead = vertices[i + 2];
+        if (!(jd.radius > 0))
+            throw CalcError(QStringLiteral("%1：半径必须大于0").arg(name));
+        if (jd.spiralIn < 0 || jd.spiralOut < 0)
+            throw CalcError(QStringLiteral("%1：缓和曲线长不能为负").arg(name));
+        if ((back.x == here.x && back.y == here.y) || (here.x == ahead.x && here.y == ahead.y))
+            throw CalcError(QStringLiteral("%1：与相邻点重合").arg(name));
+
+        const double azIn = Azimuth(back, here);
+        const double azOut = Azimuth(here, ahead);
+        double deflection = std::fmod(azOut - azIn + 540.0, 360.0) - 180.0;
+        if (std::fabs(deflection) < kMinDeflectionDegrees || std::fabs(deflection) >= 180.0)
+            throw CalcError(QStringLiteral("%1：转角为0或180°，无法设曲线").arg(name));
+        const bool right = deflection > 0;
+        const double side = right ? 1.0 : -1.0;
+        const double a = std::fabs(deflection) * kDegToRad;
+        const double R = jd.radius;
+
+        const CircleShift in = ShiftForTransition(R, jd.spiralIn);
+        const CircleShift out = ShiftForTransition(R, jd.spiralOut);
+        const double arcAngle = a - in.beta - out.beta;
+        if (arcAngle < 0)
+            throw CalcError(QStringLiteral("%1：缓和曲线过长，两段缓和曲线的转角之和超过交点转角").arg(name));
+
+        JdCurve c;
+        c.name = name;
+        c.deflection = deflection;
+        c.radius = R;
+        c.spiralIn = jd.spiralIn;
+        c.spiralOut = jd.spiralOut;
+        const double unequal = (in.p - out.p) / std::sin(a);
+        c.t1 = (R + in.p) * std::tan(a / 2) + in.q - unequal;
+        c.t2 = (R + out.p) * std::tan(a / 2) + out.q + unequal;
+        c.arcLength = R * arcAngle;
+        c.curveLength = c.arcLength + jd.spiralIn + jd.spiralOut;
+
+        // The shifted circle's centre: T1 - q1 back from the JD, R + p1 inside.
+        const PlanePoint foot = Along(here, azIn, -(c.t1 - in.q));
+        const PlanePoint centre = Along(foot, azIn + side * 90.0, R + in.p);
+        c.external = std::hypot(centre.x - here.x, centre.y - here.y) - R;
+
+        const double available = std::hypot(here.x - back.x, here.y - back.y);
+        c.straightBefore = available - previousT2 - c.t1;
+        if (c.straightBefore < -kStraightNoise)
+            throw CalcError(QStringLiteral("%1：切线与%2的切线重叠 %3 m（两交点间距 %4 m 小于 T之和）")
+                                .arg(name, previousName, FormatGeneral(Round3(-c.straightBefore)),
+                                     FormatGeneral(Round3(available))));
+
+        c.zh = station + std::max(c.straightBefore, 0.0);
+        c.hy = c.zh + jd.spiralIn;
+        c.yh = c.hy + c.arcLength;
+        c.hz = c.yh + jd.spiralOut;
+        c.qz = c.zh + c.curveLength / 2;
+        c.jdStation = c.zh + c.t1;
+
+        c.zhPoint = Along(here, azIn, -c.t1);
+        c.hzPoint = Along(here, azOut, c.t2);
+        const ClothoidPoint hyLocal = ClothoidAt(jd.spiralIn, R * jd.spiralIn);
+        const ClothoidPoint yhLocal = ClothoidAt(jd.spiralOut, R * jd.spiralOut);
+        c.hyPoint = Along(Along(c.zhPoint, azIn, hyLocal.x), azIn + side * 90.0, hyLocal.y);
+        c.yhPoint = Along(Along(c.hzPoint, azOut, -yhLocal.x), azOut + side * 90.0, yhLocal.y);
+
+        const QString turn = right ? QStringLiteral("右") : QStringLiteral("左");
+        if (c.straightBefore > kStraightNoise)
+            result.elementRows.append(
+                Row(QStringLiteral("直线"), station, c.zh, lineStart, azIn, QStringLiteral("无"), 0, 0));
+        if (jd.spiralIn > 0)
+            result.elementRows.append(
+                Row(name + QStringLiteral("缓和1"), c.zh, c.hy, c.zhPoint, azIn, turn, 0, R));
+        if (c.arcLength > 0)
+            result.elementRows.append(Row(name + QStringLiteral("圆"), c.hy, c.yh, c.hyPoint,
+                                          azIn + side * in.beta * kRadToDeg, turn, R, R));
+        if (jd.spiralOut > 0)
+            result.elementRows.append(Row(name + QStringLiteral("缓和2"), c.yh, c.hz, c.yhPoint,
+                                          azOut - side * out.beta * kRadToDeg, turn, R, 0));
+
+        result.curves.push_back(c);
+        lineStart = c.hzPoint;
+        station = c.hz;
+        previousT2 = c.t2;
+        previousName = name;
+    }
+
+    const PlanePoint &last = vertices[vertices.size() - 2];
+    const PlanePoint &end = vertices.back();
+    const double available = std::hypot(end.x - last.x, end.y - last.y);
+    result.straightAfter = available - previousT2;
+    if (result.straightAfter < -kStraightNoise)
+        throw CalcError(QStringLiteral("终点：与%1的切线重叠 %2 m").arg(previousName,
+                                                                   FormatGeneral(Round3(-result.straightAfter))));
+    if (available == 0.0)
+        throw CalcError(QStringLiteral("终点：与%1重合").arg(previousName));
+    result.endStation = station + std::max(result.straightAfter, 0.0);
+    if (result.straightAfter > kStraightNoise)
+        result.elementRows.append(Row(QStringLiteral("直线"), station, result.endStation, lineStart,
+                                      Azimuth(last, end), QStringLiteral("无"), 0, 0));
+    return result;
+}
+
+} // namespace survey

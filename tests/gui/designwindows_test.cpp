@@ -1,0 +1,102 @@
+// The LandXML and intersection-point windows, driven through their handlers.
+#include "tests/gui/windowsfixture.h"
+
+#include "app/mainwindow.h"
+#include "design/jdwindow.h"
+#include "design/landxmlwindow.h"
+#include "profile/profilewindow.h"
+
+#include "core/elementtable.h"
+#include "core/exampletables.h"
+#include "core/jdtable.h"
+#include "core/profile.h"
+#include "core/texttable.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace {
+QString LandXmlFixture(const char *name) { return QStringLiteral(LANDXML_FIXTURES "/") + QString::fromLatin1(name); }
+} // namespace
+
+using DesignWindows = WindowsTest;
+
+TEST_F(DesignWindows, MenuOpensBothWindows)
+{
+    Form1->N20->trigger();
+    EXPECT_TRUE(Formlandxml->isVisible());
+    Form1->N21->trigger();
+    EXPECT_TRUE(Formjiaodian->isVisible());
+}
+
+TEST_F(DesignWindows, LandXmlPicksAnAlignmentAndFillsBothTables)
+{
+    dialogs.files.push_back(LandXmlFixture("civil3d_spirals.xml"));
+    Formlandxml->Button1Click();
+    ASSERT_EQ(Formlandxml->ListBox1->count(), 5);
+    Formlandxml->ListBox1->setCurrentRow(2);
+    Formlandxml->Button2Click();
+    survey::TextTable &elements = Form1->ElementTable();
+    EXPECT_EQ(survey::CountElements(elements), 1);
+    EXPECT_EQ(elements.cell(1, survey::ElementColumn::EndRadius), QStringLiteral("500"));
+    // No profile in that file: the profile table keeps its example rows.
+    EXPECT_EQ(survey::CountProfileRows(Form4->ProfileTable()), 3);
+    EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("导入完成"));
+
+    dialogs.files.push_back(LandXmlFixture("civil3d_main_road.xml"));
+    Formlandxml->Button1Click();
+    Formlandxml->Button2Click();
+    EXPECT_EQ(survey::CountElements(elements), 8);
+    EXPECT_EQ(survey::CountProfileRows(Form4->ProfileTable()), 5);
+    EXPECT_TRUE(Formlandxml->Memo1->toPlainText().contains(QStringLiteral("第2行终点与第3行起点")));
+    EXPECT_EQ(Form1->Label11->text(), QStringLiteral("当前打开文件:civil3d_main_road.xml"));
+}
+
+TEST_F(DesignWindows, BadFileChangesNoTableAndExportWritesOne)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("bad.xml");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<LandXML><Alignments><Alignment name=\"A\"><CoordGeom><Line><End>1 2</End></Line>");
+    f.close();
+    const auto before = Form1->ElementTable().texts();
+    dialogs.files.push_back(bad);
+    Formlandxml->Button1Click();
+    EXPECT_EQ(dialogs.shown.last().caption, QStringLiteral("错误"));
+    EXPECT_TRUE(dialogs.shown.last().text.contains(QStringLiteral("文件不完整")));
+    EXPECT_EQ(Form1->ElementTable().texts(), before);
+
+    const QString out = dir.filePath("out.xml");
+    dialogs.files.push_back(out);
+    Formlandxml->Button3Click();
+    EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("导出完成"));
+    EXPECT_TRUE(QFile::exists(out));
+}
+
+TEST_F(DesignWindows, JdWindowShowsMainPointsAndWritesTheElementTable)
+{
+    Formjiaodian->Button2Click();
+    ASSERT_EQ(Formjiaodian->StringGrid2->rowCount(), 4);
+    EXPECT_EQ(Formjiaodian->StringGrid2->item(2, 13)->text(), QStringLiteral("K1+361.485"));
+    EXPECT_EQ(Formjiaodian->StringGrid2->item(3, 1)->text().left(1), QStringLiteral("左"));
+
+    Formjiaodian->Button3Click();
+    EXPECT_EQ(survey::CountElements(Form1->ElementTable()), 15);
+    EXPECT_TRUE(dialogs.shown.last().text.startsWith(QStringLiteral("已写入平曲线表")));
+
+    // Overlapping tangents: named, and the element table stays.
+    const auto before = Form1->ElementTable().texts();
+    Formjiaodian->JdTable().setCell(3, survey::JdColumn::Radius, QStringLiteral("5000"));
+    Formjiaodian->Button3Click();
+    EXPECT_TRUE(dialogs.shown.last().text.startsWith(QStringLiteral("JD2：切线与JD1的切线重叠")));
+    EXPECT_EQ(Form1->ElementTable().texts(), before);
+
+    Formjiaodian->Edit1->setText(QStringLiteral("K0+1000"));
+    Formjiaodian->Button2Click();
+    EXPECT_EQ(dialogs.shown.last().caption, QStringLiteral("错误"));
+}

@@ -1,0 +1,258 @@
+// LandXML import of files written by design programs, refusals of bad files,
+// station equations, and the export round trip.
+#include "core/alignment.h"
+#include "core/elementjoints.h"
+#include "core/exampletables.h"
+#include "core/geometry.h"
+#include "core/jdmethod.h"
+#include "core/landxml.h"
+#include "core/profile.h"
+#include "core/texttable.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace survey;
+
+namespace {
+
+constexpr double kMillimetre = 0.001;
+constexpr double kTenthMillimetre = 0.0001;
+
+QByteArray Fixture(const char *name)
+{
+    return ReadLandXmlFile(QStringLiteral(LANDXML_FIXTURES "/") + QString::fromLatin1(name));
+}
+
+std::unique_ptr<TextTable> ElementTable(const QList<QStringList> &rows)
+{
+    auto t = std::make_unique<TextTable>(ElementColumn::Count, 1);
+    FillTable(*t, ElementTableHeader(), rows);
+    return t;
+}
+
+std::unique_ptr<TextTable> ProfileTable(const QList<QStringList> &rows)
+{
+    auto t = std::make_unique<TextTable>(ProfileColumn::Count, 1);
+    FillTable(*t, ProfileTableHeader(), rows);
+    return t;
+}
+
+bool AnyContains(const QStringList &list, const QString &part)
+{
+    return std::any_of(list.begin(), list.end(), [&](const QString &s) { return s.contains(part); });
+}
+
+// Each element of the file staked at its own start and end station lands on
+// the file's Start and End.
+void ExpectStakesOnFileEnds(const LandXmlImport &imp)
+{
+    const auto table = ElementTable(imp.elementRows);
+    for (const LandXmlElementSource &src : imp.sources) {
+        SCOPED_TRACE("element on line " + std::to_string(src.line));
+        const Tinput first = ReadElement(*table, src.firstRow);
+        const Tinput last = ReadElement(*table, src.lastRow);
+        const StakePoint s = ElementPoint(first, first.startStation);
+        const StakePoint e = ElementPoint(last, last.endStation);
+        EXPECT_NEAR(s.X, src.startX, kMillimetre);
+        EXPECT_NEAR(s.Y, src.startY, kMillimetre);
+        EXPECT_NEAR(e.X, src.endX, kMillimetre);
+        EXPECT_NEAR(e.Y, src.endY, kMillimetre);
+    }
+}
+
+} // namespace
+
+TEST(LandXmlImport, FilesOfDesignProgramsStakeOnTheirOwnPoints)
+{
+    const struct { const char *file; const char *alignment; int rows; } cases[] = {
+        {"civil3d_main_road.xml", "", 8},
+        {"openroads_twin_branch.xml", "", 3},
+        {"civil3d_spirals.xml", "arc-arc cw 504.7-550", 1},
+        {"civil3d_spirals.xml", "arc-arc cw 404.7-800", 1},
+        {"civil3d_spirals.xml", "INF-500 cw", 1},
+        {"civil3d_spirals.xml", "INF-500 ccw", 1},
+        {"civil3d_spirals.xml", "367-INF ccw", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.alignment);
+        const LandXmlImport imp = ImportLandXml(Fixture(c.file), QString::fromUtf8(c.alignment));
+        EXPECT_EQ(imp.elementRows.size(), c.rows);
+        ExpectStakesOnFileEnds(imp);
+        // Each spiral's derived start tangent points at the file's PI.
+        EXPECT_FALSE(AnyContains(imp.warnings, QStringLiteral("<PI>"))) << imp.warnings.join('\n').toStdString();
+    }
+}
+
+TEST(LandXmlImport, Civil3dRowsProfileAndReportedKinks)
+{
+    const LandXmlImport imp = ImportLandXml(Fixture("civil3d_main_road.xml"));
+    EXPECT_EQ(imp.alignmentName, QStringLiteral("Main Road"));
+    const auto table = ElementTable(imp.elementRows);
+    const Tinput arc = ReadElement(*table, 2);
+    EXPECT_EQ(arc.turn, QStringLiteral("左")); // rot="ccw"
+    EXPECT_NEAR(arc.startRadius, 1454.959355253642, 1e-6);
+    EXPECT_NEAR(arc.startStation, 554.894999032248, 1e-6);
+    EXPECT_NEAR(arc.endStation, 554.894999032248 + 479.167891331903, 1e-6);
+    // dir="285.1346231626" counts counter-clockwise from east; the table's
+    // azimuth counts clockwise from north.
+    EXPECT_NEAR(ReadElement(*table, 1).startAzimuth, 90 - 285.1346231626 + 360, 1e-8);
+    // The tutorial drawing's first arc leaves the first line 6.36° off its
+    // direction, the second line leaves that arc 0.0385° off, and the last two
+    // lines meet at a bend: all are reported, none smoothed.
+    EXPECT_TRUE(AnyContains(imp.warnings, QStringLiteral("第1行终点与第2行起点相距 0 m，切线方向相差 -22903″")));
+    EXPECT_TRUE(AnyContains(imp.warnings, QStringLiteral("第2行终点与第3行起点"))) << imp.warnings.join('\n').toStdString();
+    EXPECT_TRUE(AnyContains(imp.warnings, QStringLiteral("第7行终点与第8行起点")));
+    EXPECT_TRUE(AnyContains(imp.warnings, QStringLiteral("foot")));
+
+    // Four vertical curves between the first and last PVI; the ground profile is not read.
+    ASSERT_EQ(imp.profileRows.size(), 5);
+    const auto profile = ProfileTable(imp.profileRows);
+    EXPECT_NEAR(ElevationAtStationOrThrow(*profile, 0), 349.55483486561, 1e-9);
+    EXPECT_NEAR(ElevationAtStationOrThrow(*profile, 2455.497573251083), 354.566078557551, 1e-9);
+    // Between two curves the line runs straight from PVI to PVI.
+    const double s = 700, s1 = 458.2832708594, z1 = 347.203698864483, s2 = 1048.214679610554, z2 = 352.844318087674;
+    EXPECT_NEAR(ElevationAtStationOrThrow(*profile, s), z1 + (z2 - z1) * (s - s1) / (s2 - s1), 1e-9);
+    // A 150 ft ParaCurve has its length back from the table's radius.
+    const Tnewinput first = ReadProfileRow(*profile, 1);
+    EXPECT_NEAR(std::fabs((first.gradeIn - first.gradeOut) * first.radius), 150, 1e-9);
+}
+
+TEST(LandXmlImport, SeveralAlignmentsArePickedByName)
+{
+    const QByteArray bytes = Fixture("civil3d_spirals.xml");
+    const auto list = ListLandXmlAlignments(bytes);
+    ASSERT_EQ(list.size(), 5);
+    EXPECT_EQ(list[2].name, QStringLiteral("INF-500 cw"));
+    EXPECT_EQ(list[2].elements, 1);
+    try {
+        ImportLandXml(bytes);
+        FAIL();
+    } catch (const LandXmlError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("5 条线路"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("367-INF ccw")));
+    }
+    EXPECT_THROW(ImportLandXml(bytes, QStringLiteral("nope")), LandXmlError);
+    const LandXmlImport imp = ImportLandXml(bytes, QStringLiteral("INF-500 cw"));
+    const Tinput t = ReadElement(*ElementTable(imp.elementRows), 1);
+    EXPECT_EQ(t.turn, QStringLiteral("右"));
+    EXPECT_EQ(t.startRadius, 0);
+    EXPECT_EQ(t.endRadius, 500);
+    EXPECT_NEAR(t.startStation, 302.319042, 1e-9);
+}
+
+TEST(LandXmlImport, DeclaredChineseEncodingIsRead)
+{
+    // Chinese design programs write GB2312; the reader follows the declaration.
+    QByteArray doc = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<LandXML version=\"1.2\"><Alignments>"
+                     "<Alignment name=\"\xd6\xf7\xcf\xdf\" staStart=\"0\"><CoordGeom><Line><Start>0 0</Start>"
+                     "<End>100 0</End></Line></CoordGeom></Alignment></Alignments></LandXML>";
+    EXPECT_EQ(ListLandXmlAlignments(doc).value(0).name, QStringLiteral("主线"));
+    EXPECT_EQ(ImportLandXml(doc, QStringLiteral("主线")).elementRows.size(), 1);
+}
+
+TEST(LandXmlImport, BadFilesNameWhatAndWhere)
+{
+    const QByteArray good = Fixture("civil3d_main_road.xml");
+    QByteArray missingStart = good;
+    missingStart.replace("<Start>4527.711328536108 5309.380972723453</Start>", "");
+    QByteArray bloss = Fixture("civil3d_spirals.xml");
+    bloss.replace("spiType=\"clothoid\" constant=\"223.607095\"", "spiType=\"bloss\" constant=\"223.607095\"");
+    QByteArray irregular = good;
+    irregular.replace("<Line dir=\"310.327519789054\" length=\"508.617904150903\">",
+                      "<IrregularLine><PntList2D>1 2 3 4</PntList2D></IrregularLine><Line>");
+    const struct { const char *what; QByteArray bytes; const char *alignment; const char *message; } cases[] = {
+        {"not XML", "this is not xml at all", "", "不是有效的 XML"},
+        {"wrong root", "<?xml version=\"1.0\"?>\n<kml><Document/></kml>", "", "第2行：根元素是 <kml>"},
+        {"missing Start", missingStart, "", "第21行：<Line> 缺少 <Start>"},
+        {"unknown spiral type", bloss, "INF-500 cw", "第31行：<Spiral> 的线型 spiType='bloss' 不支持"},
+        {"truncated", good.left(good.size() / 2), "", "文件不完整"},
+        {"irregular line", irregular, "", "第21行：不支持的线元 <IrregularLine>"},
+        {"no alignment", "<LandXML version=\"1.2\"><Surfaces/></LandXML>", "", "没有线路"},
+    };
+    for (const auto &c : cases) {
+        try {
+            ImportLandXml(c.bytes, QString::fromUtf8(c.alignment));
+            ADD_FAILURE() << c.what;
+        } catch (const LandXmlError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << c.what << ": " << e.message().toStdString();
+        }
+    }
+}
+
+TEST(LandXmlImport, StationEquationsMakeGapsAndOverlaps)
+{
+    // A straight of 200 m due north from station 1000 with an equation 150 m in.
+    auto file = [](const char *equation) {
+        return QByteArray(R"(<?xml version="1.0"?>
+<LandXML xmlns="http://www.landxml.org/schema/LandXML-1.2" version="1.2" date="2026-01-01" time="00:00:00">
+<Alignments><Alignment name="A" staStart="1000" length="200"><CoordGeom>
+<Line><Start>3404474.517 38598085.063</Start><End>3404574.517 38598085.063</End></Line>
+<Line><Start>3404574.517 38598085.063</Start><End>3404674.517 38598085.063</End></Line>
+</CoordGeom>)") + equation + "</Alignment></Alignments></LandXML>";
+    };
+    const struct { const char *equation; double tailStart; const char *word; } cases[] = {
+        {R"(<StaEquation staInternal="1150" staBack="1150" staAhead="1140"/>)", 1140, "长链"},
+        {R"(<StaEquation staInternal="1150" staAhead="1165.5"/>)", 1165.5, "短链"},
+        // LandXML 1.0 writes no staInternal: the back station places the equation.
+        {R"(<StaEquation staBack="1150" staAhead="1140"/>)", 1140, "长链"},
+    };
+    for (const auto &c : cases) {
+        const LandXmlImport imp = ImportLandXml(file(c.equation));
+        ASSERT_EQ(imp.elementRows.size(), 3) << c.equation;
+        const auto table = ElementTable(imp.elementRows);
+        const Tinput split = ReadElement(*table, 2);
+        const Tinput tail = ReadElement(*table, 3);
+        EXPECT_DOUBLE_EQ(split.endStation, 1150);
+        EXPECT_DOUBLE_EQ(tail.startStation, c.tailStart);
+        EXPECT_DOUBLE_EQ(tail.endStation, c.tailStart + 50);
+        EXPECT_NEAR(tail.startX, 3404474.517 + 150, 1e-6);
+        EXPECT_TRUE(AnyContains(imp.warnings, QString::fromUtf8(c.word))) << imp.warnings.join('\n').toStdString();
+        ExpectStakesOnFileEnds(imp);
+    }
+}
+
+TEST(LandXmlExport, RoundTripReproducesEveryStation)
+{
+    JdLine jd;
+    jd.startX = 3404474.517;
+    jd.startY = 38598085.063;
+    jd.startStation = 12000;
+    jd.points = {{QStringLiteral("JD1"), 3404800, 38598300, 300, 80, 40},
+                 {QStringLiteral("JD2"), 3405000, 38598800, 450, 0, 60}};
+    jd.endX = 3405400;
+    jd.endY = 38598950;
+    QList<QStringList> withChain = ComputeJdLine(jd).elementRows;
+    // A long chain of 5 m before the last row.
+    QStringList &lastRow = withChain.last();
+    lastRow[1] = QString::number(lastRow[1].toDouble() - 5, 'g', 17);
+    lastRow[2] = QString::number(lastRow[2].toDouble() - 5, 'g', 17);
+
+    const std::vector<QList<QStringList>> tables = {ExampleElementRows(), ComputeJdLine(jd).elementRows, withChain};
+    for (const auto &rows : tables) {
+        const auto before = ElementTable(rows);
+        const auto profile = MakeExampleProfileTable();
+        QStringList warnings;
+        const QByteArray xml = ExportLandXml(*before, profile.get(), {QStringLiteral("测试线"), QStringLiteral("2026-12-16"), QStringLiteral("03:00:00")}, &warnings);
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+        const LandXmlImport imp = ImportLandXml(xml);
+        EXPECT_EQ(imp.alignmentName, QStringLiteral("测试线"));
+        const auto after = ElementTable(imp.elementRows);
+        ASSERT_EQ(CountElements(*after), CountElements(*before));
+        Alignment a(*before), b(*after);
+        for (int r = 1; r <= a.count(); ++r) {
+            const Tinput e = a.element(r);
+            EXPECT_NEAR(b.element(r).startStation, e.startStation, 1e-9);
+            for (double s = e.startStation; s <= e.endStation; s += 1.0) {
+                const StakePoint p = ElementPoint(e, s);
+                const StakePoint q = ElementPoint(b.element(r), s);
+                ASSERT_NEAR(p.X, q.X, kTenthMillimetre) << "row " << r << " station " << s;
+                ASSERT_NEAR(p.Y, q.Y, kTenthMillimetre) << "row " << r << " station " << s;
+                ASSERT_NEAR(p.azimuth, q.azimuth, 0.1 / 3600) << "row " << r << " station " << s;
+            }
+        }
+        const auto profileAfter = ProfileTable(imp.profileRows);
+        for (double s = 2500; s <= 5500; s += 7.5)
+            ASSERT_NEAR(ElevationAtStationOrThrow(*profileAfter, s), ElevationAtStationOrThrow(*profile, s), kTenthMillimetre) << s;
+    }
+}
