@@ -241,6 +241,12 @@ void TForm1::buildMenu()
     tunnel->setObjectName(QStringLiteral("N7"));
     N17 = item(tunnel, QStringLiteral("N17"), QStringLiteral("手动计算"));
     N18 = item(tunnel, QStringLiteral("N18"), QStringLiteral("一键计算"));
+    SectionView1 = item(tunnel, QStringLiteral("SectionView1"), QStringLiteral("断面图"));
+
+    QMenu *drawings = menuBar()->addMenu(QStringLiteral("图形"));
+    drawings->setObjectName(QStringLiteral("Drawings1"));
+    PlanView1 = item(drawings, QStringLiteral("PlanView1"), QStringLiteral("线路平面图"));
+    ProfileView1 = item(drawings, QStringLiteral("ProfileView1"), QStringLiteral("纵断面图"));
 
     connect(N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
@@ -256,6 +262,9 @@ void TForm1::buildMenu()
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
     connect(N17, &QAction::triggered, this, &TForm1::N17Click);
     connect(N18, &QAction::triggered, this, &TForm1::N18Click);
+    connect(PlanView1, &QAction::triggered, this, &TForm1::PlanView1Click);
+    connect(ProfileView1, &QAction::triggered, this, &TForm1::ProfileView1Click);
+    connect(SectionView1, &QAction::triggered, this, &TForm1::SectionView1Click);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -406,3 +415,9 @@ void TForm1::N16Click() { ShowWindow(Form3); }
 void TForm1::N17Click() { ShowWindow(suidao); }
 
 void TForm1::N18Click() { ShowWindow(Form6); }
+
+void TForm1::PlanView1Click() { ShowWindow(FormPlan); }
+
+void TForm1::ProfileView1Click() { ShowWindow(FormProfileView); }
+
+void TForm1::SectionView1Click() { ShowWindow(FormSectionView); }

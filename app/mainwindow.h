@@ -77,6 +77,10 @@ public:
     void N16Click();     // Form3
     void N17Click();     // suidao
     void N18Click();     // Form6
+    // Drawings of the tables.
+    void PlanView1Click();    // FormPlan
+    void ProfileView1Click(); // FormProfileView
+    void SectionView1Click(); // FormSectionView
 
     // Controls, named as on the form.
     QPushButton *Button1;
@@ -128,6 +132,9 @@ public:
     QAction *N16;
     QAction *N17;
     QAction *N18;
+    QAction *PlanView1;
+    QAction *ProfileView1;
+    QAction *SectionView1;
 
 protected:
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery

@@ -12,6 +12,14 @@
 #include "tunnel/excavationwindow.h"
 #include "tunnel/sectiondiagram.h"
 #include "tunnel/transformwindow.h"
+#include "views/planwindow.h"
+#include "views/profileviewwindow.h"
+#include "views/sectionviewwindow.h"
+
+#include "app/parametertable.h"
+#include "core/numberformat.h"
+
+#include <QLineEdit>
 
 TForm1 *Form1 = nullptr;
 TForm5 *Form5 = nullptr;
@@ -26,6 +34,25 @@ TForm4 *Form4 = nullptr;
 Tsuidao *suidao = nullptr;
 Tsuidaofutu *suidaofutu = nullptr;
 TForm6 *Form6 = nullptr;
+TFormPlan *FormPlan = nullptr;
+TFormProfileView *FormProfileView = nullptr;
+TFormSectionView *FormSectionView = nullptr;
+
+namespace {
+
+// The one-click window's last run: the section coordinates the transform
+// window computed and the verdict; nothing before the first run.
+std::optional<views::SectionMark> LastExcavationCheck()
+{
+    double xn = 0;
+    double yn = 0;
+    if (!Form6 || !suidao || Form6->Edit4->text().isEmpty() || !survey::TryParseNumber(suidao->Edit7->text(), xn) ||
+        !survey::TryParseNumber(suidao->Edit8->text(), yn))
+        return std::nullopt;
+    return views::SectionMark{xn, yn, Form6->Edit4->text()};
+}
+
+} // namespace
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
 {
@@ -42,10 +69,20 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     suidao = new Tsuidao(dialogs);
     suidaofutu = new Tsuidaofutu();
     Form6 = new TForm6(dialogs);
+    FormPlan = new TFormPlan(dialogs, *Form1->StringGrid1, Form1->Edit1, Form1->Edit2, Form1->Label11);
+    FormProfileView = new TFormProfileView(dialogs, *Form4->StringGrid1);
+    FormSectionView = new TFormSectionView(Form6->SectionTable(), LastExcavationCheck);
+    QObject::connect(Form6->Edit4, &QLineEdit::textChanged, FormSectionView, &TFormSectionView::Refresh);
 }
 
 void DestroyWindows()
 {
+    delete FormSectionView;
+    FormSectionView = nullptr;
+    delete FormProfileView;
+    FormProfileView = nullptr;
+    delete FormPlan;
+    FormPlan = nullptr;
     delete Form6;
     Form6 = nullptr;
     delete suidaofutu;

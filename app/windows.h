@@ -24,6 +24,9 @@ class TFormzhengsuan;
 class TFormshuquxian;
 class Tsuidao;
 class Tsuidaofutu;
+class TFormPlan;
+class TFormProfileView;
+class TFormSectionView;
 
 extern TForm1 *Form1; // main window: element table, stake-out, main menu
 extern TForm5 *Form5; // degrees, minutes, seconds to degrees (modal)
@@ -38,6 +41,9 @@ extern TForm4 *Form4; // whole-line profile and elevations
 extern Tsuidao *suidao; // tunnel section coordinate transform
 extern Tsuidaofutu *suidaofutu; // diagram of the section coordinate system
 extern TForm6 *Form6; // one-click over/under-excavation
+extern TFormPlan *FormPlan; // plan of the element table, with its continuity findings
+extern TFormProfileView *FormProfileView; // longitudinal profile of the profile table
+extern TFormSectionView *FormSectionView; // tunnel section outline and the last checked point
 
 // Creates every window in start-up order; each fills its defaults and example
 // tables as it is built. The windows keep references to the dialog service and

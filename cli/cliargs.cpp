@@ -25,6 +25,7 @@ const QList<CommandSyntax> &Commands()
         {"inverse", {"elements", "profile", "points", "out"}},
         {"elevation", {"profile", "station", "from", "to", "interval", "out"}},
         {"excavation", {"elements", "profile", "section", "points", "out"}},
+        {"check", {"elements", "profile", "section", "gap", "kink"}},
     };
     return commands;
 }
@@ -51,6 +52,9 @@ void CheckCombination(const CommandLine &line)
             throw UsageError(QStringLiteral("elevation: give either --station or --from, --to and --interval, not both"));
         if (!line.has("station") && range != 3)
             throw UsageError(QStringLiteral("elevation: give --station (one or more) or all of --from, --to and --interval"));
+    } else if (c == QLatin1String("check")) {
+        if (!line.has("elements"))
+            throw UsageError(QStringLiteral("check: --elements FILE is required"));
     } else if (!line.has("points")) {
         throw UsageError(c + QStringLiteral(": --points FILE is required (\"-\" reads standard input)"));
     }
@@ -84,7 +88,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     }
     const CommandSyntax *syntax = FindCommand(first);
     if (!syntax)
-        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation and excavation")
+        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation, excavation and check")
                              .arg(Quoted(first)));
     line.command = first;
 
@@ -154,6 +158,7 @@ QString HelpText()
         "                            [--out FILE.csv|FILE.xlsx]\n"
         "  surveycalc-cli excavation [--elements FILE] [--profile FILE] [--section FILE] --points FILE|-\n"
         "                            [--out FILE.csv|FILE.xlsx]\n"
+        "  surveycalc-cli check      --elements FILE [--profile FILE] [--section FILE] [--gap MM] [--kink SEC]\n"
         "  surveycalc-cli --help | --version\n"
         "\n"
         "Commands:\n"
@@ -165,6 +170,11 @@ QString HelpText()
         "  inverse     station, side and offset, foot point and elevation of measured points.\n"
         "  elevation   design elevation of stations; --from/--to/--interval visits A, A+D, ... up to B.\n"
         "  excavation  over/under-excavation of measured tunnel points against the section outline.\n"
+        "  check       continuity of the tables: each element evaluated at its end against the next\n"
+        "              row's start (position gap over --gap mm, default 5; azimuth kink over --kink\n"
+        "              seconds, default 10; station gap or overlap; radius jump), rows out of order,\n"
+        "              zero-length rows and cells that do not read; for the profile, grades, elevations\n"
+        "              and overlapping curves. One line per finding: file, line, field, what, how much.\n"
         "\n"
         "Tables (GB18030 parameter files; left out, the built-in example table is used):\n"
         "  --elements  curve element table (*.txt)\n"
@@ -180,7 +190,8 @@ QString HelpText()
         "the run completes.\n"
         "\n"
         "Exit status: 0 all rows written; 1 some rows left out (each named on standard error);\n"
-        "2 bad command line, or an input that cannot be read or parsed (nothing written).\n");
+        "2 bad command line, or an input that cannot be read or parsed (nothing written).\n"
+        "check: 0 no findings; 1 findings; 2 bad command line or a file that cannot be read.\n");
 }
 
 } // namespace cli

@@ -37,6 +37,8 @@ int Run(const QStringList &arguments)
         return cli::RunInverse(line);
     if (line.command == QLatin1String("elevation"))
         return cli::RunElevation(line);
+    if (line.command == QLatin1String("check"))
+        return cli::RunCheck(line);
     return cli::RunExcavation(line);
 }
 
