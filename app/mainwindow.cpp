@@ -15,6 +15,9 @@
 #include "tools/fansuan.h"
 #include "tools/shiqu.h"
 #include "tools/zhengsuan.h"
+#include "views/planwindow.h"
+#include "views/profileviewwindow.h"
+#include "views/sectionviewwindow.h"
 
 #include "automation/gui/officecalls.h"
 

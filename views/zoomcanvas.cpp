@@ -26,7 +26,7 @@ void ZoomCanvas::setViewport(const views::PlanViewport &view)
 {
     m_view = view;
     m_view.size = size();
-    m_fitted = true;
+    m_wholeDrawing = false;
     update();
 }
 
@@ -35,21 +35,19 @@ void ZoomCanvas::fit()
     const std::optional<QRectF> b = worldBounds();
     m_view = b ? views::PlanViewport::Fit(*b, size(), FitMarginPx, verticalFactor()) : views::PlanViewport{};
     m_view.size = size();
-    m_fitted = true;
+    m_wholeDrawing = true;
     update();
 }
 
 void ZoomCanvas::fitIfLost()
 {
     const std::optional<QRectF> b = worldBounds();
-    if (!m_fitted || (b && !b->adjusted(-1e-6, -1e-6, 1e-6, 1e-6).intersects(m_view.worldRect())))
+    if (m_wholeDrawing || (b && !b->adjusted(-1e-6, -1e-6, 1e-6, 1e-6).intersects(m_view.worldRect())))
         fit();
 }
 
 void ZoomCanvas::paintEvent(QPaintEvent *)
 {
-    if (!m_fitted)
-        fit();
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     paintContent(p);
@@ -64,7 +62,7 @@ void ZoomCanvas::paintEvent(QPaintEvent *)
 void ZoomCanvas::resizeEvent(QResizeEvent *)
 {
     m_view.size = size();
-    if (!m_fitted)
+    if (m_wholeDrawing)
         fit();
 }
 
@@ -73,6 +71,7 @@ void ZoomCanvas::wheelEvent(QWheelEvent *event)
     const double notches = event->angleDelta().y() / kWheelNotch;
     if (notches != 0) {
         m_view.zoomAbout(event->position(), std::pow(ZoomStep, notches));
+        m_wholeDrawing = false;
         update();
     }
     event->accept();
@@ -94,6 +93,7 @@ void ZoomCanvas::mouseMoveEvent(QMouseEvent *event)
         const QPointF d = at - *m_pressAt;
         if (m_dragging || std::fabs(d.x()) > ClickSlopPx || std::fabs(d.y()) > ClickSlopPx) {
             m_dragging = true;
+            m_wholeDrawing = false;
             const QPointF step = at - m_lastDrag;
             m_view.centreE -= step.x() / m_view.pixelsPerMetre;
             m_view.centreN += step.y() / (m_view.pixelsPerMetre * m_view.verticalFactor);
@@ -151,5 +151,6 @@ void ZoomCanvas::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
+    m_wholeDrawing = false;
     update();
 }

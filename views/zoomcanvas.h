@@ -14,7 +14,8 @@ public:
 
     const views::PlanViewport &viewport() const { return m_view; }
     void setViewport(const views::PlanViewport &view);
-    // Shows the whole drawing; also done on the first showing.
+    // Shows the whole drawing, and keeps showing it whole (through resizes
+    // and changes of the drawing) until the user zooms or pans.
     void fit();
     // The crosshair's place in the view, while the mouse is over it.
     std::optional<QPointF> crosshair() const { return m_crosshair; }
@@ -36,7 +37,8 @@ protected:
     virtual std::optional<QRectF> worldBounds() const = 0;
     virtual void paintContent(QPainter &painter) = 0;
     virtual double verticalFactor() const { return 1; }
-    // Fits again when the drawing lies wholly outside the view (a new table).
+    // Fits again while the whole drawing is wanted, or when the drawing lies
+    // wholly outside the view (a new table).
     void fitIfLost();
 
     void paintEvent(QPaintEvent *event) override;
@@ -50,7 +52,7 @@ protected:
 
 private:
     views::PlanViewport m_view;
-    bool m_fitted = false;
+    bool m_wholeDrawing = true; // fitted, and not zoomed or panned since
     std::optional<QPointF> m_crosshair;
     std::optional<QPointF> m_pressAt;
     QPointF m_lastDrag;

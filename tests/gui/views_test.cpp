@@ -71,6 +71,8 @@ TEST_F(PlanView, DrawsEachElementKindInItsColour)
     Form1->PlanView1->trigger();
     ASSERT_TRUE(FormPlan->isVisible());
     const QImage image = Render(FormPlan);
+    if (qEnvironmentVariableIsSet("VIEWS_TEST_SAVE"))
+        image.save(qEnvironmentVariable("VIEWS_TEST_SAVE"));
     const struct { double station; QColor colour; } cases[] = {
         {50, views::StraightColour}, {110, views::TransitionColour}, {170, views::ArcColour},
         {230, views::TransitionColour}, {300, views::TransitionColour}};
@@ -105,12 +107,16 @@ TEST_F(PlanView, GapIsListedMarkedAndLeadsToItsCell)
     FormPlan->Image1->repaint();
     EXPECT_EQ(FormPlan->Line().builds(), builds); // painting again reuses the polylines
 
-    Form1->ElementTable().setCell(3, survey::ElementColumn::StartX, "404490.896"); // 5 cm off
+    // Rows 3 to 5 moved 5 cm north: the line breaks at one joint.
+    survey::TextTable &t = Form1->ElementTable();
+    t.setCell(3, survey::ElementColumn::StartX, "404490.896");
+    t.setCell(4, survey::ElementColumn::StartX, "404512.376");
+    t.setCell(5, survey::ElementColumn::StartX, "404517.643");
     QCoreApplication::processEvents();
-    EXPECT_EQ(FormPlan->Line().builds(), builds + 1);
+    EXPECT_EQ(FormPlan->Line().builds(), builds + 1); // three cells, one rebuild
     ASSERT_EQ(FormPlan->Findings().size(), 1);
     ASSERT_EQ(FormPlan->ListBox1->count(), 1);
-    EXPECT_TRUE(FormPlan->ListBox1->item(0)->text().contains(QStringLiteral("第3行 起点X: 接缝错位 5")))
+    EXPECT_TRUE(FormPlan->ListBox1->item(0)->text().contains(QStringLiteral("第3行 起点X: 接缝错位 49.8 mm")))
         << FormPlan->ListBox1->item(0)->text().toStdString();
 
     const QImage image = FormPlan->grab().toImage();
@@ -133,14 +139,24 @@ TEST_F(PlanView, GapIsListedMarkedAndLeadsToItsCell)
 
 TEST_F(PlanView, KinkFoundAndReadoutThroughTheInverseSearch)
 {
-    Form1->ElementTable().setCell(4, survey::ElementColumn::StartAzimuth, "80.480777");
+    // Rows 4 and 5 turned 30" about the start of row 4.
+    survey::TextTable &t = Form1->ElementTable();
+    t.setCell(4, survey::ElementColumn::StartAzimuth, "80.480777");
+    t.setCell(5, survey::ElementColumn::StartX, "404517.585");
+    t.setCell(5, survey::ElementColumn::StartY, "598224.836");
+    t.setCell(5, survey::ElementColumn::StartAzimuth, "86.5832777");
     QCoreApplication::processEvents();
     ASSERT_EQ(FormPlan->Findings().size(), 1);
     EXPECT_EQ(FormPlan->Findings().first().kind, survey::FindingKind::AzimuthKink);
 
-    // Station 120 of the example line: X 404485.530, Y 598090.754.
-    FormPlan->ShowReadout(QPointF(598090.754, 404485.530));
-    EXPECT_TRUE(FormPlan->Label5->text().startsWith(QStringLiteral("K0+120 "))) << FormPlan->Label5->text().toStdString();
+    // Station 120 of the example line, 7 m to the left (the search finds it to the millimetre).
+    const survey::SampledPoint p = *FormPlan->Line().pointAt(120);
+    const double a = p.azimuth * std::numbers::pi / 180;
+    FormPlan->ShowReadout(QPointF(p.Y - 7 * std::cos(a), p.X + 7 * std::sin(a)));
+    const QString readout = FormPlan->Label5->text();
+    EXPECT_TRUE(readout.startsWith(QStringLiteral("K0+120  左边距=7  X=")) ||
+                readout.startsWith(QStringLiteral("K0+119.999  左边距=7  X=")))
+        << readout.toStdString();
     FormPlan->ShowReadout(QPointF(0, 0));
     EXPECT_TRUE(FormPlan->Label5->text().contains(QStringLiteral("点不在线路范围内")));
 }
@@ -160,8 +176,8 @@ TEST_F(PlanView, ExportsReadBack)
 
     const automation::Drawing d = automation::ReadDxf(dxf);
     EXPECT_EQ(d.polylines.size(), 5); // one per element
-    EXPECT_EQ(d.texts.size(), 3);     // K0+100, K0+200, K0+300
-    EXPECT_EQ(d.texts.first().text, QStringLiteral("K0+100"));
+    ASSERT_EQ(d.texts.size(), 4);     // K0+000 to K0+300
+    EXPECT_EQ(d.texts[1].text, QStringLiteral("K0+100"));
     EXPECT_GT(d.lines.size(), 15);    // ticks every 20 m and the joints
     QFile f(dxf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
