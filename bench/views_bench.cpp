@@ -131,8 +131,10 @@ void BM_PlanPanStep(benchmark::State &state)
     view.centreE = mid.Y;
     view.centreN = mid.X;
     view.pixelsPerMetre = 1; // 1,200 m across: ticks and labels everywhere
+    int step = 0;
     for (auto _ : state) {
-        view.centreE += 50 / view.pixelsPerMetre;
+        // 50 pixels a step, 20 steps east and back, so the line stays in view.
+        view.centreE += ((step++ / 20) % 2 ? -50 : 50) / view.pixelsPerMetre;
         Paint(image, line, view);
     }
 }

@@ -240,7 +240,8 @@ void PaintPlan(QPainter &p, const survey::SampledLine &line, const PlanViewport 
         p.setPen(QPen(Qt::black, 1.5));
         p.drawLine(at - n * kJointPx, at + n * kJointPx);
         const QPointF d = at - lastLabel;
-        if (std::hypot(d.x(), d.y()) < labelRoom)
+        const bool stationLabelled = std::fabs(std::remainder(e->element.startStation, labelStep)) < 1e-6;
+        if (std::hypot(d.x(), d.y()) < labelRoom || stationLabelled)
             continue;
         p.setPen(QPen(Qt::darkGray, 1));
         DrawAlong(p, at - n * (kJointPx + 3), -n, KStationLabel(e->element.startStation, 3));

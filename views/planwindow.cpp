@@ -97,6 +97,7 @@ TFormPlan::TFormPlan(DialogService &dialogs, ParameterTable &elementGrid, QLineE
     setWindowTitle(QStringLiteral("线路平面图"));
     setFont(form::FormFont());
     resize(kStartWidth, kStartHeight);
+    form::CentreWhenFirstShown(this);
 
     Image1 = new PlanCanvas(m_line, this);
     Image1->setToolTip(QStringLiteral("滚轮缩放，拖动平移，Home键显示全图"));

@@ -109,6 +109,7 @@ TFormProfileView::TFormProfileView(DialogService &dialogs, ParameterTable &profi
     setWindowTitle(QStringLiteral("纵断面图"));
     setFont(form::FormFont());
     resize(kStartWidth, kStartHeight);
+    form::CentreWhenFirstShown(this);
 
     Image1 = new ProfileCanvas(profileGrid.table(), this);
     Image1->setToolTip(QStringLiteral("滚轮缩放，拖动平移，Home键显示全图；竖向放大10倍"));

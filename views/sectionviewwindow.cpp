@@ -109,6 +109,7 @@ TFormSectionView::TFormSectionView(const survey::TextTable &sectionTable, MarkSo
     setWindowTitle(QStringLiteral("隧道断面图"));
     setFont(form::FormFont());
     resize(kStartWidth, kStartHeight);
+    form::CentreWhenFirstShown(this);
     Image1 = new SectionCanvas(m_outline, this);
     Button1 = new QPushButton(QStringLiteral("全图"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
