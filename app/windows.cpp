@@ -52,6 +52,17 @@ std::optional<views::SectionMark> LastExcavationCheck()
     return views::SectionMark{xn, yn, Form6->Edit4->text()};
 }
 
+// The inverse window's last point and its foot, when its texts hold numbers.
+std::optional<views::MeasuredPoint> LastInversePoint()
+{
+    views::MeasuredPoint m;
+    if (!Form3 || !survey::TryParseNumber(Form3->Edit1->text(), m.X) ||
+        !survey::TryParseNumber(Form3->Edit2->text(), m.Y) || !survey::TryParseNumber(Form3->Edit5->text(), m.footX) ||
+        !survey::TryParseNumber(Form3->Edit6->text(), m.footY))
+        return std::nullopt;
+    return m;
+}
+
 } // namespace
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
@@ -70,6 +81,9 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     suidaofutu = new Tsuidaofutu();
     Form6 = new TForm6(dialogs);
     FormPlan = new TFormPlan(dialogs, *Form1->StringGrid1, Form1->Edit1, Form1->Edit2, Form1->Label11);
+    FormPlan->setMeasuredPointSource(LastInversePoint);
+    // Edit6, the foot's Y, is the last of the four texts the inverse window writes.
+    QObject::connect(Form3->Edit6, &QLineEdit::textChanged, FormPlan, &TFormPlan::ShowMeasuredPoint);
     FormProfileView = new TFormProfileView(dialogs, *Form4->StringGrid1);
     FormSectionView = new TFormSectionView(Form6->SectionTable(), LastExcavationCheck);
     QObject::connect(Form6->Edit4, &QLineEdit::textChanged, FormSectionView, &TFormSectionView::Refresh);

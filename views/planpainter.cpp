@@ -28,6 +28,7 @@ constexpr double kThinningPx = 0.7;
 // (a tick or a label reaching in from outside).
 constexpr double kCullMarginPx = 120;
 constexpr double kFindingRadiusPx = 8;
+constexpr double kMeasuredPx = 5;
 
 // Unit vector on screen of a world azimuth (degrees from north towards east).
 QPointF ScreenDirection(double azimuthDegrees)
@@ -262,6 +263,18 @@ void PaintPlan(QPainter &p, const survey::SampledLine &line, const PlanViewport 
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(at, r, r);
         p.drawText(at + QPointF(r + 2, -r), QString::number(i + 1));
+    }
+
+    if (overlay.measured) {
+        const MeasuredPoint &m = *overlay.measured;
+        const QPointF at = view.toScreen(m.X, m.Y);
+        const QPointF foot = view.toScreen(m.footX, m.footY);
+        p.setPen(QPen(MeasuredColour, 1, Qt::DashLine));
+        p.drawLine(at, foot);
+        p.setPen(QPen(MeasuredColour, 2));
+        p.drawLine(at - QPointF(kMeasuredPx, kMeasuredPx), at + QPointF(kMeasuredPx, kMeasuredPx));
+        p.drawLine(at - QPointF(kMeasuredPx, -kMeasuredPx), at + QPointF(kMeasuredPx, -kMeasuredPx));
+        p.drawEllipse(foot, 3, 3);
     }
 
     if (overlay.decorations)

@@ -17,6 +17,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <optional>
 
 class QPainter;
 
@@ -33,6 +34,7 @@ inline const QColor TransitionColour{0x00, 0x90, 0x30};
 inline const QColor ArcColour{0xc0, 0x20, 0x20};
 inline const QColor SideLineColour{0x70, 0x70, 0x70};
 inline const QColor FindingColour{0xff, 0x00, 0xff};
+inline const QColor MeasuredColour{0xe0, 0x60, 0x00};
 
 // Which part of the world shows, and how large.
 struct PlanViewport {
@@ -54,12 +56,21 @@ struct PlanViewport {
     void zoomAbout(const QPointF &screen, double factor);
 };
 
+// A measured point and its foot on the centre line (the inverse window's last result).
+struct MeasuredPoint {
+    double X = 0;     // northing of the measured point
+    double Y = 0;     // easting
+    double footX = 0; // its foot point on the centre line
+    double footY = 0;
+};
+
 // What the plan shows besides the centre line.
 struct PlanOverlay {
     double leftDistance = 0;   // side lines, m from the centre line; 0 draws none
     double rightDistance = 0;
     survey::ContinuityFindings findings; // marked with their number, from 1
     int selectedFinding = -1;            // drawn larger
+    std::optional<MeasuredPoint> measured; // with a dashed line to its foot
     bool decorations = true;             // north arrow and scale bar
 };
 

@@ -41,6 +41,9 @@ constexpr int kDrawingFontPx = 12;
 // How near a click must come to a finding's mark, pixels.
 constexpr double kFindingReachPx = 12;
 
+// How far outside the line's box a foot point may lie, metres (rounding of its texts).
+constexpr double kFootReachM = 1;
+
 const QString kNoFindings = QStringLiteral("未发现问题");
 
 double DistanceOrZero(const QLineEdit *edit)
@@ -223,6 +226,7 @@ void TFormPlan::refresh()
         ListBox1->addItem(QStringLiteral("%1. %2").arg(i + 1).arg(views::FindingText(overlay.findings[i], header)));
     if (overlay.findings.isEmpty())
         ListBox1->addItem(kNoFindings);
+    ShowMeasuredPoint();
     Image1->refit();
     Image1->update();
 }
@@ -231,6 +235,24 @@ void TFormPlan::sideDistancesChanged()
 {
     Image1->overlay().leftDistance = DistanceOrZero(m_leftDistance);
     Image1->overlay().rightDistance = DistanceOrZero(m_rightDistance);
+    Image1->update();
+}
+
+void TFormPlan::setMeasuredPointSource(std::function<std::optional<views::MeasuredPoint>()> source)
+{
+    m_measuredSource = std::move(source);
+    ShowMeasuredPoint();
+}
+
+void TFormPlan::ShowMeasuredPoint()
+{
+    std::optional<views::MeasuredPoint> m = m_measuredSource ? m_measuredSource() : std::nullopt;
+    // A foot that is not on this line belongs to another table (the tunnel
+    // window runs the inverse search on its section outline too).
+    const QRectF near = m_line.bounds().adjusted(-kFootReachM, -kFootReachM, kFootReachM, kFootReachM);
+    if (m && (m_line.elements().empty() || !near.contains(QPointF(m->footY, m->footX))))
+        m.reset();
+    Image1->overlay().measured = m;
     Image1->update();
 }
 

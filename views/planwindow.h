@@ -14,6 +14,7 @@
 #include "core/sampledline.h"
 
 #include <QWidget>
+#include <functional>
 
 class DialogService;
 class ParameterTable;
@@ -53,6 +54,10 @@ public:
 
     const survey::ContinuityFindings &Findings() const { return Image1->overlay().findings; }
     const survey::SampledLine &Line() const { return m_line; }
+    // Where the measured point and its foot come from (the inverse window);
+    // asked again by ShowMeasuredPoint.
+    void setMeasuredPointSource(std::function<std::optional<views::MeasuredPoint>()> source);
+    void ShowMeasuredPoint();
 
     void Button1Click(); // "全图": fit the line to the view
     void Button2Click(); // "重新检查": the check with the thresholds of Edit1 and Edit2
@@ -91,6 +96,7 @@ private:
     QLineEdit *m_leftDistance;
     QLineEdit *m_rightDistance;
     QLabel *m_fileLabel;
+    std::function<std::optional<views::MeasuredPoint>()> m_measuredSource;
     survey::SampledLine m_line;
     survey::Alignment m_alignment;
     QPointF m_readoutAt;

@@ -3,6 +3,7 @@
 
 #include "app/mainwindow.h"
 #include "app/parametertable.h"
+#include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "tunnel/excavationwindow.h"
 #include "views/planwindow.h"
@@ -159,6 +160,24 @@ TEST_F(PlanView, KinkFoundAndReadoutThroughTheInverseSearch)
         << readout.toStdString();
     FormPlan->ShowReadout(QPointF(0, 0));
     EXPECT_TRUE(FormPlan->Label5->text().contains(QStringLiteral("点不在线路范围内")));
+}
+
+TEST_F(PlanView, MeasuredPointOfTheInverseWindow)
+{
+    EXPECT_FALSE(FormPlan->Image1->overlay().measured.has_value()); // nothing computed yet
+    Form3->Edit1->setText("404491.729");
+    Form3->Edit2->setText("598087.503");
+    Form3->Button1Click();
+    ASSERT_TRUE(FormPlan->Image1->overlay().measured.has_value());
+    const QImage image = Render(FormPlan);
+    const views::MeasuredPoint &m = *FormPlan->Image1->overlay().measured;
+    const QPointF at = FormPlan->Image1->mapTo(FormPlan, FormPlan->Image1->viewport().toScreen(m.X, m.Y).toPoint());
+    EXPECT_TRUE(ColourNear(image, at + QPointF(3, 3), views::MeasuredColour));
+
+    // The section outline's search of the tunnel window leaves a foot off this line: not drawn.
+    Form6->Button3Click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FormPlan->Image1->overlay().measured.has_value());
 }
 
 TEST_F(PlanView, ExportsReadBack)
