@@ -15,6 +15,7 @@
 #include "core/sampledline.h"
 #include "core/texttable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -182,7 +183,10 @@ TEST_F(PlanView, MeasuredPointOfTheInverseWindow)
 
 TEST_F(PlanView, ExportsReadBack)
 {
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    // VIEWS_TEST_EXPORT_DIR keeps the files for a look.
+    const QDir dir(qEnvironmentVariableIsSet("VIEWS_TEST_EXPORT_DIR") ? qEnvironmentVariable("VIEWS_TEST_EXPORT_DIR")
+                                                                      : temporary.path());
     const QString dxf = dir.filePath("plan.dxf");
     const QString pdf = dir.filePath("plan.pdf");
     const QString png = dir.filePath("plan.png");
