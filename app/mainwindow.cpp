@@ -18,6 +18,9 @@
 #include "tools/zhengsuan.h"
 #include "design/jdwindow.h"
 #include "design/landxmlwindow.h"
+#include "views/planwindow.h"
+#include "views/profileviewwindow.h"
+#include "views/sectionviewwindow.h"
 
 #include "automation/gui/officecalls.h"
 
@@ -244,6 +247,12 @@ void TForm1::buildMenu()
     tunnel->setObjectName(QStringLiteral("N7"));
     N17 = item(tunnel, QStringLiteral("N17"), QStringLiteral("手动计算"));
     N18 = item(tunnel, QStringLiteral("N18"), QStringLiteral("一键计算"));
+    SectionView1 = item(tunnel, QStringLiteral("SectionView1"), QStringLiteral("断面图"));
+
+    QMenu *drawings = menuBar()->addMenu(QStringLiteral("图形"));
+    drawings->setObjectName(QStringLiteral("Drawings1"));
+    PlanView1 = item(drawings, QStringLiteral("PlanView1"), QStringLiteral("线路平面图"));
+    ProfileView1 = item(drawings, QStringLiteral("ProfileView1"), QStringLiteral("纵断面图"));
 
     QMenu *design = menuBar()->addMenu(QStringLiteral("导入/导出"));
     design->setObjectName(QStringLiteral("N19"));
@@ -266,6 +275,9 @@ void TForm1::buildMenu()
     connect(N18, &QAction::triggered, this, &TForm1::N18Click);
     connect(N20, &QAction::triggered, this, &TForm1::N20Click);
     connect(N21, &QAction::triggered, this, &TForm1::N21Click);
+    connect(PlanView1, &QAction::triggered, this, &TForm1::PlanView1Click);
+    connect(ProfileView1, &QAction::triggered, this, &TForm1::ProfileView1Click);
+    connect(SectionView1, &QAction::triggered, this, &TForm1::SectionView1Click);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -423,3 +435,8 @@ void TForm1::N18Click() { ShowWindow(Form6); }
 void TForm1::N20Click() { ShowWindow(Formlandxml); }
 
 void TForm1::N21Click() { ShowWindow(Formjiaodian); }
+void TForm1::PlanView1Click() { ShowWindow(FormPlan); }
+
+void TForm1::ProfileView1Click() { ShowWindow(FormProfileView); }
+
+void TForm1::SectionView1Click() { ShowWindow(FormSectionView); }

@@ -79,6 +79,10 @@ public:
     void N18Click();     // Form6
     void N20Click();     // Formlandxml
     void N21Click();     // Formjiaodian
+    // Drawings of the tables.
+    void PlanView1Click();    // FormPlan
+    void ProfileView1Click(); // FormProfileView
+    void SectionView1Click(); // FormSectionView
 
     // Controls, named as on the form.
     QPushButton *Button1;
@@ -132,6 +136,9 @@ public:
     QAction *N18;
     QAction *N20;
     QAction *N21;
+    QAction *PlanView1;
+    QAction *ProfileView1;
+    QAction *SectionView1;
 
 protected:
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery

@@ -15,6 +15,14 @@
 #include "tunnel/excavationwindow.h"
 #include "tunnel/sectiondiagram.h"
 #include "tunnel/transformwindow.h"
+#include "views/planwindow.h"
+#include "views/profileviewwindow.h"
+#include "views/sectionviewwindow.h"
+
+#include "app/parametertable.h"
+#include "core/numberformat.h"
+
+#include <QLineEdit>
 
 #include <QLabel>
 
@@ -33,6 +41,36 @@ Tsuidaofutu *suidaofutu = nullptr;
 TForm6 *Form6 = nullptr;
 TFormlandxml *Formlandxml = nullptr;
 TFormjiaodian *Formjiaodian = nullptr;
+TFormPlan *FormPlan = nullptr;
+TFormProfileView *FormProfileView = nullptr;
+TFormSectionView *FormSectionView = nullptr;
+
+namespace {
+
+// The one-click window's last run: the section coordinates the transform
+// window computed and the verdict; nothing before the first run.
+std::optional<views::SectionMark> LastExcavationCheck()
+{
+    double xn = 0;
+    double yn = 0;
+    if (!Form6 || !suidao || Form6->Edit4->text().isEmpty() || !survey::TryParseNumber(suidao->Edit7->text(), xn) ||
+        !survey::TryParseNumber(suidao->Edit8->text(), yn))
+        return std::nullopt;
+    return views::SectionMark{xn, yn, Form6->Edit4->text()};
+}
+
+// The inverse window's last point and its foot, when its texts hold numbers.
+std::optional<views::MeasuredPoint> LastInversePoint()
+{
+    views::MeasuredPoint m;
+    if (!Form3 || !survey::TryParseNumber(Form3->Edit1->text(), m.X) ||
+        !survey::TryParseNumber(Form3->Edit2->text(), m.Y) || !survey::TryParseNumber(Form3->Edit5->text(), m.footX) ||
+        !survey::TryParseNumber(Form3->Edit6->text(), m.footY))
+        return std::nullopt;
+    return m;
+}
+
+} // namespace
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
 {
@@ -54,6 +92,13 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
         Form1->Label11->setText(QStringLiteral("当前打开文件:") + file);
     });
     Formjiaodian = new TFormjiaodian(dialogs, Form1->ElementTable());
+    FormPlan = new TFormPlan(dialogs, *Form1->StringGrid1, Form1->Edit1, Form1->Edit2, Form1->Label11);
+    FormPlan->setMeasuredPointSource(LastInversePoint);
+    // Edit6, the foot's Y, is the last of the four texts the inverse window writes.
+    QObject::connect(Form3->Edit6, &QLineEdit::textChanged, FormPlan, &TFormPlan::ShowMeasuredPoint);
+    FormProfileView = new TFormProfileView(dialogs, *Form4->StringGrid1);
+    FormSectionView = new TFormSectionView(Form6->SectionTable(), LastExcavationCheck);
+    QObject::connect(Form6->Edit4, &QLineEdit::textChanged, FormSectionView, &TFormSectionView::Refresh);
 }
 
 void DestroyWindows()
@@ -62,6 +107,12 @@ void DestroyWindows()
     Formjiaodian = nullptr;
     delete Formlandxml;
     Formlandxml = nullptr;
+    delete FormSectionView;
+    FormSectionView = nullptr;
+    delete FormProfileView;
+    FormProfileView = nullptr;
+    delete FormPlan;
+    FormPlan = nullptr;
     delete Form6;
     Form6 = nullptr;
     delete suidaofutu;

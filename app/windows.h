@@ -26,6 +26,9 @@ class Tsuidao;
 class Tsuidaofutu;
 class TFormlandxml;
 class TFormjiaodian;
+class TFormPlan;
+class TFormProfileView;
+class TFormSectionView;
 
 extern TForm1 *Form1; // main window: element table, stake-out, main menu
 extern TForm5 *Form5; // degrees, minutes, seconds to degrees (modal)
@@ -42,6 +45,9 @@ extern Tsuidaofutu *suidaofutu; // diagram of the section coordinate system
 extern TForm6 *Form6; // one-click over/under-excavation
 extern TFormlandxml *Formlandxml; // LandXML into and out of the element and profile tables
 extern TFormjiaodian *Formjiaodian; // intersection-point method into the element table
+extern TFormPlan *FormPlan; // plan of the element table, with its continuity findings
+extern TFormProfileView *FormProfileView; // longitudinal profile of the profile table
+extern TFormSectionView *FormSectionView; // tunnel section outline and the last checked point
 
 // Creates every window in start-up order; each fills its defaults and example
 // tables as it is built. The windows keep references to the dialog service and

@@ -30,6 +30,7 @@ const QList<CommandSyntax> &Commands()
         {"import", {"alignment", "elements-out", "profile-out", "stations"}},
         {"export", {"elements", "profile", "alignment", "out"}},
         {"jd", {"start-station", "elements-out"}},
+        {"check", {"elements", "profile", "section", "gap", "kink"}},
     };
     return commands;
 }
@@ -80,6 +81,9 @@ void CheckCombination(const CommandLine &line)
             throw UsageError(QStringLiteral("elevation: give either --station or --from, --to and --interval, not both"));
         if (!line.has("station") && range != 3)
             throw UsageError(QStringLiteral("elevation: give --station (one or more) or all of --from, --to and --interval"));
+    } else if (c == QLatin1String("check")) {
+        if (!line.has("elements"))
+            throw UsageError(QStringLiteral("check: --elements FILE is required"));
     } else if (!line.has("points")) {
         throw UsageError(c + QStringLiteral(": --points FILE is required (\"-\" reads standard input)"));
     }
@@ -113,7 +117,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     }
     const CommandSyntax *syntax = FindCommand(first);
     if (!syntax)
-        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation, excavation, import, export and jd")
+        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation, excavation, import, export, jd and check")
                              .arg(Quoted(first)));
     line.command = first;
 
@@ -214,6 +218,7 @@ QString HelpText()
         "                            [--stations k|m]\n"
         "  surveycalc-cli export     [--elements FILE] [--profile FILE] [--alignment NAME] --out FILE.xml\n"
         "  surveycalc-cli jd         JD.txt [--start-station S] [--elements-out F.txt]\n"
+        "  surveycalc-cli check      --elements FILE [--profile FILE] [--section FILE] [--gap MM] [--kink SEC]\n"
         "  surveycalc-cli --help | --version\n"
         "\n"
         "Commands:\n"
@@ -235,6 +240,11 @@ QString HelpText()
         "  jd          the intersection-point method: a JD table (name,X,Y,R,Ls1,Ls2 a row; first row\n"
         "              the start point, last row the end point) into an element file; the curve\n"
         "              elements and main points of each JD are listed on standard output.\n"
+        "  check       continuity of the tables: each element evaluated at its end against the next\n"
+        "              row's start (position gap over --gap mm, default 5; azimuth kink over --kink\n"
+        "              seconds, default 10; station gap or overlap; radius jump), rows out of order,\n"
+        "              zero-length rows and cells that do not read; for the profile, grades, elevations\n"
+        "              and overlapping curves. One line per finding: file, line, field, what, how much.\n"
         "\n"
         "Stations: --station, --from and --to take metres (1234.5) or K-texts (K1+234.5, DK1+234.5);\n"
         "--stations k writes the station columns as K1+234.500.\n"
@@ -255,7 +265,8 @@ QString HelpText()
         "the run completes.\n"
         "\n"
         "Exit status: 0 all rows written; 1 some rows left out (each named on standard error);\n"
-        "2 bad command line, or an input that cannot be read or parsed (nothing written).\n");
+        "2 bad command line, or an input that cannot be read or parsed (nothing written).\n"
+        "check: 0 no findings; 1 findings; 2 bad command line or a file that cannot be read.\n");
 }
 
 } // namespace cli

@@ -14,7 +14,7 @@
 namespace cli {
 
 struct CommandLine {
-    QString command;                  // "stake", "inverse", "elevation", "excavation"; empty with --help/--version
+    QString command;                  // "stake", "inverse", "elevation", "excavation", "check"; empty with --help/--version
     bool help = false;
     bool version = false;
     QHash<QString, QStringList> options; // without the leading "--"

@@ -1,5 +1,5 @@
 #pragma once
-// The four subcommands of surveycalc-cli.
+// The subcommands of surveycalc-cli.
 //
 // Each Run* reads its command line, loads the tables (example tables where an
 // option is left out) and the points, opens the output and returns the exit
@@ -30,6 +30,8 @@ int RunExcavation(const CommandLine &line);
 int RunImport(const CommandLine &line);
 int RunExport(const CommandLine &line);
 int RunJd(const CommandLine &line);
+// Continuity of the tables; exit 0 clean, 1 findings, 2 a file that cannot be read.
+int RunCheck(const CommandLine &line);
 
 // The stations a stake or elevation run visits: the --station values in
 // order, or first + k * interval for k = 0 .. count - 1 (StationAt).

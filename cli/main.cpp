@@ -44,6 +44,8 @@ int Run(const QStringList &arguments)
         return cli::RunExport(line);
     if (line.command == QLatin1String("jd"))
         return cli::RunJd(line);
+    if (line.command == QLatin1String("check"))
+        return cli::RunCheck(line);
     return cli::RunExcavation(line);
 }
 

@@ -1,0 +1,165 @@
+// surveycalc-cli check: continuity of the element, profile and section tables.
+//
+// One line on standard output for each finding:
+//   element file 'gap.txt', line 4, field 4 (起点X): position gap 50.0 mm from the end of line 3
+// Exit 0 when no table has a finding, 1 when one has, 2 when a file cannot be read.
+#include "cli/clierror.h"
+#include "cli/commands.h"
+
+#include "core/calcerror.h"
+#include "core/continuity.h"
+#include "core/elementtable.h"
+#include "core/exampletables.h"
+#include "core/gridfile.h"
+#include "core/numberformat.h"
+#include "core/profile.h"
+#include "core/texttable.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace cli {
+namespace {
+
+using survey::ContinuityFinding;
+using survey::FindingKind;
+
+// An amount as a short text: `decimals` places, no trailing zeros.
+QString Amount(double v, int decimals)
+{
+    QString text = QString::number(v, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString Radius(double signedRadius)
+{
+    if (signedRadius == 0)
+        return QStringLiteral("straight");
+    return Amount(std::fabs(signedRadius), 3) + (signedRadius < 0 ? QStringLiteral(" left") : QStringLiteral(" right"));
+}
+
+QString What(const ContinuityFinding &f)
+{
+    const QString against = f.otherRow > 0 ? QStringLiteral(" from the end of line %1").arg(f.otherRow + 1) : QString();
+    switch (f.kind) {
+    case FindingKind::EmptyTable:
+        return QStringLiteral("no rows in use (this cell is empty)");
+    case FindingKind::Unreadable:
+        return QStringLiteral("%1 is not a valid floating point value").arg(Quoted(f.text));
+    case FindingKind::OutOfOrder:
+        return QStringLiteral("out of station order, %1 m below the line before").arg(Amount(f.amount, 3));
+    case FindingKind::ZeroLength:
+        return QStringLiteral("zero length");
+    case FindingKind::ReversedRange:
+        return QStringLiteral("end station %1 m before the start").arg(Amount(-f.amount, 3));
+    case FindingKind::PositionGap:
+        return QStringLiteral("position gap %1 mm").arg(Amount(f.amount, 1)) + against;
+    case FindingKind::AzimuthKink:
+        return QStringLiteral("azimuth kink %1\"").arg(Amount(f.amount, 1)) + against;
+    case FindingKind::StationGap:
+        return QStringLiteral("station gap %1 m").arg(Amount(f.amount, 3)) + against;
+    case FindingKind::StationOverlap:
+        return QStringLiteral("station overlap %1 m").arg(Amount(f.amount, 3)) + against;
+    case FindingKind::RadiusJump:
+        return QStringLiteral("radius jump %1 -> %2").arg(Radius(f.previousRadius), Radius(f.nextRadius)) + against;
+    case FindingKind::NotComputable:
+        return QStringLiteral("element cannot be computed: %1").arg(f.text);
+    case FindingKind::GradeMismatch:
+        return QStringLiteral("grade in differs by %1 per mille from the grade out of line %2")
+            .arg(Amount(f.amount, 3))
+            .arg(f.otherRow + 1);
+    case FindingKind::ElevationMismatch:
+        return QStringLiteral("elevation %1 mm off the grade from line %2").arg(Amount(f.amount, 1)).arg(f.otherRow + 1);
+    case FindingKind::CurveTooLong:
+        return QStringLiteral("vertical curve passes the point of line %1 by %2 m")
+            .arg(f.otherRow + 1)
+            .arg(Amount(f.amount, 3));
+    case FindingKind::CurveOverlap:
+        return QStringLiteral("vertical curve overlaps the curve of line %1 by %2 m")
+            .arg(f.otherRow + 1)
+            .arg(Amount(f.amount, 3));
+    }
+    return {};
+}
+
+struct Checked {
+    QString source; // "element file 'a.txt'"
+    QStringList header;
+    survey::ContinuityFindings findings;
+};
+
+std::unique_ptr<survey::TextTable> Load(const QString &source, const QString &fileName, int columns)
+{
+    auto table = std::make_unique<survey::TextTable>(columns, 0);
+    try {
+        survey::LoadGridFile(*table, fileName);
+    } catch (const survey::CalcError &e) {
+        throw FatalError(QStringLiteral("cannot read %1: %2").arg(source, e.message()));
+    }
+    return table;
+}
+
+} // namespace
+
+int RunCheck(const CommandLine &line)
+{
+    survey::ContinuityLimits limits;
+    limits.positionMm = NumberOption(line, QStringLiteral("gap"), limits.positionMm);
+    limits.azimuthSeconds = NumberOption(line, QStringLiteral("kink"), limits.azimuthSeconds);
+    if (!(limits.positionMm >= 0) || !(limits.azimuthSeconds >= 0))
+        throw UsageError(QStringLiteral("check: --gap and --kink must not be negative"));
+
+    // Every file is read before anything is printed, so an unreadable one prints nothing.
+    QList<Checked> results;
+    const struct {
+        const char *option;
+        const char *word;
+        int columns;
+    } kinds[] = {{"elements", "element file", survey::ElementColumn::Count},
+                 {"profile", "profile file", survey::ProfileColumn::Count},
+                 {"section", "section file", survey::ElementColumn::Count}};
+    for (const auto &k : kinds) {
+        const QString name = QLatin1String(k.option);
+        if (!line.has(name))
+            continue;
+        const QString source = QLatin1String(k.word) + QLatin1Char(' ') + Quoted(line.value(name));
+        const auto table = Load(source, line.value(name), k.columns);
+        Checked c;
+        c.source = source;
+        if (name == QLatin1String("profile")) {
+            c.header = survey::ProfileTableHeader();
+            c.findings = survey::CheckProfileTable(*table, limits);
+        } else {
+            c.header = survey::ElementTableHeader();
+            c.findings = name == QLatin1String("section") ? survey::CheckSectionTable(*table, limits)
+                                                           : survey::CheckElementTable(*table, limits);
+        }
+        results.append(c);
+    }
+
+    int count = 0;
+    for (const Checked &c : results) {
+        for (const ContinuityFinding &f : c.findings) {
+            // The file's line row + 1 holds table row `row`.
+            const QString text = QStringLiteral("%1, line %2, field %3 (%4): %5\n")
+                                     .arg(c.source)
+                                     .arg(f.row + 1)
+                                     .arg(f.column + 1)
+                                     .arg(c.header.value(f.column).trimmed(), What(f));
+            std::fputs(text.toUtf8().constData(), stdout);
+            ++count;
+        }
+    }
+    std::fflush(stdout);
+    if (std::ferror(stdout))
+        throw FatalError(QStringLiteral("cannot write to standard output"));
+    return count > 0 ? ExitRowsLeftOut : ExitSuccess;
+}
+
+} // namespace cli

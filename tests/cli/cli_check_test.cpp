@@ -1,0 +1,57 @@
+// surveycalc-cli check, run on fixture tables: one line per finding, exit 0
+// for clean tables, 1 for findings, 2 for a file it cannot read.
+#include "clirunner.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QStringList OutLines(const CliRun &run)
+{
+    return QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+} // namespace
+
+TEST(CliCheck, CleanTablesExitZeroAndPrintNothing)
+{
+    const CliRun run = RunCli({"check", "--elements", Fixture("example.txt"), "--profile", Fixture("grade.ini")});
+    ASSERT_TRUE(run.finishedNormally);
+    EXPECT_EQ(run.exitCode, 0) << run.errText().toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+}
+
+TEST(CliCheck, GapAndKinkAreNamedByFileLineAndField)
+{
+    const CliRun gap = RunCli({"check", "--elements", Fixture("gap.txt")});
+    ASSERT_TRUE(gap.finishedNormally);
+    EXPECT_EQ(gap.exitCode, 1);
+    ASSERT_EQ(OutLines(gap).size(), 1) << gap.out.toStdString();
+    const QString gapLine = OutLines(gap).first();
+    EXPECT_TRUE(gapLine.endsWith(QStringLiteral("gap.txt', line 4, field 4 (起点X): position gap 49.8 mm from the end of line 3")))
+        << gapLine.toStdString();
+
+    const CliRun kink = RunCli({"check", "--elements", Fixture("kink.txt")});
+    EXPECT_EQ(kink.exitCode, 1);
+    ASSERT_EQ(OutLines(kink).size(), 1);
+    EXPECT_TRUE(OutLines(kink).first().endsWith(QStringLiteral("line 5, field 6 (切线角(度)): azimuth kink 30.6\" from the end of line 4")))
+        << OutLines(kink).first().toStdString();
+
+    // Thresholds above the faults find nothing.
+    EXPECT_EQ(RunCli({"check", "--elements", Fixture("kink.txt"), "--kink", "40"}).exitCode, 0);
+    EXPECT_EQ(RunCli({"check", "--elements", Fixture("gap.txt"), "--gap", "60"}).exitCode, 0);
+}
+
+TEST(CliCheck, CellsThatDoNotReadAreFindingsAndMissingFilesFail)
+{
+    const CliRun bad = RunCli({"check", "--elements", Fixture("badcell.txt")});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(bad.out).contains(QStringLiteral("line 3, field 4 (起点X): '1O50' is not a valid")))
+        << bad.out.toStdString();
+
+    // A section checked like an element table, a file that cannot be read, and no --elements.
+    const CliRun missing = RunCli({"check", "--elements", Fixture("example.txt"), "--section", Fixture("nonexistent.log")});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.out.isEmpty());
+    EXPECT_TRUE(missing.errText().contains(QStringLiteral("cannot read section file"))) << missing.errText().toStdString();
+    EXPECT_EQ(RunCli({"check", "--profile", Fixture("grade.ini")}).exitCode, 2);
+    EXPECT_EQ(RunCli({"check", "--elements", Fixture("gap.txt"), "--gap", "-1"}).exitCode, 2);
+}

@@ -1,0 +1,257 @@
+// The plan, profile and section views, rendered offscreen and read back by pixel.
+#include "tests/gui/windowsfixture.h"
+
+#include "app/mainwindow.h"
+#include "app/parametertable.h"
+#include "inverse/inversewindow.h"
+#include "profile/profilewindow.h"
+#include "tunnel/excavationwindow.h"
+#include "views/planwindow.h"
+#include "views/profileviewwindow.h"
+#include "views/sectionviewwindow.h"
+
+#include "automation/dxffile.h"
+#include "core/elementtable.h"
+#include "core/sampledline.h"
+#include "core/texttable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 700;
+
+QImage Render(QWidget *w)
+{
+    w->resize(kWidth, kHeight);
+    w->show();
+    QCoreApplication::processEvents();
+    return w->grab().toImage();
+}
+
+// True when a pixel within `reach` of `at` is near the colour (each channel within 60).
+bool ColourNear(const QImage &image, QPointF at, const QColor &colour, int reach = 2)
+{
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint p(qRound(at.x()) + dx, qRound(at.y()) + dy);
+            if (!image.rect().contains(p))
+                continue;
+            const QColor c = image.pixelColor(p);
+            if (std::abs(c.red() - colour.red()) < 60 && std::abs(c.green() - colour.green()) < 60 &&
+                std::abs(c.blue() - colour.blue()) < 60)
+                return true;
+        }
+    return false;
+}
+
+// Where a station of the element table shows in the plan's canvas, in the window's pixels.
+QPointF StationOnScreen(TFormPlan *w, double station)
+{
+    const std::optional<survey::SampledPoint> p = w->Line().pointAt(station);
+    EXPECT_TRUE(p.has_value()) << station;
+    return w->Image1->mapTo(w, w->Image1->viewport().toScreen(p->X, p->Y).toPoint());
+}
+
+} // namespace
+
+using PlanView = WindowsTest;
+
+TEST_F(PlanView, DrawsEachElementKindInItsColour)
+{
+    Form1->PlanView1->trigger();
+    ASSERT_TRUE(FormPlan->isVisible());
+    const QImage image = Render(FormPlan);
+    if (qEnvironmentVariableIsSet("VIEWS_TEST_SAVE"))
+        image.save(qEnvironmentVariable("VIEWS_TEST_SAVE"));
+    const struct { double station; QColor colour; } cases[] = {
+        {50, views::StraightColour}, {110, views::TransitionColour}, {170, views::ArcColour},
+        {230, views::TransitionColour}, {300, views::TransitionColour}};
+    for (const auto &c : cases)
+        EXPECT_TRUE(ColourNear(image, StationOnScreen(FormPlan, c.station), c.colour)) << c.station;
+    // Off the line (60 m to its right at station 50: (-sin a, cos a)), only white paper.
+    const std::optional<survey::SampledPoint> p = FormPlan->Line().pointAt(50);
+    const double a = p->azimuth * std::numbers::pi / 180;
+    const QPointF off = FormPlan->Image1->mapTo(
+        FormPlan, FormPlan->Image1->viewport().toScreen(p->X - 60 * std::sin(a), p->Y + 60 * std::cos(a)).toPoint());
+    EXPECT_EQ(image.pixelColor(off.toPoint()), QColor(Qt::white));
+    EXPECT_EQ(FormPlan->ListBox1->count(), 1); // "未发现问题"
+    EXPECT_TRUE(FormPlan->Findings().isEmpty());
+}
+
+TEST_F(PlanView, SideLinesFollowTheStakeDistances)
+{
+    Form1->Edit1->setText("20");
+    const QImage image = Render(FormPlan);
+    const std::optional<survey::SampledPoint> p = FormPlan->Line().pointAt(50);
+    const double a = p->azimuth * std::numbers::pi / 180;
+    // Left of the running direction: (sin a, -cos a) in northing and easting.
+    const QPointF left = FormPlan->Image1->mapTo(
+        FormPlan, FormPlan->Image1->viewport().toScreen(p->X + 20 * std::sin(a), p->Y - 20 * std::cos(a)).toPoint());
+    EXPECT_TRUE(ColourNear(image, left, views::SideLineColour, 3));
+}
+
+TEST_F(PlanView, GapIsListedMarkedAndLeadsToItsCell)
+{
+    Render(FormPlan);
+    const int builds = FormPlan->Line().builds();
+    FormPlan->Image1->repaint();
+    EXPECT_EQ(FormPlan->Line().builds(), builds); // painting again reuses the polylines
+
+    // Rows 3 to 5 moved 5 cm north: the line breaks at one joint.
+    survey::TextTable &t = Form1->ElementTable();
+    t.setCell(3, survey::ElementColumn::StartX, "404490.896");
+    t.setCell(4, survey::ElementColumn::StartX, "404512.376");
+    t.setCell(5, survey::ElementColumn::StartX, "404517.643");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FormPlan->Line().builds(), builds + 1); // three cells, one rebuild
+    ASSERT_EQ(FormPlan->Findings().size(), 1);
+    ASSERT_EQ(FormPlan->ListBox1->count(), 1);
+    EXPECT_TRUE(FormPlan->ListBox1->item(0)->text().contains(QStringLiteral("第3行 起点X: 接缝错位 49.8 mm")))
+        << FormPlan->ListBox1->item(0)->text().toStdString();
+
+    const QImage image = FormPlan->grab().toImage();
+    const survey::ContinuityFinding &f = FormPlan->Findings().first();
+    const QPointF at = FormPlan->Image1->mapTo(FormPlan, FormPlan->Image1->viewport().toScreen(f.x, f.y).toPoint());
+    EXPECT_TRUE(ColourNear(image, at + QPointF(8, 0), views::FindingColour) ||
+                ColourNear(image, at + QPointF(0, 8), views::FindingColour));
+
+    FormPlan->ListBox1->setCurrentRow(0);
+    FormPlan->ListBox1Click();
+    const QModelIndex cell = Form1->StringGrid1->currentIndex();
+    EXPECT_EQ(Form1->StringGrid1->tableRow(cell), 3);
+    EXPECT_EQ(cell.column(), survey::ElementColumn::StartX);
+
+    // A looser threshold clears it.
+    FormPlan->Edit1->setText("60");
+    FormPlan->Button2Click();
+    EXPECT_TRUE(FormPlan->Findings().isEmpty());
+}
+
+TEST_F(PlanView, KinkFoundAndReadoutThroughTheInverseSearch)
+{
+    // Rows 4 and 5 turned 30" about the start of row 4.
+    survey::TextTable &t = Form1->ElementTable();
+    t.setCell(4, survey::ElementColumn::StartAzimuth, "80.480777");
+    t.setCell(5, survey::ElementColumn::StartX, "404517.585");
+    t.setCell(5, survey::ElementColumn::StartY, "598224.836");
+    t.setCell(5, survey::ElementColumn::StartAzimuth, "86.5832777");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(FormPlan->Findings().size(), 1);
+    EXPECT_EQ(FormPlan->Findings().first().kind, survey::FindingKind::AzimuthKink);
+
+    // Station 120 of the example line, 7 m to the left (the search finds it to the millimetre).
+    const survey::SampledPoint p = *FormPlan->Line().pointAt(120);
+    const double a = p.azimuth * std::numbers::pi / 180;
+    FormPlan->ShowReadout(QPointF(p.Y - 7 * std::cos(a), p.X + 7 * std::sin(a)));
+    const QString readout = FormPlan->Label5->text();
+    EXPECT_TRUE(readout.startsWith(QStringLiteral("K0+120  左边距=7  X=")) ||
+                readout.startsWith(QStringLiteral("K0+119.999  左边距=7  X=")))
+        << readout.toStdString();
+    FormPlan->ShowReadout(QPointF(0, 0));
+    EXPECT_TRUE(FormPlan->Label5->text().contains(QStringLiteral("点不在线路范围内")));
+}
+
+TEST_F(PlanView, MeasuredPointOfTheInverseWindow)
+{
+    EXPECT_FALSE(FormPlan->Image1->overlay().measured.has_value()); // nothing computed yet
+    Form3->Edit1->setText("404491.729");
+    Form3->Edit2->setText("598087.503");
+    Form3->Button1Click();
+    ASSERT_TRUE(FormPlan->Image1->overlay().measured.has_value());
+    const QImage image = Render(FormPlan);
+    const views::MeasuredPoint &m = *FormPlan->Image1->overlay().measured;
+    const QPointF at = FormPlan->Image1->mapTo(FormPlan, FormPlan->Image1->viewport().toScreen(m.X, m.Y).toPoint());
+    EXPECT_TRUE(ColourNear(image, at + QPointF(3, 3), views::MeasuredColour));
+
+    // The section outline's search of the tunnel window leaves a foot off this line: not drawn.
+    Form6->Button3Click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FormPlan->Image1->overlay().measured.has_value());
+}
+
+TEST_F(PlanView, ExportsReadBack)
+{
+    QTemporaryDir temporary;
+    // VIEWS_TEST_EXPORT_DIR keeps the files for a look.
+    const QDir dir(qEnvironmentVariableIsSet("VIEWS_TEST_EXPORT_DIR") ? qEnvironmentVariable("VIEWS_TEST_EXPORT_DIR")
+                                                                      : temporary.path());
+    const QString dxf = dir.filePath("plan.dxf");
+    const QString pdf = dir.filePath("plan.pdf");
+    const QString png = dir.filePath("plan.png");
+    Render(FormPlan);
+    dialogs.files = {dxf, pdf, png};
+    FormPlan->Button3Click();
+    FormPlan->Button3Click();
+    FormPlan->Button3Click();
+    EXPECT_EQ(dialogs.texts().count(QStringLiteral("导出完成")), 3) << dialogs.texts().join('|').toStdString();
+
+    const automation::Drawing d = automation::ReadDxf(dxf);
+    EXPECT_EQ(d.polylines.size(), 5); // one per element
+    ASSERT_EQ(d.texts.size(), 4);     // K0+000 to K0+300
+    EXPECT_EQ(d.texts[1].text, QStringLiteral("K0+100"));
+    EXPECT_GT(d.lines.size(), 15);    // ticks every 20 m and the joints
+    QFile f(dxf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    for (const char *layer : {"CENTRELINE", "STATION", "LABEL"})
+        EXPECT_TRUE(bytes.contains(QByteArray("\r\n  8\r\n") + layer)) << layer;
+    EXPECT_TRUE(bytes.contains("gbcbig.shx"));
+
+    QFile p(pdf);
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(p.read(5) == "%PDF-");
+    EXPECT_GT(p.size(), 2000);
+    EXPECT_EQ(QImage(png).size(), FormPlan->Image1->size());
+}
+
+using ProfileAndSectionViews = WindowsTest;
+
+TEST_F(ProfileAndSectionViews, ProfileDrawsTheDesignLineAndFindsAGradeMismatch)
+{
+    Form1->ProfileView1->trigger();
+    const QImage image = Render(FormProfileView);
+    // The grade-change point of row 2 (3830, 395.68) lies on the tangents; the
+    // sag curve passes E = 1.1 m above it, 11 m on screen at the 10x exaggeration.
+    const auto &v = FormProfileView->Image1->viewport();
+    const QPointF pvi = FormProfileView->Image1->mapTo(FormProfileView, v.toScreen(395.68, 3830).toPoint());
+    const QPointF onCurve = FormProfileView->Image1->mapTo(FormProfileView, v.toScreen(395.68 + 1.1025, 3830).toPoint());
+    EXPECT_TRUE(ColourNear(image, onCurve, QColor(0xc0, 0x20, 0x20)));
+    EXPECT_TRUE(ColourNear(image, pvi, Qt::black, 4));
+    EXPECT_TRUE(FormProfileView->ListBox1->item(0)->text().contains(QStringLiteral("未发现问题")));
+
+    Form4->ProfileTable().setCell(2, 1, "-0.041");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FormProfileView->ListBox1->item(0)->text().contains(QStringLiteral("第2行 前坡坡度")))
+        << FormProfileView->ListBox1->item(0)->text().toStdString();
+}
+
+TEST_F(ProfileAndSectionViews, SectionShowsTheOutlineAndTheLastCheck)
+{
+    Form1->SectionView1->trigger();
+    EXPECT_EQ(FormSectionView->Label1->text(), QStringLiteral("尚未计算超欠挖"));
+    Form6->Button3Click(); // the example point
+    const QString verdict = Form6->Edit4->text();
+    ASSERT_FALSE(verdict.isEmpty());
+    EXPECT_TRUE(FormSectionView->Label1->text().endsWith(verdict)) << FormSectionView->Label1->text().toStdString();
+    const QImage image = Render(FormSectionView);
+    // The crown: the start of row 3, 5.8095 m above the base point, 3.8893 m right.
+    const auto &v = FormSectionView->Image1->viewport();
+    const QPointF crown = FormSectionView->Image1->mapTo(FormSectionView, v.toScreen(5.8095, 3.8893).toPoint());
+    EXPECT_TRUE(ColourNear(image, crown, views::ArcColour, 3));
+    ASSERT_TRUE(FormSectionView->Image1->mark().has_value());
+    const QPointF mark = FormSectionView->Image1->mapTo(
+        FormSectionView, v.toScreen(FormSectionView->Image1->mark()->Xn, FormSectionView->Image1->mark()->Yn).toPoint());
+    EXPECT_FALSE(ColourNear(image, mark, Qt::white, 0));
+}

@@ -1,0 +1,64 @@
+#include "views/findingtext.h"
+
+#include <cmath>
+
+namespace views {
+
+namespace {
+
+using survey::FindingKind;
+
+QString Amount(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+QString Radius(double signedRadius)
+{
+    if (signedRadius == 0)
+        return QStringLiteral("直线");
+    return (signedRadius < 0 ? QStringLiteral("左") : QStringLiteral("右")) + QString::number(std::fabs(signedRadius), 'g', 10);
+}
+
+QString What(const survey::ContinuityFinding &f)
+{
+    switch (f.kind) {
+    case FindingKind::EmptyTable:
+        return QStringLiteral("表中没有数据");
+    case FindingKind::Unreadable:
+        return QStringLiteral("'%1' 不是数字").arg(f.text);
+    case FindingKind::OutOfOrder:
+        return QStringLiteral("里程顺序颠倒 %1 m").arg(Amount(f.amount, 3));
+    case FindingKind::ZeroLength:
+        return QStringLiteral("长度为零");
+    case FindingKind::ReversedRange:
+        return QStringLiteral("终点里程小于起点 %1 m").arg(Amount(-f.amount, 3));
+    case FindingKind::PositionGap:
+        return QStringLiteral("接缝错位 %1 mm").arg(Amount(f.amount, 1));
+    case FindingKind::AzimuthKink:
+        return QStringLiteral("切线角折角 %1″").arg(Amount(f.amount, 1));
+    case FindingKind::StationGap:
+        return QStringLiteral("里程断开 %1 m").arg(Amount(f.amount, 3));
+    case FindingKind::StationOverlap:
+        return QStringLiteral("里程重叠 %1 m").arg(Amount(f.amount, 3));
+    case FindingKind::RadiusJump:
+        return QStringLiteral("半径突变 %1→%2").arg(Radius(f.previousRadius), Radius(f.nextRadius));
+    case FindingKind::NotComputable:
+        return QStringLiteral("无法计算: %1").arg(f.text);
+    case FindingKind::GradeMismatch:
+        return QStringLiteral("前坡与上一行后坡差 %1‰").arg(Amount(f.amount, 3));
+    case FindingKind::ElevationMismatch:
+        return QStringLiteral("高程与坡度不符 %1 mm").arg(Amount(f.amount, 1));
+    case FindingKind::CurveTooLong:
+        return QStringLiteral("竖曲线超过相邻变坡点 %1 m").arg(Amount(f.amount, 3));
+    case FindingKind::CurveOverlap:
+        return QStringLiteral("竖曲线与相邻曲线重叠 %1 m").arg(Amount(f.amount, 3));
+    }
+    return {};
+}
+
+} // namespace
+
+QString FindingText(const survey::ContinuityFinding &f, const QStringList &header)
+{
+    return QStringLiteral("第%1行 %2: %3").arg(f.row).arg(header.value(f.column).trimmed(), What(f));
+}
+
+} // namespace views

@@ -1,0 +1,235 @@
+#include "views/planexport.h"
+
+#include "views/stationlabel.h"
+
+#include "core/calcerror.h"
+#include "core/sampledline.h"
+
+#include "automation/drawing.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+#include <numbers>
+
+namespace views {
+
+namespace {
+
+constexpr double kRadians = std::numbers::pi / 180;
+// Sizes on paper, millimetres.
+constexpr double kTextMm = 2.5;
+constexpr double kTickMm = 1.0;
+constexpr double kLabelTickMm = 2.0;
+constexpr double kSheetMarginMm = 10;
+constexpr double kTitleBlockWidthMm = 140;
+constexpr double kTitleRowMm = 8;
+// Least paper distance between ticks and between labels, millimetres.
+constexpr double kMinTickMm = 2;
+constexpr double kMinLabelMm = 25;
+// One pixel of the 96-dpi screen the view's marks are sized for, millimetres.
+constexpr double kPixelMm = 25.4 / 96;
+// DXF colour indexes of the element kinds and the side lines.
+constexpr int kDxfBlue = 5;
+constexpr int kDxfGreen = 3;
+constexpr int kDxfRed = 1;
+constexpr int kDxfGrey = 8;
+constexpr int kDxfWhite = 7;
+
+automation::CadPoint Cad(double northing, double easting) { return {easting, northing, 0}; }
+
+int DxfColour(const survey::SampledElement &e)
+{
+    switch (e.shape) {
+    case survey::ElementShape::Straight:
+        return kDxfBlue;
+    case survey::ElementShape::Transition:
+        return kDxfGreen;
+    case survey::ElementShape::Arc:
+        break;
+    }
+    return kDxfRed;
+}
+
+// Counter-clockwise angle of the CAD x axis to the left normal of azimuth a,
+// turned upright (within -90..90).
+double UprightNormalAngle(double azimuth, bool &flipped)
+{
+    // Azimuth a points at CAD angle 90 - a; its left normal at 180 - a.
+    double angle = std::remainder(180 - azimuth, 360.0);
+    flipped = angle > 90 || angle < -90;
+    if (flipped)
+        angle = std::remainder(angle + 180, 360.0);
+    return angle;
+}
+
+} // namespace
+
+int ScaleToFit(double widthM, double heightM, double widthMm, double heightMm)
+{
+    for (int s : DrawingScales)
+        if (widthM * 1000 / s <= widthMm && heightM * 1000 / s <= heightMm)
+            return s;
+    return DrawingScales[std::size(DrawingScales) - 1];
+}
+
+automation::LayeredDrawing PlanDxfDrawing(const survey::SampledLine &line, double leftDistance, double rightDistance,
+                                          int scale)
+{
+    automation::LayeredDrawing d;
+    d.layers = {{CentreLineLayer, kDxfRed}, {SideLineLayer, kDxfGrey}, {StationLayer, kDxfWhite},
+                {LabelLayer, kDxfWhite}};
+    const double metresPerMm = scale / 1000.0;
+    const double textHeight = kTextMm * metresPerMm;
+    const double mmPerMetre = 1 / metresPerMm;
+    const double tickStep = StepFor(TickSteps, mmPerMetre, kMinTickMm);
+    const double labelStep = StepFor(LabelSteps, mmPerMetre, kMinLabelMm);
+
+    for (const survey::SampledElement &e : line.elements()) {
+        automation::LayeredDrawing::Polyline centre{CentreLineLayer, {}, false, DxfColour(e)};
+        for (const survey::SampledPoint &p : e.points)
+            centre.vertices.append(Cad(p.X, p.Y));
+        d.polylines.append(centre);
+        for (double offset : {-leftDistance, rightDistance}) {
+            if (offset == 0)
+                continue;
+            automation::LayeredDrawing::Polyline side{SideLineLayer, {}, false, 256};
+            for (const survey::SampledPoint &p : e.points) {
+                const double a = p.azimuth * kRadians;
+                side.vertices.append(Cad(p.X - std::sin(a) * offset, p.Y + std::cos(a) * offset));
+            }
+            d.polylines.append(side);
+        }
+
+        // Station ticks, and labels along the left normal.
+        const double first = std::ceil(e.element.startStation / tickStep) * tickStep;
+        for (double s = first; s <= e.element.endStation; s += tickStep) {
+            const survey::SampledPoint p = e.pointAt(s);
+            const double a = p.azimuth * kRadians;
+            // Left of azimuth a is azimuth a - 90: (sin a, -cos a) in northing and easting.
+            const double ln = std::sin(a);
+            const double le = -std::cos(a);
+            const bool labelled = std::fabs(std::remainder(s, labelStep)) < 1e-6;
+            const double half = (labelled ? kLabelTickMm : kTickMm) * metresPerMm;
+            d.lines.append({StationLayer, Cad(p.X - ln * half, p.Y - le * half), Cad(p.X + ln * half, p.Y + le * half)});
+            if (!labelled)
+                continue;
+            bool flipped = false;
+            const double angle = UprightNormalAngle(p.azimuth, flipped);
+            const QString text = KStationLabel(s, 0);
+            // A text that would run backwards starts at its far end; every
+            // text sits centred on the normal (half its height below it).
+            const double gap = half + textHeight * 0.5;
+            const double along = flipped ? gap + automation::TextWidthFactor(text) * textHeight : gap;
+            const double upE = -std::sin(angle * kRadians); // the text's up direction, easting and northing
+            const double upN = std::cos(angle * kRadians);
+            d.texts.append({LabelLayer, text,
+                            Cad(p.X + ln * along - upN * textHeight / 2, p.Y + le * along - upE * textHeight / 2),
+                            textHeight, angle});
+        }
+        // The joint: a bar across the line.
+        const survey::SampledPoint &j = e.points.front();
+        const double a = j.azimuth * kRadians;
+        const double half = kLabelTickMm * metresPerMm;
+        d.lines.append({StationLayer, Cad(j.X - std::sin(a) * half, j.Y + std::cos(a) * half),
+                        Cad(j.X + std::sin(a) * half, j.Y - std::cos(a) * half)});
+    }
+    return d;
+}
+
+void ExportPlanDxf(const survey::SampledLine &line, const PlanOverlay &overlay, const QString &path)
+{
+    const QRectF b = line.bounds();
+    const int scale = ScaleToFit(b.width(), b.height(), 420 - 2 * kSheetMarginMm, 297 - 2 * kSheetMarginMm);
+    automation::WriteLayeredDxf(PlanDxfDrawing(line, overlay.leftDistance, overlay.rightDistance, scale), path);
+}
+
+void ExportPlanPng(const survey::SampledLine &line, const PlanOverlay &overlay, const PlanViewport &view,
+                   const QString &path)
+{
+    QImage image(view.size.toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        QFont f = p.font();
+        f.setPixelSize(12);
+        p.setFont(f);
+        PaintPlan(p, line, view, overlay);
+    }
+    if (!image.save(path, "PNG"))
+        throw survey::CalcError(QStringLiteral("无法写入文件 %1").arg(path));
+}
+
+QRectF PaintSheet(QPainter &p, const QSizeF &paperMm, const SheetTitle &title, const QString &scaleText)
+{
+    const QRectF frame(kSheetMarginMm, kSheetMarginMm, paperMm.width() - 2 * kSheetMarginMm,
+                       paperMm.height() - 2 * kSheetMarginMm);
+    p.setPen(QPen(Qt::black, 0.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(frame);
+    const QRectF block(frame.right() - kTitleBlockWidthMm, frame.bottom() - 3 * kTitleRowMm, kTitleBlockWidthMm,
+                       3 * kTitleRowMm);
+    p.fillRect(block, Qt::white);
+    p.drawRect(block);
+    QFont f = p.font();
+    f.setPixelSize(4); // millimetres, the painter's unit
+    p.setFont(f);
+    const QStringList rows = {title.drawing, QStringLiteral("文件: %1").arg(title.fileName),
+                              QStringLiteral("日期: %1    比例: %2").arg(title.date.toString(Qt::ISODate), scaleText)};
+    for (int i = 0; i < 3; ++i) {
+        const QRectF row(block.left(), block.top() + i * kTitleRowMm, block.width(), kTitleRowMm);
+        if (i > 0)
+            p.drawLine(row.topLeft(), row.topRight());
+        p.drawText(row.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, rows[i]);
+    }
+    return frame.adjusted(2, 2, -2, -(3 * kTitleRowMm + 2));
+}
+
+int ExportPlanPdf(const survey::SampledLine &line, const PlanOverlay &overlay, QPageSize::PageSizeId paper,
+                  const SheetTitle &title, const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(paper));
+    writer.setPageOrientation(QPageLayout::Landscape);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    writer.setTitle(title.drawing);
+    writer.setCreator(QStringLiteral("surveycalc"));
+    QPainter p;
+    if (!p.begin(&writer))
+        throw survey::CalcError(QStringLiteral("无法写入文件 %1").arg(path));
+    const QSizeF paperMm = writer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    const double unitsPerMm = writer.resolution() / 25.4;
+    p.scale(unitsPerMm, unitsPerMm);
+
+    const QRectF b = line.bounds();
+    const QRectF area0(kSheetMarginMm, kSheetMarginMm, paperMm.width() - 2 * kSheetMarginMm,
+                       paperMm.height() - 2 * kSheetMarginMm - 3 * kTitleRowMm);
+    const int scale = ScaleToFit(b.width(), b.height(), area0.width() - 10, area0.height() - 10);
+    const QRectF area = PaintSheet(p, paperMm, title, QStringLiteral("1:%1").arg(scale));
+
+    // The plan in 96-dpi pixels, so its marks and labels keep their screen sizes.
+    p.save();
+    p.setClipRect(area);
+    p.translate(area.topLeft());
+    p.scale(kPixelMm, kPixelMm);
+    PlanViewport view;
+    view.size = area.size() / kPixelMm;
+    view.centreE = b.center().x();
+    view.centreN = b.center().y();
+    view.pixelsPerMetre = 1000.0 / scale / kPixelMm;
+    QFont f = p.font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    PlanOverlay sheetOverlay = overlay;
+    sheetOverlay.selectedFinding = -1;
+    PaintPlan(p, line, view, sheetOverlay);
+    p.restore();
+    if (!p.end())
+        throw survey::CalcError(QStringLiteral("无法写入文件 %1").arg(path));
+    return scale;
+}
+
+} // namespace views

@@ -1,0 +1,56 @@
+#pragma once
+// The plan as a file: a DXF drawing in world coordinates (x easting, y
+// northing, metres) with layers for the centre line, side lines, station
+// marks and labels; a PNG image of the view as it stands; a PDF sheet, A3 or
+// A4 landscape, at the largest usual scale that holds the whole line, with a
+// title block (file name, date, scale).
+#include "views/planpainter.h"
+
+#include "automation/layereddxf.h"
+
+#include <QDate>
+#include <QPageSize>
+#include <QString>
+
+namespace survey {
+class SampledLine;
+}
+
+namespace views {
+
+// Layer names of the drawing exports.
+inline const QString CentreLineLayer = QStringLiteral("CENTRELINE");
+inline const QString SideLineLayer = QStringLiteral("SIDELINE");
+inline const QString StationLayer = QStringLiteral("STATION");
+inline const QString LabelLayer = QStringLiteral("LABEL");
+
+// Paper scales a drawing is made at: 1:500 ... 1:500000.
+inline constexpr int DrawingScales[] = {500, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 200000, 500000};
+// The first scale at which a box of `widthM` x `heightM` metres fits `widthMm` x `heightMm` of paper.
+int ScaleToFit(double widthM, double heightM, double widthMm, double heightMm);
+
+// The plan at scale 1:scale (texts 2.5 mm high on paper).
+automation::LayeredDrawing PlanDxfDrawing(const survey::SampledLine &line, double leftDistance, double rightDistance,
+                                          int scale);
+
+// What the title block says.
+struct SheetTitle {
+    QString drawing;  // "线路平面图"
+    QString fileName; // the table's file, or "示例"
+    QDate date;
+};
+
+// Throw survey::CalcError with the reason when the file cannot be written.
+void ExportPlanDxf(const survey::SampledLine &line, const PlanOverlay &overlay, const QString &path);
+void ExportPlanPng(const survey::SampledLine &line, const PlanOverlay &overlay, const PlanViewport &view,
+                   const QString &path);
+// Returns the scale used.
+int ExportPlanPdf(const survey::SampledLine &line, const PlanOverlay &overlay, QPageSize::PageSizeId paper,
+                  const SheetTitle &title, const QString &path);
+
+// The sheet frame and title block on a painter whose units are millimetres of
+// paper; returns the drawing area left inside the frame, millimetres. Shared by
+// the plan and profile sheets.
+QRectF PaintSheet(QPainter &painter, const QSizeF &paperMm, const SheetTitle &title, const QString &scaleText);
+
+} // namespace views

@@ -1,0 +1,284 @@
+#include "views/planpainter.h"
+
+#include "views/stationlabel.h"
+
+#include "core/sampledline.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace views {
+
+namespace {
+
+constexpr double kRadians = std::numbers::pi / 180;
+// Half lengths of the marks across the line, pixels.
+constexpr double kTickPx = 4;
+constexpr double kLabelTickPx = 9;
+constexpr double kJointPx = 7;
+// Points closer than this on screen are drawn as one, pixels.
+constexpr double kThinningPx = 0.7;
+// Room around the view in which elements still count as visible, pixels
+// (a tick or a label reaching in from outside).
+constexpr double kCullMarginPx = 120;
+constexpr double kFindingRadiusPx = 8;
+constexpr double kMeasuredPx = 5;
+
+// Unit vector on screen of a world azimuth (degrees from north towards east).
+QPointF ScreenDirection(double azimuthDegrees)
+{
+    const double a = azimuthDegrees * kRadians;
+    return {std::sin(a), -std::cos(a)};
+}
+
+// The left normal of the running direction, on screen.
+QPointF LeftNormal(double azimuthDegrees) { return ScreenDirection(azimuthDegrees - 90); }
+
+// Draws a text that starts at `from` and runs along `direction`, turned
+// upright: a text that would read upside down is turned half round and ends
+// at `from` instead.
+void DrawAlong(QPainter &p, const QPointF &from, const QPointF &direction, const QString &text)
+{
+    double angle = std::atan2(direction.y(), direction.x()) / kRadians;
+    const QFontMetricsF fm(p.font());
+    const double width = fm.horizontalAdvance(text);
+    const double raise = (fm.ascent() - fm.descent()) / 2; // centres the text on the direction line
+    p.save();
+    p.translate(from);
+    if (angle > 90 || angle < -90) {
+        p.rotate(angle + 180);
+        p.drawText(QPointF(-width, raise), text);
+    } else {
+        p.rotate(angle);
+        p.drawText(QPointF(0, raise), text);
+    }
+    p.restore();
+}
+
+QPolygonF Thinned(const survey::SampledElement &e, const PlanViewport &view, double offset)
+{
+    QPolygonF out;
+    out.reserve(static_cast<qsizetype>(e.points.size()));
+    const size_t last = e.points.size() - 1;
+    for (size_t i = 0; i <= last; ++i) {
+        const survey::SampledPoint &s = e.points[i];
+        double n = s.X;
+        double east = s.Y;
+        if (offset != 0) { // the side line: offset metres to the right (negative: left)
+            const double a = s.azimuth * kRadians;
+            n += -std::sin(a) * offset;
+            east += std::cos(a) * offset;
+        }
+        const QPointF q = view.toScreen(n, east);
+        if (!out.isEmpty() && i != last) {
+            const QPointF d = q - out.last();
+            if (std::fabs(d.x()) < kThinningPx && std::fabs(d.y()) < kThinningPx)
+                continue;
+        }
+        out.append(q);
+    }
+    return out;
+}
+
+bool Visible(const QRectF &box, const QRectF &world) { return box.intersects(world) || world.contains(box.topLeft()); }
+
+void PaintDecorations(QPainter &p, const PlanViewport &view)
+{
+    const QFontMetricsF fm(p.font());
+    p.setPen(QPen(Qt::black, 1));
+    // North arrow at the top right.
+    const QPointF tip(view.size.width() - 24, 14);
+    QPolygonF arrow;
+    arrow << tip << tip + QPointF(6, 18) << tip + QPointF(0, 13) << tip + QPointF(-6, 18);
+    p.setBrush(Qt::black);
+    p.drawPolygon(arrow);
+    p.setBrush(Qt::NoBrush);
+    p.drawText(QPointF(tip.x() - fm.horizontalAdvance(QStringLiteral("N")) / 2, tip.y() + 18 + fm.ascent()),
+               QStringLiteral("N"));
+
+    // Scale bar at the bottom left: a round length near 100 pixels.
+    const double target = 100 / view.pixelsPerMetre;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(target)));
+    double length = magnitude;
+    for (double f : {2.0, 5.0, 10.0})
+        if (magnitude * f <= target)
+            length = magnitude * f;
+    const double px = length * view.pixelsPerMetre;
+    const QPointF left(12, view.size.height() - 12);
+    p.drawLine(left, left + QPointF(px, 0));
+    p.drawLine(left, left + QPointF(0, -5));
+    p.drawLine(left + QPointF(px, 0), left + QPointF(px, -5));
+    const QString text = length >= 1 ? QStringLiteral("%1 m").arg(length) : QStringLiteral("%1 mm").arg(length * 1000);
+    p.drawText(left + QPointF(px + 6, 0), text);
+}
+
+} // namespace
+
+QPointF PlanViewport::toScreen(double northing, double easting) const
+{
+    return {size.width() / 2 + (easting - centreE) * pixelsPerMetre,
+            size.height() / 2 - (northing - centreN) * pixelsPerMetre * verticalFactor};
+}
+
+QPointF PlanViewport::toWorld(const QPointF &s) const
+{
+    return {centreE + (s.x() - size.width() / 2) / pixelsPerMetre,
+            centreN - (s.y() - size.height() / 2) / (pixelsPerMetre * verticalFactor)};
+}
+
+QRectF PlanViewport::worldRect() const
+{
+    const double w = size.width() / pixelsPerMetre;
+    const double h = size.height() / (pixelsPerMetre * verticalFactor);
+    return {centreE - w / 2, centreN - h / 2, w, h};
+}
+
+PlanViewport PlanViewport::Fit(const QRectF &bounds, const QSizeF &size, double marginPx, double verticalFactor)
+{
+    PlanViewport v;
+    v.size = size;
+    v.verticalFactor = verticalFactor;
+    v.centreE = bounds.center().x();
+    v.centreN = bounds.center().y();
+    const double w = std::max(size.width() - 2 * marginPx, 1.0);
+    const double h = std::max(size.height() - 2 * marginPx, 1.0);
+    // A line with no extent (a single point) gets a 10 m view.
+    const double bw = std::max(bounds.width(), 1e-9);
+    const double bh = std::max(bounds.height(), 1e-9);
+    v.pixelsPerMetre = std::min(w / bw, h / (bh * verticalFactor));
+    if (!std::isfinite(v.pixelsPerMetre) || v.pixelsPerMetre > w / 10)
+        v.pixelsPerMetre = std::min(w, h) / 10;
+    return v;
+}
+
+void PlanViewport::zoomAbout(const QPointF &screen, double factor)
+{
+    const QPointF before = toWorld(screen);
+    pixelsPerMetre *= factor;
+    const QPointF after = toWorld(screen);
+    centreE += before.x() - after.x();
+    centreN += before.y() - after.y();
+}
+
+QColor ShapeColour(const survey::SampledElement &element)
+{
+    switch (element.shape) {
+    case survey::ElementShape::Straight:
+        return StraightColour;
+    case survey::ElementShape::Transition:
+        return TransitionColour;
+    case survey::ElementShape::Arc:
+        break;
+    }
+    return ArcColour;
+}
+
+void PaintPlan(QPainter &p, const survey::SampledLine &line, const PlanViewport &view, const PlanOverlay &overlay)
+{
+    const auto &elements = line.elements();
+    const double marginM = kCullMarginPx / view.pixelsPerMetre;
+    const QRectF world = view.worldRect().adjusted(-marginM, -marginM, marginM, marginM);
+    const QRectF screen(QPointF(-kCullMarginPx, -kCullMarginPx),
+                        QSizeF(view.size.width() + 2 * kCullMarginPx, view.size.height() + 2 * kCullMarginPx));
+    const QFontMetricsF fm(p.font());
+    p.setRenderHint(QPainter::Antialiasing, true);
+
+    std::vector<const survey::SampledElement *> visible;
+    for (const survey::SampledElement &e : elements)
+        if (Visible(e.bounds, world))
+            visible.push_back(&e);
+
+    // Side lines under the centre line.
+    QPen side(SideLineColour, 1, Qt::DashLine);
+    p.setPen(side);
+    for (double offset : {-overlay.leftDistance, overlay.rightDistance}) {
+        if (offset == 0)
+            continue;
+        for (const survey::SampledElement *e : visible)
+            p.drawPolyline(Thinned(*e, view, offset));
+    }
+
+    for (const survey::SampledElement *e : visible) {
+        p.setPen(QPen(ShapeColour(*e), 2));
+        p.drawPolyline(Thinned(*e, view, 0));
+    }
+
+    // Station ticks and labels, left of the line.
+    const double tickStep = StepFor(TickSteps, view.pixelsPerMetre, MinTickSpacingPx);
+    const double labelStep = StepFor(LabelSteps, view.pixelsPerMetre, std::max(MinLabelSpacingPx, fm.height() * 2.5));
+    p.setPen(QPen(Qt::black, 1));
+    for (const survey::SampledElement *e : visible) {
+        const double first = std::ceil(e->element.startStation / tickStep) * tickStep;
+        for (double s = first; s <= e->element.endStation; s += tickStep) {
+            const survey::SampledPoint sp = e->pointAt(s);
+            const QPointF at = view.toScreen(sp.X, sp.Y);
+            if (!screen.contains(at))
+                continue;
+            const bool labelled = std::fabs(std::remainder(s, labelStep)) < 1e-6;
+            const QPointF n = LeftNormal(sp.azimuth);
+            const double half = labelled ? kLabelTickPx : kTickPx;
+            p.drawLine(at - n * half, at + n * half);
+            if (labelled)
+                DrawAlong(p, at + n * (half + 3), n, KStationLabel(s, 0));
+        }
+    }
+
+    // Joints: a bar across the line and the station on the right, where it has room.
+    QPointF lastLabel(1e9, 1e9);
+    const double labelRoom = fm.height() * 1.6;
+    for (const survey::SampledElement *e : visible) {
+        const survey::SampledPoint &sp = e->points.front();
+        const QPointF at = view.toScreen(sp.X, sp.Y);
+        if (!screen.contains(at))
+            continue;
+        const QPointF n = LeftNormal(sp.azimuth);
+        p.setPen(QPen(Qt::black, 1.5));
+        p.drawLine(at - n * kJointPx, at + n * kJointPx);
+        const QPointF d = at - lastLabel;
+        const bool stationLabelled = std::fabs(std::remainder(e->element.startStation, labelStep)) < 1e-6;
+        if (std::hypot(d.x(), d.y()) < labelRoom || stationLabelled)
+            continue;
+        p.setPen(QPen(Qt::darkGray, 1));
+        DrawAlong(p, at - n * (kJointPx + 3), -n, KStationLabel(e->element.startStation, 3));
+        lastLabel = at;
+    }
+
+    // Findings, numbered as in the list beside the view.
+    for (qsizetype i = 0; i < overlay.findings.size(); ++i) {
+        const survey::ContinuityFinding &f = overlay.findings[i];
+        if (!f.hasPlace)
+            continue;
+        const QPointF at = view.toScreen(f.x, f.y);
+        if (!screen.contains(at))
+            continue;
+        const bool selected = i == overlay.selectedFinding;
+        const double r = selected ? kFindingRadiusPx * 1.5 : kFindingRadiusPx;
+        p.setPen(QPen(FindingColour, selected ? 3 : 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(at, r, r);
+        p.drawText(at + QPointF(r + 2, -r), QString::number(i + 1));
+    }
+
+    if (overlay.measured) {
+        const MeasuredPoint &m = *overlay.measured;
+        const QPointF at = view.toScreen(m.X, m.Y);
+        const QPointF foot = view.toScreen(m.footX, m.footY);
+        p.setPen(QPen(MeasuredColour, 1, Qt::DashLine));
+        p.drawLine(at, foot);
+        p.setPen(QPen(MeasuredColour, 2));
+        p.drawLine(at - QPointF(kMeasuredPx, kMeasuredPx), at + QPointF(kMeasuredPx, kMeasuredPx));
+        p.drawLine(at - QPointF(kMeasuredPx, -kMeasuredPx), at + QPointF(kMeasuredPx, -kMeasuredPx));
+        p.drawEllipse(foot, 3, 3);
+    }
+
+    if (overlay.decorations)
+        PaintDecorations(p, view);
+}
+
+} // namespace views

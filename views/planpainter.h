@@ -1,0 +1,101 @@
+#pragma once
+// The plan of the centre line, painted on any QPainter: the view window, a
+// PNG image and a PDF sheet all draw through PaintPlan.
+//
+//   SampledLine (cached polylines) + viewport + overlay -> QPainter
+//
+// World: X northing up, Y easting to the right, metres. Each element's cached
+// polyline is skipped when its box lies outside the view, and its points are
+// thinned to one per pixel, so a paint costs what is visible, not what the
+// table holds. Station ticks every 20 m and labels every 100 m ("K0+100")
+// coarsen by powers of the usual steps until they stand apart on screen;
+// element joints carry their station on the other side of the line, left out
+// where one would touch the one before.
+#include "core/continuity.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <optional>
+
+class QPainter;
+
+namespace survey {
+class SampledLine;
+struct SampledElement;
+} // namespace survey
+
+namespace views {
+
+// The three element kinds and the rest of the drawing.
+inline const QColor StraightColour{0x00, 0x40, 0xc0};
+inline const QColor TransitionColour{0x00, 0x90, 0x30};
+inline const QColor ArcColour{0xc0, 0x20, 0x20};
+inline const QColor SideLineColour{0x70, 0x70, 0x70};
+inline const QColor FindingColour{0xff, 0x00, 0xff};
+inline const QColor MeasuredColour{0xe0, 0x60, 0x00};
+
+// Which part of the world shows, and how large.
+struct PlanViewport {
+    double centreE = 0;        // easting at the centre of the view, m
+    double centreN = 0;        // northing at the centre of the view, m
+    double pixelsPerMetre = 1;
+    double verticalFactor = 1; // exaggeration of the vertical scale (the profile's 10)
+    QSizeF size{1, 1};         // paint units (pixels)
+
+    QPointF toScreen(double northing, double easting) const;
+    // (easting, northing) of a point of the view.
+    QPointF toWorld(const QPointF &screen) const;
+    // The world box in view: x easting, y northing.
+    QRectF worldRect() const;
+    // The whole box (x easting, y northing) in a view of `size`, with a
+    // margin of `marginPx` on every side.
+    static PlanViewport Fit(const QRectF &bounds, const QSizeF &size, double marginPx, double verticalFactor = 1);
+    // Zooms by `factor` keeping the world point under `screen` where it is.
+    void zoomAbout(const QPointF &screen, double factor);
+};
+
+// A measured point and its foot on the centre line (the inverse window's last result).
+struct MeasuredPoint {
+    double X = 0;     // northing of the measured point
+    double Y = 0;     // easting
+    double footX = 0; // its foot point on the centre line
+    double footY = 0;
+};
+
+// What the plan shows besides the centre line.
+struct PlanOverlay {
+    double leftDistance = 0;   // side lines, m from the centre line; 0 draws none
+    double rightDistance = 0;
+    survey::ContinuityFindings findings; // marked with their number, from 1
+    int selectedFinding = -1;            // drawn larger
+    std::optional<MeasuredPoint> measured; // with a dashed line to its foot
+    bool decorations = true;             // north arrow and scale bar
+};
+
+// Label and tick steps, metres, tried in this order until they stand far enough apart.
+inline constexpr double TickSteps[] = {20, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000};
+inline constexpr double LabelSteps[] = {100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000};
+// Least on-screen distance between ticks and between labels, pixels.
+constexpr double MinTickSpacingPx = 8;
+constexpr double MinLabelSpacingPx = 90;
+
+// The first step whose on-screen spacing reaches minPx (the last one else).
+template <size_t N>
+double StepFor(const double (&steps)[N], double pixelsPerMetre, double minPx)
+{
+    for (double s : steps)
+        if (s * pixelsPerMetre >= minPx)
+            return s;
+    return steps[N - 1];
+}
+
+// Colour of an element kind.
+QColor ShapeColour(const survey::SampledElement &element);
+
+// Paints the plan; the painter's font sets the label size.
+void PaintPlan(QPainter &painter, const survey::SampledLine &line, const PlanViewport &view,
+               const PlanOverlay &overlay);
+
+} // namespace views

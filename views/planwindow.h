@@ -1,0 +1,104 @@
+#pragma once
+// The plan view: the main window's element table drawn as it stands, with the
+// continuity findings listed beside it and marked on the line.
+//
+// Element table (TextTable, redrawn at each change) -> survey::SampledLine
+// (polylines cached per table revision) + survey::CheckElementTable (findings,
+// thresholds from Edit1 and Edit2) -> PaintPlan; the mouse position ->
+// survey::InverseStation (after the mouse rests) -> the readout Label5.
+// A finding chosen in the list or clicked on the plan selects its cell in the
+// element table.
+#include "views/zoomcanvas.h"
+
+#include "core/alignment.h"
+#include "core/sampledline.h"
+
+#include <QWidget>
+#include <functional>
+
+class DialogService;
+class ParameterTable;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+class PlanCanvas : public ZoomCanvas {
+    Q_OBJECT
+public:
+    PlanCanvas(const survey::SampledLine &line, QWidget *parent = nullptr);
+    views::PlanOverlay &overlay() { return m_overlay; }
+    const views::PlanOverlay &overlay() const { return m_overlay; }
+    void refit() { fitIfLost(); }
+    // The finding marked within reach of a point of the view, or -1.
+    int findingAt(const QPointF &screen) const;
+
+protected:
+    std::optional<QRectF> worldBounds() const override;
+    void paintContent(QPainter &painter) override;
+
+private:
+    const survey::SampledLine &m_line;
+    views::PlanOverlay m_overlay;
+};
+
+class TFormPlan : public QWidget {
+    Q_OBJECT
+public:
+    // leftDistance, rightDistance: the main window's side-stake distance boxes;
+    // fileLabel: its label naming the open file (for the sheet's title block).
+    TFormPlan(DialogService &dialogs, ParameterTable &elementGrid, QLineEdit *leftDistance, QLineEdit *rightDistance,
+              QLabel *fileLabel, QWidget *parent = nullptr);
+
+    const survey::ContinuityFindings &Findings() const { return Image1->overlay().findings; }
+    const survey::SampledLine &Line() const { return m_line; }
+    // Where the measured point and its foot come from (the inverse window);
+    // asked again by ShowMeasuredPoint.
+    void setMeasuredPointSource(std::function<std::optional<views::MeasuredPoint>()> source);
+    void ShowMeasuredPoint();
+
+    void Button1Click(); // "全图": fit the line to the view
+    void Button2Click(); // "重新检查": the check with the thresholds of Edit1 and Edit2
+    void Button3Click(); // "导出图形": DXF, PNG or PDF by the chosen file's suffix
+    void ListBox1Click(); // a finding chosen: marked, and its cell selected in the element table
+    // The readout for a point of the plan (easting, northing): station, side
+    // and offset from the inverse search, and the coordinates.
+    void ShowReadout(const QPointF &world);
+
+    PlanCanvas *Image1;
+    QLabel *Label1;
+    QListWidget *ListBox1;
+    QLabel *Label2;
+    QLineEdit *Edit1;
+    QLabel *Label3;
+    QLineEdit *Edit2;
+    QPushButton *Button2;
+    QPushButton *Button1;
+    QLabel *Label4;
+    QComboBox *ComboBox1;
+    QPushButton *Button3;
+    QLabel *Label5;
+    QTimer *Timer1; // waits for the mouse to rest before the inverse search
+
+    // Time the mouse must rest before the readout's inverse search, ms.
+    static constexpr int ReadoutDelayMs = 150;
+
+private:
+    void tableChanged();
+    void refresh();
+    void sideDistancesChanged();
+    void canvasClicked(const QPointF &screen);
+
+    DialogService &m_dialogs;
+    ParameterTable &m_grid;
+    QLineEdit *m_leftDistance;
+    QLineEdit *m_rightDistance;
+    QLabel *m_fileLabel;
+    std::function<std::optional<views::MeasuredPoint>()> m_measuredSource;
+    survey::SampledLine m_line;
+    survey::Alignment m_alignment;
+    QPointF m_readoutAt;
+    bool m_refreshPending = false;
+};

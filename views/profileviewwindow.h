@@ -1,0 +1,63 @@
+#pragma once
+// The profile view: the whole-line elevation window's profile table drawn as
+// it stands (redrawn at each change), its continuity findings, an optional
+// ground line from a "station,elevation" file, and its export.
+//
+// Profile table -> ReadProfileData + ElevationAtStation (design line) +
+// survey::CheckProfileTable -> PaintProfile.
+#include "views/profilepainter.h"
+#include "views/zoomcanvas.h"
+
+#include <QWidget>
+
+class DialogService;
+class ParameterTable;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class ProfileCanvas : public ZoomCanvas {
+    Q_OBJECT
+public:
+    explicit ProfileCanvas(const survey::TextTable &table, QWidget *parent = nullptr);
+    views::ProfileOverlay &overlay() { return m_overlay; }
+    const std::optional<views::ProfileData> &data() const { return m_data; }
+    // Reads the table again and keeps the view unless the drawing left it.
+    void reload();
+
+protected:
+    std::optional<QRectF> worldBounds() const override;
+    void paintContent(QPainter &painter) override;
+    double verticalFactor() const override { return views::ProfileExaggeration; }
+
+private:
+    const survey::TextTable &m_table;
+    std::optional<views::ProfileData> m_data;
+    views::ProfileOverlay m_overlay;
+};
+
+class TFormProfileView : public QWidget {
+    Q_OBJECT
+public:
+    TFormProfileView(DialogService &dialogs, ParameterTable &profileGrid, QWidget *parent = nullptr);
+
+    void Button1Click(); // "全图"
+    void Button2Click(); // "地面线": reads a ground line file
+    void Button3Click(); // "导出图形": DXF, PNG or PDF by the chosen file's suffix
+    void ListBox1Click(); // selects the finding's cell in the profile table
+
+    ProfileCanvas *Image1;
+    QLabel *Label1;
+    QListWidget *ListBox1;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QPushButton *Button3;
+    QLabel *Label2; // station and elevation under the mouse
+
+private:
+    void refresh();
+
+    DialogService &m_dialogs;
+    ParameterTable &m_grid;
+    bool m_refreshPending = false;
+};
