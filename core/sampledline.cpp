@@ -61,11 +61,11 @@ SampledPoint Step(const Curvature &k, const SampledPoint &from, double t0, doubl
 
 } // namespace
 
-ElementShape ShapeOf(const Tinput &e)
+ElementKind KindOf(const Tinput &e)
 {
     if (e.startRadius == 0 && e.endRadius == 0)
-        return ElementShape::Straight;
-    return e.startRadius == e.endRadius ? ElementShape::Arc : ElementShape::Transition;
+        return ElementKind::Straight;
+    return e.startRadius == e.endRadius ? ElementKind::Arc : ElementKind::Transition;
 }
 
 SampledPoint SampledElement::pointAt(double station) const
@@ -85,13 +85,13 @@ SampledElement SampleElement(const Tinput &e, int row, double chordTolerance)
 {
     SampledElement out;
     out.row = row;
-    out.shape = ShapeOf(e);
+    out.shape = KindOf(e);
     out.element = e;
     const double length = e.endStation - e.startStation;
     const Curvature k = CurvatureOf(e);
     const double kMax = std::max(std::fabs(1 / k.rs), std::fabs(1 / k.rs + k.c * length));
     int steps = 1;
-    if (out.shape != ElementShape::Straight && kMax > 0) {
+    if (out.shape != ElementKind::Straight && kMax > 0) {
         const double h = std::sqrt(8 * chordTolerance / kMax);
         steps = static_cast<int>(std::clamp(std::ceil(length / h), 1.0, double(kMaxStepsPerElement)));
     }

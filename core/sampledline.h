@@ -23,10 +23,10 @@ namespace survey {
 
 class TextTable;
 
-enum class ElementShape { Straight, Transition, Arc };
+enum class ElementKind { Straight, Transition, Arc };
 
 // Straight: both radii 0; arc: both radii equal; anything else a transition.
-ElementShape ShapeOf(const Tinput &element);
+ElementKind KindOf(const Tinput &element);
 
 struct SampledPoint {
     double X = 0;       // northing, m
@@ -37,7 +37,7 @@ struct SampledPoint {
 
 struct SampledElement {
     int row = 0;
-    ElementShape shape = ElementShape::Straight;
+    ElementKind shape = ElementKind::Straight;
     Tinput element;
     std::vector<SampledPoint> points; // first at the start station, last at the end station
     QRectF bounds;                    // x = Y (easting), y = X (northing), metres

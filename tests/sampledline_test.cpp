@@ -15,8 +15,8 @@ TEST(SampledLine, PointsAgreeWithTheEngine)
     t->setCell(3, ElementColumn::Turn, QStringLiteral("左")); // a left arc too
     SampledLine line(*t);
     ASSERT_EQ(line.elements().size(), 5u);
-    const ElementShape shapes[] = {ElementShape::Straight, ElementShape::Transition, ElementShape::Arc,
-                                   ElementShape::Transition, ElementShape::Transition};
+    const ElementKind shapes[] = {ElementKind::Straight, ElementKind::Transition, ElementKind::Arc,
+                                   ElementKind::Transition, ElementKind::Transition};
     for (const SampledElement &s : line.elements()) {
         EXPECT_EQ(s.shape, shapes[s.row - 1]);
         EXPECT_GE(s.points.size(), 2u);

@@ -44,11 +44,11 @@ automation::CadPoint Cad(double northing, double easting) { return {easting, nor
 int DxfColour(const survey::SampledElement &e)
 {
     switch (e.shape) {
-    case survey::ElementShape::Straight:
+    case survey::ElementKind::Straight:
         return kDxfBlue;
-    case survey::ElementShape::Transition:
+    case survey::ElementKind::Transition:
         return kDxfGreen;
-    case survey::ElementShape::Arc:
+    case survey::ElementKind::Arc:
         break;
     }
     return kDxfRed;

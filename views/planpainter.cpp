@@ -169,11 +169,11 @@ void PlanViewport::zoomAbout(const QPointF &screen, double factor)
 QColor ShapeColour(const survey::SampledElement &element)
 {
     switch (element.shape) {
-    case survey::ElementShape::Straight:
+    case survey::ElementKind::Straight:
         return StraightColour;
-    case survey::ElementShape::Transition:
+    case survey::ElementKind::Transition:
         return TransitionColour;
-    case survey::ElementShape::Arc:
+    case survey::ElementKind::Arc:
         break;
     }
     return ArcColour;

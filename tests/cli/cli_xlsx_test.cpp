@@ -96,8 +96,9 @@ TEST(CliXlsx, NamesStayTextAndNumbersStayNumbers)
     for (int i = 0; i < names.size(); ++i)
         EXPECT_EQ(sheet->cell(i + 2, 1), names[i]);
     const auto types = CellTypes(ZipPart(out, "xl/worksheets/sheet1.xml"));
+    // The rows are streamed, so text cells are inline strings rather than shared ones.
     for (const char *text : {"A2", "A3", "A4", "A5", "E2"})
-        EXPECT_EQ(types.value(QLatin1StringView(text)), QStringLiteral("s")) << text;
+        EXPECT_EQ(types.value(QLatin1StringView(text)), QStringLiteral("inlineStr")) << text;
     for (const char *number : {"B2", "C2", "D2", "F2", "G2", "H2"})
         EXPECT_TRUE(types.value(QLatin1StringView(number)).isEmpty() || types.value(QLatin1StringView(number)) == u"n")
             << number;
