@@ -24,12 +24,15 @@ const QList<CommandSyntax> &Commands()
         {"stake", {"elements", "profile", "left", "right", "angle", "station", "interval", "out"}},
         {"inverse", {"elements", "profile", "points", "out"}},
         {"elevation", {"profile", "station", "from", "to", "interval", "out"}},
-        {"excavation", {"elements", "profile", "section", "points", "out"}},
+        {"excavation", {"elements", "profile", "section", "points", "out", "summary", "under-tolerance",
+                        "over-allowance", "band"}},
     };
     return commands;
 }
 
 const QSet<QString> kRepeatable = {QStringLiteral("station")};
+// Switches: options that take no value.
+const QSet<QString> kFlags = {QStringLiteral("summary")};
 
 const CommandSyntax *FindCommand(const QString &name)
 {
@@ -54,6 +57,10 @@ void CheckCombination(const CommandLine &line)
     } else if (!line.has("points")) {
         throw UsageError(c + QStringLiteral(": --points FILE is required (\"-\" reads standard input)"));
     }
+    if (!line.has("summary"))
+        for (const char *o : {"under-tolerance", "over-allowance", "band"})
+            if (line.has(o))
+                throw UsageError(c + QStringLiteral(": --%1 goes with --summary").arg(QLatin1String(o)));
 }
 
 } // namespace
@@ -101,6 +108,14 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         }
         if (!syntax->options.contains(name))
             throw UsageError(QStringLiteral("%1: unknown option %2").arg(line.command, Quoted(QStringLiteral("--") + name)));
+        if (kFlags.contains(name)) {
+            if (eq >= 0)
+                throw UsageError(QStringLiteral("%1: --%2 takes no value").arg(line.command, name));
+            if (line.has(name))
+                throw UsageError(QStringLiteral("%1: --%2 given more than once").arg(line.command, name));
+            line.options[name] = QStringList();
+            continue;
+        }
         if (eq < 0) {
             if (i + 1 >= arguments.size())
                 throw UsageError(QStringLiteral("%1: --%2 needs a value").arg(line.command, name));
@@ -153,6 +168,7 @@ QString HelpText()
         "  surveycalc-cli elevation  [--profile FILE] (--station S ... | --from A --to B --interval D)\n"
         "                            [--out FILE.csv|FILE.xlsx]\n"
         "  surveycalc-cli excavation [--elements FILE] [--profile FILE] [--section FILE] --points FILE|-\n"
+        "                            [--summary [--under-tolerance MM] [--over-allowance MM] [--band M]]\n"
         "                            [--out FILE.csv|FILE.xlsx]\n"
         "  surveycalc-cli --help | --version\n"
         "\n"
@@ -165,6 +181,10 @@ QString HelpText()
         "  inverse     station, side and offset, foot point and elevation of measured points.\n"
         "  elevation   design elevation of stations; --from/--to/--interval visits A, A+D, ... up to B.\n"
         "  excavation  over/under-excavation of measured tunnel points against the section outline.\n"
+        "              --summary writes, in place of the points, one row per station band of --band M\n"
+        "              metres (default 1) and a last row for all points: counts, largest over-break and\n"
+        "              under-break, mean (metres) and the points beyond the tolerance: under-break over\n"
+        "              --under-tolerance MM (default 0) or over-break over --over-allowance MM (default 100).\n"
         "\n"
         "Tables (GB18030 parameter files; left out, the built-in example table is used):\n"
         "  --elements  curve element table (*.txt)\n"
