@@ -9,6 +9,7 @@
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "profile/singlecurvewindow.h"
+#include "scan/scanwindow.h"
 #include "tools/degreestodms.h"
 #include "tools/dmstodegrees.h"
 #include "tools/drawingassistant.h"
@@ -241,6 +242,7 @@ void TForm1::buildMenu()
     tunnel->setObjectName(QStringLiteral("N7"));
     N17 = item(tunnel, QStringLiteral("N17"), QStringLiteral("手动计算"));
     N18 = item(tunnel, QStringLiteral("N18"), QStringLiteral("一键计算"));
+    N19 = item(tunnel, QStringLiteral("N19"), QStringLiteral("批量计算"));
 
     connect(N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
@@ -256,6 +258,7 @@ void TForm1::buildMenu()
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
     connect(N17, &QAction::triggered, this, &TForm1::N17Click);
     connect(N18, &QAction::triggered, this, &TForm1::N18Click);
+    connect(N19, &QAction::triggered, this, &TForm1::N19Click);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -406,3 +409,5 @@ void TForm1::N16Click() { ShowWindow(Form3); }
 void TForm1::N17Click() { ShowWindow(suidao); }
 
 void TForm1::N18Click() { ShowWindow(Form6); }
+
+void TForm1::N19Click() { ShowWindow(Formscan); }

@@ -77,6 +77,7 @@ public:
     void N16Click();     // Form3
     void N17Click();     // suidao
     void N18Click();     // Form6
+    void N19Click();     // Formscan
 
     // Controls, named as on the form.
     QPushButton *Button1;
@@ -128,6 +129,7 @@ public:
     QAction *N16;
     QAction *N17;
     QAction *N18;
+    QAction *N19;
 
 protected:
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery

@@ -3,6 +3,7 @@
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "profile/singlecurvewindow.h"
+#include "scan/scanwindow.h"
 #include "tools/dmstodegrees.h"
 #include "tools/degreestodms.h"
 #include "tools/drawingassistant.h"
@@ -26,6 +27,7 @@ TForm4 *Form4 = nullptr;
 Tsuidao *suidao = nullptr;
 Tsuidaofutu *suidaofutu = nullptr;
 TForm6 *Form6 = nullptr;
+TFormscan *Formscan = nullptr;
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
 {
@@ -42,10 +44,13 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     suidao = new Tsuidao(dialogs);
     suidaofutu = new Tsuidaofutu();
     Form6 = new TForm6(dialogs);
+    Formscan = new TFormscan(dialogs, Form1->ElementTable(), Form4->ProfileTable(), Form6->SectionTable());
 }
 
 void DestroyWindows()
 {
+    delete Formscan;
+    Formscan = nullptr;
     delete Form6;
     Form6 = nullptr;
     delete suidaofutu;

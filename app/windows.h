@@ -24,6 +24,7 @@ class TFormzhengsuan;
 class TFormshuquxian;
 class Tsuidao;
 class Tsuidaofutu;
+class TFormscan;
 
 extern TForm1 *Form1; // main window: element table, stake-out, main menu
 extern TForm5 *Form5; // degrees, minutes, seconds to degrees (modal)
@@ -38,6 +39,7 @@ extern TForm4 *Form4; // whole-line profile and elevations
 extern Tsuidao *suidao; // tunnel section coordinate transform
 extern Tsuidaofutu *suidaofutu; // diagram of the section coordinate system
 extern TForm6 *Form6; // one-click over/under-excavation
+extern TFormscan *Formscan; // batch over/under-excavation of a point file
 
 // Creates every window in start-up order; each fills its defaults and example
 // tables as it is built. The windows keep references to the dialog service and
