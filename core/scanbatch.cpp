@@ -12,7 +12,7 @@ namespace {
 
 // Points a worker takes at a time: small enough that two workers finish
 // together, large enough that the shared counter is touched rarely.
-constexpr std::size_t kBlock = 64;
+constexpr std::size_t kBlock = 16;
 
 std::unique_ptr<TextTable> TableOf(const QList<QStringList> &texts, int columns)
 {

@@ -61,10 +61,10 @@ ScanStatistics ComputeScanStatistics(const std::vector<ScanResult> &results, con
             ++s.failed;
             continue;
         }
-        const long long k = static_cast<long long>(std::floor(checkedFinite(r.station / bandWidth)));
+        const long long k = static_cast<long long>(std::floor(checkedFinite(r.station / bandWidth + 0.5)));
         Accumulator &a = bands[k];
-        a.stats.from = static_cast<double>(k) * bandWidth;
-        a.stats.to = static_cast<double>(k + 1) * bandWidth;
+        a.stats.from = (static_cast<double>(k) - 0.5) * bandWidth;
+        a.stats.to = (static_cast<double>(k) + 0.5) * bandWidth;
         a.add(r, static_cast<long long>(i), tolerance);
         total.add(r, static_cast<long long>(i), tolerance);
         if (!any || r.station < total.stats.from)

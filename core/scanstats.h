@@ -1,9 +1,10 @@
 #pragma once
 // Statistics of a checked scan per station band.
 //
-// Band k holds the points with k*width <= station < (k+1)*width (stations
-// and widths in metres); only bands that hold a checked point appear, in
-// order of station. Over-break and under-break figures are metres: the
+// Band k is centred on the station k*width and holds the points with
+// (k-1/2)*width <= station < (k+1/2)*width (stations and widths in metres),
+// so that a 1 m band is the section at a whole metre, ±0.5 m; only bands
+// that hold a checked point appear, in order of station. Over-break and under-break figures are metres: the
 // largest over-break (a positive amount), the largest under-break (given as
 // a positive depth), the mean of the signed amounts, and the share of the
 // checked points that fail the tolerance (0..1). Points off the outline's

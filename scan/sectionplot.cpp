@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -19,6 +20,29 @@ constexpr double kOutlineStep = 0.05;
 // the worst points are always labelled.
 constexpr std::size_t kMostDots = 20000;
 constexpr double kMarginPixels = 28;
+
+// Nearest point of a polyline to p, and the index of its segment.
+std::pair<QPointF, qsizetype> FootOn(const QList<QPointF> &line, const QPointF &p)
+{
+    QPointF best = line.isEmpty() ? p : line.front();
+    qsizetype bestIndex = 0;
+    double bestD = std::numeric_limits<double>::infinity();
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        const QPointF a = line[i];
+        const QPointF ab = line[i + 1] - a;
+        const double len2 = QPointF::dotProduct(ab, ab);
+        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+        const QPointF q = a + ab * t;
+        const QPointF d = p - q;
+        const double dist = QPointF::dotProduct(d, d);
+        if (dist < bestD) {
+            bestD = dist;
+            best = q;
+            bestIndex = i;
+        }
+    }
+    return {best, bestIndex};
+}
 
 QPolygonF Polygon(const QList<QPointF> &points, const QTransform &t)
 {
@@ -71,6 +95,14 @@ QList<QPointF> OffsetOutline(const QList<QPointF> &outline, double distance)
     return out;
 }
 
+QPointF Exaggerated(const QList<QPointF> &outline, const QPointF &p)
+{
+    if (outline.size() < 2)
+        return p;
+    const QPointF foot = FootOn(outline, p).first;
+    return foot + (p - foot) * SectionPlotExaggeration;
+}
+
 QString StationLabel(double station)
 {
     constexpr double kMetresPerKilometre = 1000.0;
@@ -85,7 +117,7 @@ SectionPlotData MakeSectionPlot(const QList<QPointF> &outline, const std::vector
 {
     SectionPlotData d;
     d.outline = outline;
-    d.allowance = OffsetOutline(outline, tolerance.overAllowance);
+    d.allowance = OffsetOutline(outline, tolerance.overAllowance * SectionPlotExaggeration);
     std::size_t inBand = 0;
     for (const survey::ScanResult &r : results)
         if (r.checked() && r.station >= band.from && r.station < band.to)
@@ -96,25 +128,34 @@ SectionPlotData MakeSectionPlot(const QList<QPointF> &outline, const std::vector
         if (!r.checked() || r.station < band.from || r.station >= band.to)
             continue;
         if (k++ % every == 0)
-            d.dots.push_back({QPointF(r.sectionYn, r.sectionXn), scanlook::PointColour(r, tolerance)});
+            d.dots.push_back({Exaggerated(outline, QPointF(r.sectionYn, r.sectionXn)), scanlook::PointColour(r, tolerance)});
     }
+    // The measured profile: the dots in order along the outline.
+    std::vector<std::pair<qsizetype, QPointF>> along;
+    for (const auto &dot : d.dots)
+        along.push_back({FootOn(outline, dot.at).second, dot.at});
+    std::stable_sort(along.begin(), along.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &a : along)
+        d.measured.append(a.second);
     const auto note = [&](long long index, const QString &prefix, const QColor &colour) {
         if (index < 0)
             return;
         const survey::ScanResult &r = results[static_cast<std::size_t>(index)];
-        d.notes.push_back({QPointF(r.sectionYn, r.sectionXn),
+        d.notes.push_back({Exaggerated(outline, QPointF(r.sectionYn, r.sectionXn)),
                            prefix + survey::FormatGeneral(std::abs(r.amount)) + QStringLiteral("m"), colour});
     };
     note(band.worstOver, QStringLiteral("最大超挖 "), scanlook::AllowanceColour);
     note(band.worstUnder, QStringLiteral("最大欠挖 "), scanlook::UnderColour);
-    d.title = QStringLiteral("断面 %1 ～ %2").arg(StationLabel(band.from), StationLabel(band.to));
-    d.subtitle = QStringLiteral("测点 %1　超挖 %2　欠挖 %3　超限 %4 (%5%)　平均 %6 m")
+    d.title = QStringLiteral("断面 %1（%2 ～ %3）")
+                  .arg(StationLabel((band.from + band.to) / 2), StationLabel(band.from), StationLabel(band.to));
+    d.subtitle = QStringLiteral("超欠挖放大%7倍　测点 %1　超挖 %2　欠挖 %3　超限 %4 (%5%)　平均 %6 m")
                      .arg(band.count)
                      .arg(band.over)
                      .arg(band.under)
                      .arg(band.failing)
                      .arg(survey::FormatGeneral(survey::RoundDigits(band.failingShare() * 100, 1)))
-                     .arg(survey::FormatGeneral(survey::Round3(band.mean)));
+                     .arg(survey::FormatGeneral(survey::Round3(band.mean)))
+                     .arg(SectionPlotExaggeration);
     return d;
 }
 
@@ -168,6 +209,8 @@ void PaintSectionPlot(QPainter &p, const QRectF &area, const SectionPlotData &d)
     p.drawPolyline(Polygon(d.allowance, t));
     p.setPen(QPen(scanlook::OutlineColour, 2.4));
     p.drawPolyline(Polygon(d.outline, t));
+    p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
+    p.drawPolyline(Polygon(d.measured, t));
 
     const double dotSize = std::clamp(scale * 0.08, 3.0, 6.0);
     p.setPen(Qt::NoPen);
@@ -200,6 +243,7 @@ void PaintSectionPlot(QPainter &p, const QRectF &area, const SectionPlotData &d)
         {scanlook::UnderColour, u"欠挖超限"},
         {scanlook::AllowanceColour, u"超挖超限"},
         {scanlook::OutlineColour, u"设计轮廓"},
+        {QColor(0x50, 0x50, 0x50), u"实测轮廓"},
     };
     double x = area.left() + kMarginPixels;
     const double y = area.bottom() - legendHeight;

@@ -31,7 +31,8 @@ struct SectionPlotData {
         QColor colour;
     };
     QList<QPointF> outline;   // (Yn, Xn), metres, right foot over the crown to the left foot
-    QList<QPointF> allowance; // the outline moved out by the over-break allowance
+    QList<QPointF> allowance; // the outline moved out by the (exaggerated) over-break allowance
+    QList<QPointF> measured;  // the dots in order along the outline
     std::vector<Dot> dots;
     std::vector<Note> notes;
     QString title;
@@ -43,6 +44,12 @@ struct SectionPlotData {
 QList<QPointF> SampleOutline(const survey::TextTable &section);
 // The outline moved outwards (to its right) by a distance in metres.
 QList<QPointF> OffsetOutline(const QList<QPointF> &outline, double distance);
+
+// Over-break and under-break are drawn this many times their size: a
+// 100 mm over-break is invisible next to an 11 m wide section.
+inline constexpr int SectionPlotExaggeration = 10;
+// A section point moved away from its nearest outline point by the exaggeration.
+QPointF Exaggerated(const QList<QPointF> &outline, const QPointF &point);
 
 // "K0+120.000".
 QString StationLabel(double station);

@@ -146,7 +146,7 @@ TEST_F(ScanRun, StatisticsPerBandMatchTheKnownAmounts)
     struct Expected { int count = 0, over = 0, failing = 0; double maxOver = 0, maxUnder = 0, sum = 0; };
     std::map<int, Expected> expected;
     for (const auto &k : known) {
-        Expected &e = expected[static_cast<int>(std::floor(k.station / 20.0))];
+        Expected &e = expected[static_cast<int>(std::floor(k.station / 20.0 + 0.5))];
         ++e.count;
         e.sum += k.amount;
         if (k.amount > 0) {
@@ -161,7 +161,8 @@ TEST_F(ScanRun, StatisticsPerBandMatchTheKnownAmounts)
     int i = 0;
     for (const auto &[k, e] : expected) {
         const BandStatistics &b = s.bands[static_cast<std::size_t>(i++)];
-        EXPECT_DOUBLE_EQ(b.from, k * 20.0);
+        EXPECT_DOUBLE_EQ(b.from, k * 20.0 - 10.0);
+        EXPECT_DOUBLE_EQ(b.to, k * 20.0 + 10.0);
         EXPECT_EQ(b.count, e.count);
         EXPECT_EQ(b.over, e.over);
         EXPECT_EQ(b.under, e.count - e.over);

@@ -231,10 +231,12 @@ TEST(CliExcavation, SummaryIsTheBandStatistics)
     QList<QStringList> expected = {ScanStatisticsHeader()};
     expected.append(ScanStatisticsRows(s));
     EXPECT_EQ(rows, expected);
-    // Stations 20.5, 27.5, 34.5 and 41.5 fall in the bands from 20, 30 and 40.
+    // Stations 20.5, 27.5, 34.5 and 41.5 fall in the bands round 20, 30 and 40.
     ASSERT_EQ(s.bands.size(), 3u);
-    EXPECT_EQ(rows[1][0], "20");
-    EXPECT_EQ(rows[1][2], "24");
+    EXPECT_EQ(rows[1][0], "15");
+    EXPECT_EQ(rows[1][1], "25");
+    EXPECT_EQ(rows[1][2], "12");
+    EXPECT_EQ(rows[2][2], "24");
     int failing = 0;
     for (const auto &k : known)
         failing += (k.amount > 0.050 || -k.amount > 0.020) ? 1 : 0;
