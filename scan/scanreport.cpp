@@ -85,6 +85,16 @@ void WriteScanPdf(const ScanReportData &d, const QString &path)
     if (!p.begin(&pdf))
         throw survey::CalcError(QStringLiteral("无法写入文件 %1").arg(path));
     const QRectF page(QPointF(0, 0), QSizeF(pdf.width(), pdf.height()));
+    PaintScanReportFirstPage(p, page, d);
+    for (const survey::BandStatistics &band : WorstBands(d.statistics, kPdfSectionPages)) {
+        pdf.newPage();
+        PaintSectionPlot(p, page, MakeSectionPlot(d.outline, *d.results, d.tolerance, band));
+    }
+    p.end();
+}
+
+void PaintScanReportFirstPage(QPainter &p, const QRectF &page, const ScanReportData &d)
+{
     const double unit = page.height() / 60; // one text line
 
     QFont title = p.font();
@@ -123,10 +133,4 @@ void WriteScanPdf(const ScanReportData &d, const QString &path)
     }
     StationChartData chart{d.statistics, d.tolerance, 0, 0};
     PaintStationChart(p, QRectF(0, y + unit, page.width(), page.height() - y - unit), chart);
-
-    for (const survey::BandStatistics &band : WorstBands(d.statistics, kPdfSectionPages)) {
-        pdf.newPage();
-        PaintSectionPlot(p, page, MakeSectionPlot(d.outline, *d.results, d.tolerance, band));
-    }
-    p.end();
 }

@@ -12,7 +12,10 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QRectF>
 #include <vector>
+
+class QPainter;
 
 struct ScanReportData {
     QString sourceName; // the point file, for the titles
@@ -28,6 +31,9 @@ struct ScanReportData {
 // Throws CalcError (AutomationError) when the file cannot be written.
 void WriteScanWorkbook(const ScanReportData &data, const QString &path);
 void WriteScanPdf(const ScanReportData &data, const QString &path);
+
+// The PDF's first page: title, totals and the chart along the tunnel.
+void PaintScanReportFirstPage(QPainter &painter, const QRectF &page, const ScanReportData &data);
 
 // The bands the PDF shows, worst first: most points beyond tolerance, then
 // the largest amount; at most `count`.

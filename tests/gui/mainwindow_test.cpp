@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryItemInOrder)
         "工具", "  度分秒转度", "  度转度分秒", "  坐标正算", "  坐标反算", "  拾取CAD坐标", "  Plotwise3.4",
         "竖曲线", "  单竖曲线计算", "  全线纵坡高程计算",
         "反算里程", "  反算里程",
-        "隧道超欠挖计算", "  手动计算", "  一键计算",
+        "隧道超欠挖计算", "  手动计算", "  一键计算", "  批量计算",
     };
     EXPECT_EQ(seen, expected);
 }
