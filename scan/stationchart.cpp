@@ -10,10 +10,12 @@
 
 namespace {
 
-constexpr double kLeftPixels = 64;
-constexpr double kRightPixels = 20;
-constexpr double kTopPixels = 44;
-constexpr double kBottomPixels = 48;
+// Margins in text lines (the font's pixel size), so the chart keeps its
+// proportions on a screen and on a 150 dpi page.
+constexpr double kLeftLines = 5.5;
+constexpr double kRightLines = 1.5;
+constexpr double kTopLines = 3.4;
+constexpr double kBottomLines = 3.2;
 constexpr int kTicks = 6;
 
 // A round step (1, 2 or 5 times a power of ten) that divides span into about `ticks` parts.
@@ -36,12 +38,13 @@ void PaintStationChart(QPainter &p, const QRectF &area, const StationChartData &
     p.fillRect(area, Qt::white);
     const auto &bands = d.statistics.bands;
     QFont font = p.font();
-    font.setPixelSize(std::max(11, static_cast<int>(area.height() / 28)));
+    font.setPixelSize(std::clamp(static_cast<int>(area.height() / 28), 11, static_cast<int>(area.width() / 90) + 1));
+    const double em = font.pixelSize();
     QFont bold = font;
     bold.setBold(true);
     p.setFont(bold);
     p.setPen(Qt::black);
-    p.drawText(QRectF(area.left(), area.top() + 4, area.width(), 24), Qt::AlignHCenter,
+    p.drawText(QRectF(area.left(), area.top() + 4, area.width(), em * 1.5), Qt::AlignHCenter,
                QStringLiteral("超欠挖沿里程分布（每段最大值与平均值）"));
     p.setFont(font);
     if (bands.empty()) {
@@ -49,7 +52,7 @@ void PaintStationChart(QPainter &p, const QRectF &area, const StationChartData &
         p.restore();
         return;
     }
-    const QRectF plot = area.adjusted(kLeftPixels, kTopPixels, -kRightPixels, -kBottomPixels);
+    const QRectF plot = area.adjusted(kLeftLines * em, kTopLines * em, -kRightLines * em, -kBottomLines * em);
     const double s0 = bands.front().from;
     const double s1 = std::max(bands.back().to, s0 + 1e-6);
     double top = d.tolerance.overAllowance;
@@ -70,7 +73,7 @@ void PaintStationChart(QPainter &p, const QRectF &area, const StationChartData &
     for (double v = std::ceil(bottom / vStep) * vStep; v <= top; v += vStep) {
         p.drawLine(QPointF(plot.left(), Y(v)), QPointF(plot.right(), Y(v)));
         p.setPen(Qt::black);
-        p.drawText(QRectF(area.left(), Y(v) - 8, kLeftPixels - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+        p.drawText(QRectF(area.left(), Y(v) - em, kLeftLines * em - em / 2, 2 * em), Qt::AlignRight | Qt::AlignVCenter,
                    survey::FormatGeneral(survey::Round3(v)));
         p.setPen(QPen(QColor(0xe0, 0xe0, 0xe0), 1));
     }
@@ -78,18 +81,18 @@ void PaintStationChart(QPainter &p, const QRectF &area, const StationChartData &
     for (double s = std::ceil(s0 / sStep) * sStep; s <= s1; s += sStep) {
         p.drawLine(QPointF(X(s), plot.top()), QPointF(X(s), plot.bottom()));
         p.setPen(Qt::black);
-        p.drawText(QRectF(X(s) - 50, plot.bottom() + 4, 100, 16), Qt::AlignHCenter, StationLabel(s));
+        p.drawText(QRectF(X(s) - 5 * em, plot.bottom() + em / 4, 10 * em, 1.4 * em), Qt::AlignHCenter, StationLabel(s));
         p.setPen(QPen(QColor(0xe0, 0xe0, 0xe0), 1));
     }
     p.setPen(QPen(Qt::black, 1));
     p.drawRect(plot);
     p.drawLine(QPointF(plot.left(), Y(0)), QPointF(plot.right(), Y(0)));
-    p.drawText(QRectF(area.left(), plot.bottom() + 24, area.width(), 18), Qt::AlignHCenter,
+    p.drawText(QRectF(area.left(), plot.bottom() + 1.6 * em, area.width(), 1.4 * em), Qt::AlignHCenter,
                QStringLiteral("里程"));
     p.save();
-    p.translate(area.left() + 12, plot.center().y());
+    p.translate(area.left() + em, plot.center().y());
     p.rotate(-90);
-    p.drawText(QRectF(-80, -10, 160, 20), Qt::AlignCenter, QStringLiteral("超挖(+) / 欠挖(−) m"));
+    p.drawText(QRectF(-8 * em, -em, 16 * em, 2 * em), Qt::AlignCenter, QStringLiteral("超挖(+) / 欠挖(−) m"));
     p.restore();
 
     if (d.markedTo > d.markedFrom) {
@@ -123,7 +126,7 @@ void PaintStationChart(QPainter &p, const QRectF &area, const StationChartData &
     const QString legend = QStringLiteral("柱：每段最大超挖/欠挖　蓝线：平均　虚线：超挖允许 %1 mm / 欠挖容许 %2 mm")
                                .arg(survey::FormatGeneral(d.tolerance.overAllowance * 1000))
                                .arg(survey::FormatGeneral(d.tolerance.underTolerance * 1000));
-    p.drawText(QRectF(area.left(), area.top() + 24, area.width(), 18), Qt::AlignHCenter, legend);
+    p.drawText(QRectF(area.left(), area.top() + 1.7 * em, area.width(), 1.4 * em), Qt::AlignHCenter, legend);
     p.restore();
 }
 
