@@ -10,6 +10,7 @@
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "profile/singlecurvewindow.h"
+#include "scan/scanwindow.h"
 #include "tools/degreestodms.h"
 #include "tools/dmstodegrees.h"
 #include "tools/drawingassistant.h"
@@ -247,6 +248,7 @@ void TForm1::buildMenu()
     tunnel->setObjectName(QStringLiteral("N7"));
     N17 = item(tunnel, QStringLiteral("N17"), QStringLiteral("手动计算"));
     N18 = item(tunnel, QStringLiteral("N18"), QStringLiteral("一键计算"));
+    N19 = item(tunnel, QStringLiteral("N19"), QStringLiteral("批量计算"));
     SectionView1 = item(tunnel, QStringLiteral("SectionView1"), QStringLiteral("断面图"));
 
     QMenu *drawings = menuBar()->addMenu(QStringLiteral("图形"));
@@ -255,7 +257,7 @@ void TForm1::buildMenu()
     ProfileView1 = item(drawings, QStringLiteral("ProfileView1"), QStringLiteral("纵断面图"));
 
     QMenu *design = menuBar()->addMenu(QStringLiteral("导入/导出"));
-    design->setObjectName(QStringLiteral("N19"));
+    design->setObjectName(QStringLiteral("ImportExport1"));
     N20 = item(design, QStringLiteral("N20"), QStringLiteral("LandXML导入/导出"));
     N21 = item(design, QStringLiteral("N21"), QStringLiteral("交点法计算平曲线"));
 
@@ -278,6 +280,7 @@ void TForm1::buildMenu()
     connect(PlanView1, &QAction::triggered, this, &TForm1::PlanView1Click);
     connect(ProfileView1, &QAction::triggered, this, &TForm1::ProfileView1Click);
     connect(SectionView1, &QAction::triggered, this, &TForm1::SectionView1Click);
+    connect(N19, &QAction::triggered, this, &TForm1::N19Click);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -440,3 +443,4 @@ void TForm1::PlanView1Click() { ShowWindow(FormPlan); }
 void TForm1::ProfileView1Click() { ShowWindow(FormProfileView); }
 
 void TForm1::SectionView1Click() { ShowWindow(FormSectionView); }
+void TForm1::N19Click() { ShowWindow(Formscan); }

@@ -83,6 +83,7 @@ public:
     void PlanView1Click();    // FormPlan
     void ProfileView1Click(); // FormProfileView
     void SectionView1Click(); // FormSectionView
+    void N19Click();     // Formscan
 
     // Controls, named as on the form.
     QPushButton *Button1;
@@ -139,6 +140,7 @@ public:
     QAction *PlanView1;
     QAction *ProfileView1;
     QAction *SectionView1;
+    QAction *N19;
 
 protected:
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery

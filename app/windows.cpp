@@ -6,6 +6,7 @@
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "profile/singlecurvewindow.h"
+#include "scan/scanwindow.h"
 #include "tools/dmstodegrees.h"
 #include "tools/degreestodms.h"
 #include "tools/drawingassistant.h"
@@ -71,6 +72,7 @@ std::optional<views::MeasuredPoint> LastInversePoint()
 }
 
 } // namespace
+TFormscan *Formscan = nullptr;
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
 {
@@ -99,6 +101,7 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     FormProfileView = new TFormProfileView(dialogs, *Form4->StringGrid1);
     FormSectionView = new TFormSectionView(Form6->SectionTable(), LastExcavationCheck);
     QObject::connect(Form6->Edit4, &QLineEdit::textChanged, FormSectionView, &TFormSectionView::Refresh);
+    Formscan = new TFormscan(dialogs, Form1->ElementTable(), Form4->ProfileTable(), Form6->SectionTable());
 }
 
 void DestroyWindows()
@@ -113,6 +116,8 @@ void DestroyWindows()
     FormProfileView = nullptr;
     delete FormPlan;
     FormPlan = nullptr;
+    delete Formscan;
+    Formscan = nullptr;
     delete Form6;
     Form6 = nullptr;
     delete suidaofutu;

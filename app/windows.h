@@ -29,6 +29,7 @@ class TFormjiaodian;
 class TFormPlan;
 class TFormProfileView;
 class TFormSectionView;
+class TFormscan;
 
 extern TForm1 *Form1; // main window: element table, stake-out, main menu
 extern TForm5 *Form5; // degrees, minutes, seconds to degrees (modal)
@@ -48,6 +49,7 @@ extern TFormjiaodian *Formjiaodian; // intersection-point method into the elemen
 extern TFormPlan *FormPlan; // plan of the element table, with its continuity findings
 extern TFormProfileView *FormProfileView; // longitudinal profile of the profile table
 extern TFormSectionView *FormSectionView; // tunnel section outline and the last checked point
+extern TFormscan *Formscan; // batch over/under-excavation of a point file
 
 // Creates every window in start-up order; each fills its defaults and example
 // tables as it is built. The windows keep references to the dialog service and

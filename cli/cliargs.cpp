@@ -26,7 +26,8 @@ const QList<CommandSyntax> &Commands()
         {"stake", {"elements", "profile", "left", "right", "angle", "station", "interval", "out", "stations"}},
         {"inverse", {"elements", "profile", "points", "out", "jobs"}},
         {"elevation", {"profile", "station", "from", "to", "interval", "out", "stations"}},
-        {"excavation", {"elements", "profile", "section", "points", "out", "jobs"}},
+        {"excavation", {"elements", "profile", "section", "points", "out", "jobs", "summary", "under-tolerance",
+                        "over-allowance", "band"}},
         {"import", {"alignment", "elements-out", "profile-out", "stations"}},
         {"export", {"elements", "profile", "alignment", "out"}},
         {"jd", {"start-station", "elements-out"}},
@@ -36,6 +37,8 @@ const QList<CommandSyntax> &Commands()
 }
 
 const QSet<QString> kRepeatable = {QStringLiteral("station")};
+// Switches: options that take no value.
+const QSet<QString> kFlags = {QStringLiteral("summary")};
 
 const CommandSyntax *FindCommand(const QString &name)
 {
@@ -87,6 +90,10 @@ void CheckCombination(const CommandLine &line)
     } else if (!line.has("points")) {
         throw UsageError(c + QStringLiteral(": --points FILE is required (\"-\" reads standard input)"));
     }
+    if (!line.has("summary"))
+        for (const char *o : {"under-tolerance", "over-allowance", "band"})
+            if (line.has(o))
+                throw UsageError(c + QStringLiteral(": --%1 goes with --summary").arg(QLatin1String(o)));
 }
 
 } // namespace
@@ -140,6 +147,14 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         }
         if (!syntax->options.contains(name))
             throw UsageError(QStringLiteral("%1: unknown option %2").arg(line.command, Quoted(QStringLiteral("--") + name)));
+        if (kFlags.contains(name)) {
+            if (eq >= 0)
+                throw UsageError(QStringLiteral("%1: --%2 takes no value").arg(line.command, name));
+            if (line.has(name))
+                throw UsageError(QStringLiteral("%1: --%2 given more than once").arg(line.command, name));
+            line.options[name] = QStringList();
+            continue;
+        }
         if (eq < 0) {
             if (i + 1 >= arguments.size())
                 throw UsageError(QStringLiteral("%1: --%2 needs a value").arg(line.command, name));
@@ -213,7 +228,8 @@ QString HelpText()
         "  surveycalc-cli elevation  [--profile FILE] (--station S ... | --from A --to B --interval D)\n"
         "                            [--out FILE.csv|FILE.xlsx]\n"
         "  surveycalc-cli excavation [--elements FILE] [--profile FILE] [--section FILE] --points FILE|-\n"
-        "                            [--out FILE.csv|FILE.xlsx] [--jobs N]\n"
+        "                            [--out FILE.csv|FILE.xlsx] [--jobs N]
+        "                            [--summary [--under-tolerance MM] [--over-allowance MM] [--band M]]\n"
         "  surveycalc-cli import     FILE.xml [--alignment NAME] --elements-out F.txt [--profile-out F.ini]\n"
         "                            [--stations k|m]\n"
         "  surveycalc-cli export     [--elements FILE] [--profile FILE] [--alignment NAME] --out FILE.xml\n"
@@ -232,6 +248,10 @@ QString HelpText()
         "  excavation  over/under-excavation of measured tunnel points against the section outline.\n"
         "              inverse and excavation compute the points on N threads (--jobs, default every\n"
         "              core); the rows come out in the order of the points whatever N is.\n"
+        "        "              --summary writes, in place of the points, one row per station band of --band M\n"
+        "              metres (default 1) and a last row for all points: counts, largest over-break and\n"
+        "              under-break, mean (metres) and the points beyond the tolerance: under-break over\n"
+        "              --under-tolerance MM (default 0) or over-break over --over-allowance MM (default 100).\n"
         "  import      one alignment of a LandXML 1.0-1.2 file into an element file and, when it has a\n"
         "              design profile, a profile file; --alignment picks one of several. The element\n"
         "              rows are listed on standard output, warnings (joints that do not meet, station\n"

@@ -16,6 +16,7 @@
 namespace survey {
 class Alignment;
 class TextTable;
+struct ScanTolerance;
 } // namespace survey
 
 namespace cli {
@@ -72,6 +73,12 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
 
 // A station as the run writes it: FormatGeneral, or a K-text with --stations k.
 QString StationText(const StationRun &stations, double station);
+
+// The statistics of the same run per station band (ScanStatisticsRows).
+void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
+                           const survey::Alignment &section, const std::vector<PointRecord> &points,
+                           const QString &source, const survey::ScanTolerance &tolerance, double bandWidth,
+                           TableOutput &out, RunReport &report);
 
 // A row name for messages: "station 400" (or its position when the station
 // itself cannot be written).

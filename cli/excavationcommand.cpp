@@ -10,6 +10,7 @@
 #include "core/alignment.h"
 #include "core/calcerror.h"
 #include "core/profile.h"
+#include "core/scanstatstable.h"
 #include "core/tunnel.h"
 
 namespace cli {
@@ -26,7 +27,49 @@ QString FailureText(const survey::CalcError &e)
     return e.message();
 }
 
+// A tolerance option in millimetres, as metres; a negative one is a UsageError.
+double MillimetreOption(const CommandLine &line, const QString &name, double fallbackMetres)
+{
+    constexpr double kMillimetresPerMetre = 1000.0;
+    const double mm = NumberOption(line, name, fallbackMetres * kMillimetresPerMetre);
+    if (mm < 0)
+        throw UsageError(QStringLiteral("--%1 must not be negative").arg(name));
+    return mm / kMillimetresPerMetre;
+}
+
 } // namespace
+
+void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
+                           const survey::Alignment &section, const std::vector<PointRecord> &points,
+                           const QString &source, const survey::ScanTolerance &tolerance, double bandWidth,
+                           TableOutput &out, RunReport &report)
+{
+    std::vector<survey::ScanResult> results;
+    results.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        report.step(static_cast<long long>(i));
+        const PointRecord &p = points[i];
+        try {
+            const survey::ExcavationResult r =
+                survey::RunExcavation(route, profile, section, p.coords[0], p.coords[1], p.coords[2]);
+            if (r.elevation.ok && r.elevation.outsideProfile) {
+                report.rowLeftOut(PointRowName(source, p), QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
+                continue;
+            }
+            if (!r.elevation.ok) {
+                report.rowLeftOut(PointRowName(source, p), QStringLiteral("elevation: ") + r.elevation.error);
+                continue;
+            }
+            results.push_back(survey::ScanResultOf(r));
+        } catch (const survey::CalcError &e) {
+            report.rowLeftOut(PointRowName(source, p), FailureText(e));
+        }
+    }
+    out.writeRow(survey::ScanStatisticsHeader());
+    for (const QStringList &row : survey::ScanStatisticsRows(survey::ComputeScanStatistics(results, tolerance, bandWidth)))
+        out.writeRow(row);
+    report.finish();
+}
 
 void ExcavationRows(const survey::Alignment &route, const survey::TextTable &profile, const survey::Alignment &section,
                     const std::vector<PointRecord> &points, const QString &source, TableOutput &out,
@@ -83,10 +126,25 @@ int RunExcavation(const CommandLine &line)
     CheckSearchable(route, line.value(QStringLiteral("elements")), TableKind::Elements);
     CheckSearchable(section, line.value(QStringLiteral("section")), TableKind::Section);
 
-    CheckRowsFit(outPath, static_cast<long long>(points.size()) + 1);
+    survey::ScanTolerance tolerance;
+    double bandWidth = survey::DefaultScanBandWidth;
+    if (line.has(QStringLiteral("summary"))) {
+        tolerance.underTolerance = MillimetreOption(line, QStringLiteral("under-tolerance"), tolerance.underTolerance);
+        tolerance.overAllowance = MillimetreOption(line, QStringLiteral("over-allowance"), tolerance.overAllowance);
+        bandWidth = NumberOption(line, QStringLiteral("band"), bandWidth);
+        if (!(bandWidth > 0))
+            throw UsageError(QStringLiteral("--band must be more than 0 metres"));
+    }
+
+    if (!line.has(QStringLiteral("summary")))
+        CheckRowsFit(outPath, static_cast<long long>(points.size()) + 1);
     const auto out = OpenTableOutput(outPath);
     RunReport report(QStringLiteral("points"), static_cast<long long>(points.size()), StderrIsTerminal());
-    ExcavationRows(route, *profile, section, points, PointSourceName(pointsFile), *out, report, jobs);
+    if (line.has(QStringLiteral("summary")))
+        ExcavationSummaryRows(route, *profile, section, points, PointSourceName(pointsFile), tolerance, bandWidth,
+                              *out, report);
+    else
+        ExcavationRows(route, *profile, section, points, PointSourceName(pointsFile), *out, report, jobs);
     out->finish();
     return report.rowsLeftOut() > 0 ? ExitRowsLeftOut : ExitSuccess;
 }

@@ -30,7 +30,7 @@ SectionTexts TransformToSectionTexts(const QString &x0, const QString &y0, const
     const double vya = ParseNumber(ya);
     const double vza = ParseNumber(za);
     const SectionPoint p = TransformToSection(vx0, vy0, vz0, vxa, vya, vza, side == LeftSideText);
-    return {FormatGeneral(p.Xn), FormatGeneral(p.Yn)};
+    return {FormatGeneral(p.Xn), FormatGeneral(p.Yn), p};
 }
 
 QString SideFromOffsetText(const QString &offsetText, const QString &currentSide)
@@ -78,7 +78,13 @@ ExcavationResult RunExcavation(const CentreLine &route, const TextTable &profile
         throw CalcError(EmptyElementTableText);
     const QString t = onSection.texts.offset;
     r.verdict = ExcavationVerdict(t);
+    r.values.station = Round3(onRoute.station);
+    r.values.routeOffset = r.side == LeftSideText ? -Round3(onRoute.offset) : Round3(onRoute.offset);
+    r.values.underBreak = t.startsWith(QStringLiteral("左"));
+    r.values.amount = r.values.underBreak ? -Round3(onSection.offset) : Round3(onSection.offset);
     if (t == OutsideLineText) {
+        r.values = {};
+        r.values.outsideSection = true;
         r.verdict = OutsideLineText;
         r.routeOffset = OutsideLineText;
         r.routeStation = OutsideLineText;

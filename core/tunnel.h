@@ -36,6 +36,7 @@ SectionPoint TransformToSection(double x0, double y0, double z0, double xa, doub
 struct SectionTexts {
     QString Xn;
     QString Yn;
+    SectionPoint point; // the same two values as numbers
 };
 SectionTexts TransformToSectionTexts(const QString &x0, const QString &y0, const QString &z0, const QString &xa,
                                      const QString &ya, const QString &za, const QString &side);
@@ -57,6 +58,20 @@ struct ExcavationResult {
     QString routeOffset;   // 实测点位置
     QString routeStation;  // 实测点里程
     ElevationResult elevation; // the profile's answer at the route station
+
+    // The answers as numbers, each rounded like its text (Round3), for batch
+    // checks that count and plot them: the route station, the route offset
+    // (negative on the left), and the distance from the outline, positive
+    // outside it (over-break), negative inside (under-break); underBreak
+    // tells the sides apart at a distance of 0. When outsideSection is set
+    // the point lies off the outline's ends and the three are 0.
+    struct Values {
+        double station = 0;
+        double routeOffset = 0;
+        double amount = 0;
+        bool underBreak = false;
+        bool outsideSection = false;
+    } values;
 };
 
 // The whole chain for one measured point: inverse search on the route, base

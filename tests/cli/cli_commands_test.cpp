@@ -2,6 +2,7 @@
 // windows' results, fixture tables give known geometry, and every row equals
 // what the core computes for it.
 #include "clirunner.h"
+#include "../scanfixture.h"
 
 #include "core/alignment.h"
 #include "core/exampletables.h"
@@ -11,9 +12,13 @@
 #include "core/stakerow.h"
 #include "core/textcodec.h"
 #include "core/texttable.h"
+#include "core/scanbatch.h"
+#include "core/scanstatstable.h"
 #include "core/tunnel.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -268,4 +273,50 @@ TEST(CliJobs, RowsAndMessagesAreTheSameForOneAndSeveralThreads)
             EXPECT_EQ(r->err, one.err) << command;
         }
     }
+// --summary: the band statistics of a scan with known amounts, with the
+// tolerance and band options passed through, equal to what the core counts.
+TEST(CliExcavation, SummaryIsTheBandStatistics)
+{
+    const auto known = scanfixture::MakeScan(20.5, 7.0, 4, 12);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("scan.csv"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(scanfixture::ToCsv(known));
+    }
+    const CliRun r = RunCli({"excavation", "--points", file, "--summary", "--band", "10", "--under-tolerance", "20",
+                             "--over-allowance", "50"});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    const auto rows = r.rows();
+
+    std::vector<ScanPoint> points;
+    for (const auto &k : known)
+        points.push_back({0, k.name, k.x, k.y, k.z});
+    const ScanTables tables{MakeExampleElementTable()->texts(), MakeExampleProfileTable()->texts(),
+                            MakeExampleSectionTable()->texts()};
+    const ScanStatistics s = ComputeScanStatistics(CheckScanPoints(tables, points), ScanTolerance{0.020, 0.050}, 10);
+    QList<QStringList> expected = {ScanStatisticsHeader()};
+    expected.append(ScanStatisticsRows(s));
+    EXPECT_EQ(rows, expected);
+    // Stations 20.5, 27.5, 34.5 and 41.5 fall in the bands round 20, 30 and 40.
+    ASSERT_EQ(s.bands.size(), 3u);
+    EXPECT_EQ(rows[1][0], "15");
+    EXPECT_EQ(rows[1][1], "25");
+    EXPECT_EQ(rows[1][2], "12");
+    EXPECT_EQ(rows[2][2], "24");
+    int failing = 0;
+    for (const auto &k : known)
+        failing += (k.amount > 0.050 || -k.amount > 0.020) ? 1 : 0;
+    EXPECT_EQ(rows[4][0], QStringLiteral("全部"));
+    EXPECT_EQ(rows[4][8], QString::number(failing));
+
+    const CliRun bad = RunCli({"excavation", "--points", file, "--band", "10"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.errText().contains("--band goes with --summary")) << bad.errText().toStdString();
+    const CliRun negative = RunCli({"excavation", "--points", file, "--summary", "--under-tolerance", "-1"});
+    EXPECT_EQ(negative.exitCode, 2);
+    const CliRun zeroBand = RunCli({"excavation", "--points", file, "--summary", "--band", "0"});
+    EXPECT_EQ(zeroBand.exitCode, 2);
 }

@@ -1,0 +1,113 @@
+// A whole tunnel scan: reading a point file, checking its points on all cores
+// and tabulating the statistics. The scan is the synthetic one of the tests
+// (example route and section, known over/under-break), made in memory.
+//
+// Reading and tabulating run at the full 1,000,000 points; the check runs on
+// a slice and reports the time per point, since at today's search a million
+// points take hours (the figure to multiply out until the faster search lands).
+//
+// Measured on the shared 2-core build machine under a load average of 10-17
+// (other builds running), so wall times are inflated; CPU times are the
+// better guide:
+//   read 1,000,000 points (46 MB CSV)   1.7 s CPU (600,000 points/s)
+//   statistics of 1,000,000 results      17 ms CPU
+//   check, per point (today's search)    about 14 ms CPU; 200 points took
+//                                        21 s on 1 thread, 14 s on 2
+//   peak memory of the read + tabulate run, the generated million-point
+//   fixture included: 283 MB; points + results are 128 bytes a point.
+// A million-point check is thus about 4 CPU-hours today: the search (two
+// scans of about 2,000 trial stations each, one on the route, one on the
+// outline) is all of it.
+#include "tests/scanfixture.h"
+
+#include "core/exampletables.h"
+#include "core/scanbatch.h"
+#include "core/scanpoints.h"
+#include "core/scanstats.h"
+#include "core/scanstatstable.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+using namespace survey;
+
+namespace {
+
+constexpr int kMillion = 1000000;
+
+// 2,000 sections 0.15 m apart from station 10, 500 points each.
+const QByteArray &MillionPointFile()
+{
+    static const QByteArray bytes = scanfixture::ToCsv(scanfixture::MakeScan(10.0, 0.15, 2000, 500));
+    return bytes;
+}
+
+const ScanPointFile &MillionPoints()
+{
+    static const ScanPointFile file = ParseScanPoints(MillionPointFile(), ScanFormat{});
+    return file;
+}
+
+ScanTables ExampleTables()
+{
+    return {MakeExampleElementTable()->texts(), MakeExampleProfileTable()->texts(), MakeExampleSectionTable()->texts()};
+}
+
+void BM_ScanRead(benchmark::State &state)
+{
+    const QByteArray &bytes = MillionPointFile();
+    for (auto _ : state) {
+        const ScanPointFile file = ParseScanPoints(bytes, ScanFormat{});
+        benchmark::DoNotOptimize(file.points.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kMillion);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ScanRead)->Unit(benchmark::kMillisecond);
+
+// Checks a slice of the million points (arg 0) on arg 1 threads.
+void BM_ScanCheck(benchmark::State &state)
+{
+    const auto &all = MillionPoints().points;
+    // Every 500th point: one per section, spread over the whole outline.
+    std::vector<ScanPoint> slice;
+    for (std::size_t i = 0; i < all.size() && slice.size() < static_cast<std::size_t>(state.range(0)); i += 499)
+        slice.push_back(all[i]);
+    const ScanTables tables = ExampleTables();
+    for (auto _ : state) {
+        const auto results = CheckScanPoints(tables, slice, static_cast<int>(state.range(1)));
+        benchmark::DoNotOptimize(results.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(slice.size()));
+}
+BENCHMARK(BM_ScanCheck)->Args({200, 1})->Args({200, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Statistics and their table over a million results.
+void BM_ScanTabulate(benchmark::State &state)
+{
+    std::vector<ScanResult> results(kMillion);
+    for (int i = 0; i < kMillion; ++i) {
+        ScanResult &r = results[static_cast<std::size_t>(i)];
+        r.amount = scanfixture::kAmounts[i % scanfixture::kAmountCount];
+        r.verdict = r.amount > 0 ? ScanVerdict::Over : ScanVerdict::Under;
+        r.station = 10.0 + 0.15 * (i / 500);
+    }
+    for (auto _ : state) {
+        const ScanStatistics s = ComputeScanStatistics(results, ScanTolerance{}, 1.0);
+        benchmark::DoNotOptimize(ScanStatisticsRows(s).size());
+    }
+    state.SetItemsProcessed(state.iterations() * kMillion);
+    state.counters["result_bytes"] = static_cast<double>(kMillion * (sizeof(ScanResult) + sizeof(ScanPoint)));
+}
+BENCHMARK(BM_ScanTabulate)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The checked points as a DXF drawing (AutoCAD R12, ASCII): one POINT per
+// point at (Y, X, Z) — easting to the right, northing up, as surveyors draw —
+// on a layer per verdict and tolerance, so the CAD program can switch each
+// kind on and off; the points beyond tolerance also get their amount in
+// millimetres as a text. Layer names are written in code page 936. The
+// drawing writer of the automation layer keeps every entity on layer 0,
+// which would lose exactly the split the foreman wants, hence this writer.
+#include "core/scancheck.h"
+
+#include <QString>
+#include <vector>
+
+// Throws survey::CalcError naming the file when it cannot be written; an
+// existing file is replaced only by a complete one.
+void WriteScanDxf(const std::vector<survey::ScanPoint> &points, const std::vector<survey::ScanResult> &results,
+                  const survey::ScanTolerance &tolerance, const QString &path);
+
+// The layer of a point.
+QString ScanLayerName(const survey::ScanResult &r, const survey::ScanTolerance &tolerance);

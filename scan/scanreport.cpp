@@ -1,0 +1,136 @@
+#include "scan/scanreport.h"
+#include "scan/scanresultmodel.h"
+#include "scan/sectionplot.h"
+#include "scan/stationchart.h"
+
+#include "automation/workbook.h"
+#include "automation/xlsxfile.h"
+#include "core/calcerror.h"
+#include "core/numberformat.h"
+#include "core/scanstatstable.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+
+namespace {
+
+// Section plots in the PDF: the worst bands, one a page.
+constexpr std::size_t kPdfSectionPages = 6;
+constexpr int kPdfResolution = 150; // dots per inch: sharp lines, small files
+
+void WriteRows(automation::Worksheet &sheet, const QStringList &header, const QList<QStringList> &rows)
+{
+    for (int c = 0; c < header.size(); ++c)
+        sheet.setCell(1, c + 1, header[c]);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            sheet.setCell(r + 2, c + 1, rows[r][c]);
+}
+
+} // namespace
+
+std::vector<survey::BandStatistics> WorstBands(const survey::ScanStatistics &s, std::size_t count)
+{
+    std::vector<survey::BandStatistics> bands = s.bands;
+    std::stable_sort(bands.begin(), bands.end(), [](const auto &a, const auto &b) {
+        if (a.failing != b.failing)
+            return a.failing > b.failing;
+        return std::max(a.maxOver, a.maxUnder) > std::max(b.maxOver, b.maxUnder);
+    });
+    if (bands.size() > count)
+        bands.resize(count);
+    return bands;
+}
+
+void WriteScanWorkbook(const ScanReportData &d, const QString &path)
+{
+    automation::Workbook book(QFileInfo(path).completeBaseName());
+    automation::Worksheet *results = book.addSheet(QStringLiteral("超欠挖结果"));
+    ScanResultModel model;
+    model.setResults(*d.points, *d.results);
+    model.setTolerance(d.tolerance);
+    const QStringList header = ScanResultModel::headerTexts();
+    for (int c = 0; c < header.size(); ++c)
+        results->setCell(1, c + 1, header[c]);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QStringList row = model.rowTexts(r);
+        for (int c = 0; c < row.size(); ++c)
+            if (!row[c].isEmpty())
+                results->setCell(r + 2, c + 1, row[c]);
+    }
+    WriteRows(*book.addSheet(QStringLiteral("统计")), survey::ScanStatisticsHeader(),
+              survey::ScanStatisticsRows(d.statistics));
+    QList<QStringList> bad;
+    if (d.badLines)
+        for (const survey::BadLine &b : *d.badLines)
+            bad.append({QString::number(b.line), b.why, b.text});
+    WriteRows(*book.addSheet(QStringLiteral("坏行")), {QStringLiteral("行号"), QStringLiteral("原因"), QStringLiteral("内容")},
+              bad);
+    automation::WriteXlsx(book, path);
+}
+
+void WriteScanPdf(const ScanReportData &d, const QString &path)
+{
+    QPdfWriter pdf(path);
+    pdf.setResolution(kPdfResolution);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
+                                  QPageLayout::Millimeter));
+    pdf.setTitle(QStringLiteral("隧道超欠挖检测报告"));
+    QPainter p;
+    if (!p.begin(&pdf))
+        throw survey::CalcError(QStringLiteral("无法写入文件 %1").arg(path));
+    const QRectF page(QPointF(0, 0), QSizeF(pdf.width(), pdf.height()));
+    PaintScanReportFirstPage(p, page, d);
+    for (const survey::BandStatistics &band : WorstBands(d.statistics, kPdfSectionPages)) {
+        pdf.newPage();
+        PaintSectionPlot(p, page, MakeSectionPlot(d.outline, *d.results, d.tolerance, band));
+    }
+    p.end();
+}
+
+void PaintScanReportFirstPage(QPainter &p, const QRectF &page, const ScanReportData &d)
+{
+    const double unit = page.height() / 60; // one text line
+
+    QFont title = p.font();
+    title.setPixelSize(static_cast<int>(unit * 1.6));
+    title.setBold(true);
+    QFont text = title;
+    text.setBold(false);
+    text.setPixelSize(static_cast<int>(unit));
+    p.setFont(title);
+    p.drawText(QRectF(0, 0, page.width(), unit * 2.2), Qt::AlignHCenter, QStringLiteral("隧道超欠挖检测报告"));
+    p.setFont(text);
+    const survey::BandStatistics &t = d.statistics.total;
+    const QStringList lines = {
+        QStringLiteral("点文件：%1　　生成时间：%2").arg(d.sourceName, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
+        QStringLiteral("里程范围：%1 ～ %2　　断面间距 %3 m　　欠挖容许 %4 mm　　超挖允许 %5 mm")
+            .arg(StationLabel(t.from), StationLabel(t.to), survey::FormatGeneral(d.bandWidth),
+                 survey::FormatGeneral(d.tolerance.underTolerance * 1000),
+                 survey::FormatGeneral(d.tolerance.overAllowance * 1000)),
+        QStringLiteral("测点 %1：超挖 %2，欠挖 %3，超出断面 %4，计算失败 %5，坏行 %6")
+            .arg(t.count + d.statistics.outside + d.statistics.failed)
+            .arg(t.over)
+            .arg(t.under)
+            .arg(d.statistics.outside)
+            .arg(d.statistics.failed)
+            .arg(d.badLines ? static_cast<long long>(d.badLines->size()) : 0LL),
+        QStringLiteral("最大超挖 %1 m，最大欠挖 %2 m，平均 %3 m，超限 %4 点（%5%）")
+            .arg(survey::FormatGeneral(survey::Round3(t.maxOver)), survey::FormatGeneral(survey::Round3(t.maxUnder)),
+                 survey::FormatGeneral(survey::Round3(t.mean)))
+            .arg(t.failing)
+            .arg(survey::FormatGeneral(survey::RoundDigits(t.failingShare() * 100, 1))),
+    };
+    double y = unit * 2.6;
+    for (const QString &l : lines) {
+        p.drawText(QRectF(unit, y, page.width() - 2 * unit, unit * 1.5), Qt::AlignLeft, l);
+        y += unit * 1.5;
+    }
+    StationChartData chart{d.statistics, d.tolerance, 0, 0};
+    PaintStationChart(p, QRectF(0, y + unit, page.width(), page.height() - y - unit), chart);
+}

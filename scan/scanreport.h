@@ -1,0 +1,40 @@
+#pragma once
+// The report of a checked scan.
+//
+// .xlsx: sheet "超欠挖结果" with the result table as the window shows it
+// (coordinates, stations and amounts stored as numbers), sheet "统计" with
+// the statistics per band, and sheet "坏行" with the lines left out.
+// PDF (A4 landscape): a first page with the totals and the chart along the
+// tunnel, then the section plots of the worst bands, one a page.
+#include "core/scanpoints.h"
+#include "core/scanstats.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QRectF>
+#include <vector>
+
+class QPainter;
+
+struct ScanReportData {
+    QString sourceName; // the point file, for the titles
+    const std::vector<survey::ScanPoint> *points = nullptr;
+    const std::vector<survey::ScanResult> *results = nullptr;
+    const std::vector<survey::BadLine> *badLines = nullptr;
+    survey::ScanTolerance tolerance;
+    survey::ScanStatistics statistics;
+    double bandWidth = 1;
+    QList<QPointF> outline;
+};
+
+// Throws CalcError (AutomationError) when the file cannot be written.
+void WriteScanWorkbook(const ScanReportData &data, const QString &path);
+void WriteScanPdf(const ScanReportData &data, const QString &path);
+
+// The PDF's first page: title, totals and the chart along the tunnel.
+void PaintScanReportFirstPage(QPainter &painter, const QRectF &page, const ScanReportData &data);
+
+// The bands the PDF shows, worst first: most points beyond tolerance, then
+// the largest amount; at most `count`.
+std::vector<survey::BandStatistics> WorstBands(const survey::ScanStatistics &statistics, std::size_t count);

@@ -1,0 +1,586 @@
+#include "scan/scanwindow.h"
+#include "scan/scandxf.h"
+#include "scan/scanreport.h"
+#include "scan/scanresultmodel.h"
+#include "scan/sectionplot.h"
+#include "scan/stationchart.h"
+
+#include "app/dialogservice.h"
+#include "app/formstyle.h"
+#include "core/calcerror.h"
+#include "core/numberformat.h"
+#include "core/scanbatch.h"
+#include "core/scanstatstable.h"
+#include "core/texttable.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPreviewLines = 12;
+constexpr int kPollMilliseconds = 100;
+// The progress bar runs 0..1000: reading the file takes the first tenth.
+constexpr int kProgressMaximum = 1000;
+constexpr int kReadingShare = 100;
+constexpr double kMillimetresPerMetre = 1000.0;
+// Columns the user may pick from (1-based in the spin boxes; 0 = no name).
+constexpr int kMostColumns = 64;
+
+const survey::ScanSeparator kSeparators[] = {survey::ScanSeparator::Comma, survey::ScanSeparator::Blanks,
+                                             survey::ScanSeparator::Tab, survey::ScanSeparator::Semicolon};
+
+QSpinBox *ColumnBox(const QString &name, int minimum)
+{
+    auto *s = new QSpinBox;
+    s->setObjectName(name);
+    s->setRange(minimum, kMostColumns);
+    if (minimum == 0)
+        s->setSpecialValueText(QStringLiteral("无"));
+    return s;
+}
+
+QDoubleSpinBox *AmountBox(const QString &name, double value, double maximum, int decimals, const QString &suffix)
+{
+    auto *s = new QDoubleSpinBox;
+    s->setObjectName(name);
+    s->setDecimals(decimals);
+    s->setRange(0, maximum);
+    s->setValue(value);
+    s->setSuffix(suffix);
+    return s;
+}
+
+QPushButton *Button(const QString &name, const QString &text)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
+// What the worker thread fills and the window reads once it has finished.
+struct TFormscan::Run {
+    survey::ScanRunControl control;
+    std::atomic<int> readPerMille{0};
+    std::size_t total = 0; // points to check, known once the file is read
+    std::atomic<bool> checking{false};
+    survey::ScanPointFile file;
+    std::vector<survey::ScanResult> results;
+    QString error;
+};
+
+TFormscan::TFormscan(DialogService &dialogs, const survey::TextTable &route, const survey::TextTable &profile,
+                     const survey::TextTable &section, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_route(route), m_profile(profile), m_section(section)
+{
+    setObjectName(QStringLiteral("Formscan"));
+    setWindowTitle(QStringLiteral("隧道超欠挖批量计算"));
+    m_timer = new QTimer(this);
+    m_timer->setInterval(kPollMilliseconds);
+    m_model = new ScanResultModel(this);
+    m_filter = new ScanFilterModel(this);
+    m_filter->setSourceModel(m_model);
+    m_statisticsModel = new QStandardItemModel(this);
+    buildControls();
+    resize(1280, 860);
+    form::CentreWhenFirstShown(this);
+}
+
+TFormscan::~TFormscan()
+{
+    if (m_worker) {
+        m_run->control.cancel = true;
+        m_worker->wait();
+    }
+}
+
+void TFormscan::buildControls()
+{
+    auto *central = new QWidget;
+    auto *top = new QVBoxLayout(central);
+
+    // The point file and how to read it.
+    auto *fileBox = new QGroupBox(QStringLiteral("点文件"));
+    auto *fileLayout = new QHBoxLayout(fileBox);
+    auto *left = new QVBoxLayout;
+    auto *openRow = new QHBoxLayout;
+    OpenButton = Button(QStringLiteral("OpenButton"), QStringLiteral("打开点文件(&O)"));
+    FileLabel = new QLabel(QStringLiteral("未打开文件"));
+    FileLabel->setObjectName(QStringLiteral("FileLabel"));
+    openRow->addWidget(OpenButton);
+    openRow->addWidget(FileLabel, 1);
+    left->addLayout(openRow);
+    Preview = new QPlainTextEdit;
+    Preview->setObjectName(QStringLiteral("Preview"));
+    Preview->setReadOnly(true);
+    Preview->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Preview->setMaximumHeight(120);
+    left->addWidget(Preview);
+    PreviewTable = new QTableWidget;
+    PreviewTable->setObjectName(QStringLiteral("PreviewTable"));
+    PreviewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PreviewTable->setMaximumHeight(130);
+    left->addWidget(PreviewTable);
+    fileLayout->addLayout(left, 3);
+
+    auto *formatForm = new QFormLayout;
+    SeparatorBox = new QComboBox;
+    SeparatorBox->setObjectName(QStringLiteral("SeparatorBox"));
+    SeparatorBox->addItems({QStringLiteral("逗号"), QStringLiteral("空格"), QStringLiteral("制表符"),
+                            QStringLiteral("分号")});
+    NameColumn = ColumnBox(QStringLiteral("NameColumn"), 0);
+    XColumn = ColumnBox(QStringLiteral("XColumn"), 1);
+    YColumn = ColumnBox(QStringLiteral("YColumn"), 1);
+    ZColumn = ColumnBox(QStringLiteral("ZColumn"), 1);
+    SkipLines = ColumnBox(QStringLiteral("SkipLines"), 0);
+    SkipLines->setSpecialValueText(QString());
+    SkipLines->setRange(0, 1000);
+    const auto row = [formatForm](const QString &text, QWidget *field) {
+        auto *label = new QLabel(text);
+        label->setBuddy(field);
+        formatForm->addRow(label, field);
+    };
+    row(QStringLiteral("分隔符(&S)"), SeparatorBox);
+    row(QStringLiteral("点名列(&N)"), NameColumn);
+    row(QStringLiteral("X列"), XColumn);
+    row(QStringLiteral("Y列"), YColumn);
+    row(QStringLiteral("Z列"), ZColumn);
+    row(QStringLiteral("跳过首行数"), SkipLines);
+    fileLayout->addLayout(formatForm, 1);
+
+    auto *toleranceForm = new QFormLayout;
+    const survey::ScanTolerance defaults;
+    UnderTolerance = AmountBox(QStringLiteral("UnderTolerance"), defaults.underTolerance * kMillimetresPerMetre,
+                               1000, 0, QStringLiteral(" mm"));
+    OverAllowance = AmountBox(QStringLiteral("OverAllowance"), defaults.overAllowance * kMillimetresPerMetre, 1000,
+                              0, QStringLiteral(" mm"));
+    BandWidth = AmountBox(QStringLiteral("BandWidth"), survey::DefaultScanBandWidth, 1000, 2, QStringLiteral(" m"));
+    BandWidth->setMinimum(0.01);
+    const auto toleranceRow = [toleranceForm](const QString &text, QWidget *field) {
+        auto *label = new QLabel(text);
+        label->setBuddy(field);
+        toleranceForm->addRow(label, field);
+    };
+    toleranceRow(QStringLiteral("欠挖容许(&U)"), UnderTolerance);
+    toleranceRow(QStringLiteral("超挖允许(&A)"), OverAllowance);
+    toleranceRow(QStringLiteral("断面间距(&B)"), BandWidth);
+    RunButton = Button(QStringLiteral("RunButton"), QStringLiteral("计算(&R)"));
+    CancelButton = Button(QStringLiteral("CancelButton"), QStringLiteral("取消(&C)"));
+    CancelButton->setEnabled(false);
+    auto *runRow = new QHBoxLayout;
+    runRow->addWidget(RunButton);
+    runRow->addWidget(CancelButton);
+    toleranceForm->addRow(runRow);
+    fileLayout->addLayout(toleranceForm, 1);
+    top->addWidget(fileBox);
+
+    auto *progressRow = new QHBoxLayout;
+    Progress = new QProgressBar;
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setRange(0, kProgressMaximum);
+    Progress->setValue(0);
+    StatusLabel = new QLabel;
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    progressRow->addWidget(Progress, 1);
+    progressRow->addWidget(StatusLabel, 2);
+    top->addLayout(progressRow);
+
+    Tabs = new QTabWidget;
+    Tabs->setObjectName(QStringLiteral("Tabs"));
+
+    auto *resultsPage = new QWidget;
+    auto *resultsLayout = new QVBoxLayout(resultsPage);
+    auto *filterRow = new QHBoxLayout;
+    FilterBox = new QComboBox;
+    FilterBox->setObjectName(QStringLiteral("FilterBox"));
+    FilterBox->addItems({QStringLiteral("全部"), QStringLiteral("超挖"), QStringLiteral("欠挖"),
+                         QStringLiteral("超出断面"), QStringLiteral("计算失败"), QStringLiteral("超限")});
+    auto *filterLabel = new QLabel(QStringLiteral("显示(&F)"));
+    filterLabel->setBuddy(FilterBox);
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(FilterBox);
+    filterRow->addStretch(1);
+    resultsLayout->addLayout(filterRow);
+    ResultView = new QTableView;
+    ResultView->setObjectName(QStringLiteral("ResultView"));
+    ResultView->setModel(m_filter);
+    ResultView->setSortingEnabled(true);
+    ResultView->sortByColumn(ScanResultModel::Line, Qt::AscendingOrder);
+    ResultView->verticalHeader()->setDefaultSectionSize(22);
+    ResultView->verticalHeader()->hide();
+    ResultView->horizontalHeader()->setStretchLastSection(true);
+    ResultView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    resultsLayout->addWidget(ResultView);
+    Tabs->addTab(resultsPage, QStringLiteral("计算结果"));
+
+    auto *sectionPage = new QWidget;
+    auto *sectionLayout = new QVBoxLayout(sectionPage);
+    auto *bandRow = new QHBoxLayout;
+    PreviousButton = Button(QStringLiteral("PreviousButton"), QStringLiteral("< 上一断面(&P)"));
+    NextButton = Button(QStringLiteral("NextButton"), QStringLiteral("下一断面 >(&N)"));
+    BandBox = new QComboBox;
+    BandBox->setObjectName(QStringLiteral("BandBox"));
+    BandBox->setMinimumContentsLength(30);
+    auto *bandLabel = new QLabel(QStringLiteral("断面(&D)"));
+    bandLabel->setBuddy(BandBox);
+    bandRow->addWidget(bandLabel);
+    bandRow->addWidget(BandBox, 1);
+    bandRow->addWidget(PreviousButton);
+    bandRow->addWidget(NextButton);
+    sectionLayout->addLayout(bandRow);
+    Plot = new SectionPlot;
+    Chart = new StationChart;
+    auto *splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(Plot);
+    splitter->addWidget(Chart);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    sectionLayout->addWidget(splitter, 1);
+    Tabs->addTab(sectionPage, QStringLiteral("断面图"));
+
+    StatisticsView = new QTableView;
+    StatisticsView->setObjectName(QStringLiteral("StatisticsView"));
+    StatisticsView->setModel(m_statisticsModel);
+    StatisticsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StatisticsView->verticalHeader()->hide();
+    StatisticsView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    Tabs->addTab(StatisticsView, QStringLiteral("分段统计"));
+
+    BadLineList = new QPlainTextEdit;
+    BadLineList->setObjectName(QStringLiteral("BadLineList"));
+    BadLineList->setReadOnly(true);
+    Tabs->addTab(BadLineList, QStringLiteral("坏行"));
+    top->addWidget(Tabs, 1);
+
+    auto *exportRow = new QHBoxLayout;
+    ExcelButton = Button(QStringLiteral("ExcelButton"), QStringLiteral("导出Excel(&E)"));
+    PdfButton = Button(QStringLiteral("PdfButton"), QStringLiteral("导出PDF报告"));
+    DxfButton = Button(QStringLiteral("DxfButton"), QStringLiteral("导出DXF"));
+    exportRow->addStretch(1);
+    exportRow->addWidget(ExcelButton);
+    exportRow->addWidget(PdfButton);
+    exportRow->addWidget(DxfButton);
+    top->addLayout(exportRow);
+    setCentralWidget(central);
+
+    connect(OpenButton, &QPushButton::clicked, this, &TFormscan::OpenClick);
+    connect(RunButton, &QPushButton::clicked, this, &TFormscan::RunClick);
+    connect(CancelButton, &QPushButton::clicked, this, &TFormscan::CancelClick);
+    connect(ExcelButton, &QPushButton::clicked, this, &TFormscan::ExcelClick);
+    connect(PdfButton, &QPushButton::clicked, this, &TFormscan::PdfClick);
+    connect(DxfButton, &QPushButton::clicked, this, &TFormscan::DxfClick);
+    connect(PreviousButton, &QPushButton::clicked, this, &TFormscan::PreviousClick);
+    connect(NextButton, &QPushButton::clicked, this, &TFormscan::NextClick);
+    connect(m_timer, &QTimer::timeout, this, &TFormscan::pollProgress);
+    connect(SeparatorBox, &QComboBox::currentIndexChanged, this, &TFormscan::refreshPreviewTable);
+    for (QSpinBox *s : {NameColumn, XColumn, YColumn, ZColumn, SkipLines})
+        connect(s, &QSpinBox::valueChanged, this, &TFormscan::refreshPreviewTable);
+    for (QDoubleSpinBox *s : {UnderTolerance, OverAllowance, BandWidth})
+        connect(s, &QDoubleSpinBox::valueChanged, this, &TFormscan::toleranceChanged);
+    connect(FilterBox, &QComboBox::currentIndexChanged, this,
+            [this](int i) { m_filter->setShow(static_cast<ScanFilterModel::Show>(i)); });
+    connect(BandBox, &QComboBox::currentIndexChanged, this, &TFormscan::showBand);
+    showFormat(survey::ScanFormat{});
+}
+
+survey::ScanFormat TFormscan::currentFormat() const
+{
+    survey::ScanFormat f;
+    f.separator = kSeparators[std::max(0, SeparatorBox->currentIndex())];
+    f.columns = {NameColumn->value() - 1, XColumn->value() - 1, YColumn->value() - 1, ZColumn->value() - 1};
+    f.skipLines = SkipLines->value();
+    return f;
+}
+
+void TFormscan::showFormat(const survey::ScanFormat &f)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kSeparators)); ++i)
+        if (kSeparators[i] == f.separator)
+            SeparatorBox->setCurrentIndex(i);
+    NameColumn->setValue(f.columns.name + 1);
+    XColumn->setValue(f.columns.x + 1);
+    YColumn->setValue(f.columns.y + 1);
+    ZColumn->setValue(f.columns.z + 1);
+    SkipLines->setValue(f.skipLines);
+    refreshPreviewTable();
+}
+
+void TFormscan::refreshPreviewTable()
+{
+    const survey::ScanFormat f = currentFormat();
+    QList<QStringList> rows;
+    int columns = 0;
+    for (const QString &line : m_previewLines) {
+        rows.append(survey::SplitScanLine(line, f.separator));
+        columns = std::max(columns, static_cast<int>(rows.back().size()));
+    }
+    PreviewTable->clear();
+    PreviewTable->setRowCount(static_cast<int>(rows.size()));
+    PreviewTable->setColumnCount(columns);
+    QStringList header;
+    for (int c = 0; c < columns; ++c) {
+        QString h = QString::number(c + 1);
+        if (c == f.columns.name)
+            h += QStringLiteral(" 点名");
+        else if (c == f.columns.x)
+            h += QStringLiteral(" X");
+        else if (c == f.columns.y)
+            h += QStringLiteral(" Y");
+        else if (c == f.columns.z)
+            h += QStringLiteral(" Z");
+        header.append(h);
+    }
+    PreviewTable->setHorizontalHeaderLabels(header);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c) {
+            auto *item = new QTableWidgetItem(rows[r][c]);
+            if (r < f.skipLines)
+                item->setForeground(Qt::gray);
+            PreviewTable->setItem(r, c, item);
+        }
+    }
+}
+
+bool TFormscan::LoadFile(const QString &path)
+{
+    try {
+        m_bytes = survey::ReadPointFileBytes(path);
+    } catch (const survey::CalcError &e) {
+        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+        return false;
+    }
+    m_path = path;
+    m_previewLines = survey::PreviewLines(m_bytes, kPreviewLines);
+    FileLabel->setText(QStringLiteral("%1（%2 KB）").arg(QFileInfo(path).fileName()).arg(m_bytes.size() / 1024));
+    Preview->setPlainText(m_previewLines.join(QLatin1Char('\n')));
+    showFormat(survey::GuessScanFormat(m_previewLines));
+    StatusLabel->setText(QStringLiteral("已打开，请核对分隔符和列后按“计算”"));
+    return true;
+}
+
+void TFormscan::OpenClick()
+{
+    FileDialogOptions o;
+    o.filter = QStringLiteral("点文件 (*.csv *.txt *.dat *.pts *.xyz)|*.csv;*.txt;*.dat;*.pts;*.xyz|所有文件|*.*");
+    o.mustExist = true;
+    const QString path = m_dialogs.openFileName(this, o);
+    if (!path.isEmpty())
+        LoadFile(path);
+}
+
+void TFormscan::RunClick()
+{
+    if (m_worker)
+        return;
+    if (m_path.isEmpty()) {
+        m_dialogs.messageBox(this, QStringLiteral("请先打开点文件"), QStringLiteral("提示"));
+        return;
+    }
+    m_run = std::make_unique<Run>();
+    Run *run = m_run.get();
+    const QByteArray bytes = m_bytes;
+    const survey::ScanFormat format = currentFormat();
+    const survey::ScanTables tables{m_route.texts(), m_profile.texts(), m_section.texts()};
+    m_worker = QThread::create([run, bytes, format, tables] {
+        run->file = survey::ParseScanPoints(bytes, format, &run->readPerMille, &run->control.cancel);
+        if (run->file.cancelled)
+            return;
+        run->total = run->file.points.size();
+        run->checking = true;
+        run->results = survey::CheckScanPoints(tables, run->file.points, 0, &run->control);
+    });
+    connect(m_worker, &QThread::finished, this, &TFormscan::runFinished);
+    RunButton->setEnabled(false);
+    CancelButton->setEnabled(true);
+    OpenButton->setEnabled(false);
+    Progress->setValue(0);
+    StatusLabel->setText(QStringLiteral("正在读取点文件…"));
+    m_timer->start();
+    m_worker->start();
+}
+
+void TFormscan::CancelClick()
+{
+    if (m_run)
+        m_run->control.cancel = true;
+}
+
+void TFormscan::pollProgress()
+{
+    if (!m_run)
+        return;
+    if (!m_run->checking) {
+        Progress->setValue(m_run->readPerMille.load() * kReadingShare / kProgressMaximum);
+        return;
+    }
+    const std::size_t done = m_run->control.done.load();
+    const std::size_t total = std::max<std::size_t>(m_run->total, 1);
+    Progress->setValue(kReadingShare + static_cast<int>((kProgressMaximum - kReadingShare) * done / total));
+    StatusLabel->setText(QStringLiteral("正在计算 %1 / %2 点").arg(done).arg(m_run->total));
+}
+
+void TFormscan::runFinished()
+{
+    m_timer->stop();
+    m_worker->deleteLater();
+    m_worker = nullptr;
+    RunButton->setEnabled(true);
+    CancelButton->setEnabled(false);
+    OpenButton->setEnabled(true);
+    const bool cancelled = m_run->control.cancel.load();
+    m_badLines = std::move(m_run->file.badLines);
+    m_model->setResults(std::move(m_run->file.points), std::move(m_run->results));
+    m_run.reset();
+    m_outline = SampleOutline(m_section);
+
+    QStringList bad;
+    for (const survey::BadLine &b : m_badLines)
+        bad.append(QStringLiteral("第%1行：%2　　%3").arg(b.line).arg(b.why, b.text));
+    BadLineList->setPlainText(bad.join(QLatin1Char('\n')));
+    Tabs->setTabText(3, QStringLiteral("坏行 (%1)").arg(m_badLines.size()));
+    Progress->setValue(cancelled ? Progress->value() : kProgressMaximum);
+    refreshStatistics();
+    const survey::BandStatistics &t = m_statistics.total;
+    StatusLabel->setText(QStringLiteral("%1%2 点：超挖 %3，欠挖 %4，超出断面 %5，失败 %6，坏行 %7")
+                             .arg(cancelled ? QStringLiteral("已取消。") : QString())
+                             .arg(m_model->rowCount())
+                             .arg(t.over)
+                             .arg(t.under)
+                             .arg(m_statistics.outside)
+                             .arg(m_statistics.failed)
+                             .arg(m_badLines.size()));
+    if (!m_badLines.empty())
+        m_dialogs.messageBox(this,
+                             QStringLiteral("有 %1 行不是有效的点，已略过（第%2行起），见“坏行”页。")
+                                 .arg(m_badLines.size())
+                                 .arg(m_badLines.front().line),
+                             QStringLiteral("提示"));
+}
+
+void TFormscan::toleranceChanged()
+{
+    m_model->setTolerance({UnderTolerance->value() / kMillimetresPerMetre, OverAllowance->value() / kMillimetresPerMetre});
+    refreshStatistics();
+}
+
+void TFormscan::refreshStatistics()
+{
+    m_statistics = survey::ComputeScanStatistics(m_model->results(), m_model->tolerance(), BandWidth->value());
+    m_statisticsModel->clear();
+    m_statisticsModel->setHorizontalHeaderLabels(survey::ScanStatisticsHeader());
+    for (const QStringList &row : survey::ScanStatisticsRows(m_statistics)) {
+        QList<QStandardItem *> items;
+        for (const QString &text : row) {
+            auto *item = new QStandardItem(text);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            items.append(item);
+        }
+        m_statisticsModel->appendRow(items);
+    }
+    const int keep = std::max(0, BandBox->currentIndex());
+    {
+        const QSignalBlocker block(BandBox);
+        BandBox->clear();
+        for (const survey::BandStatistics &b : m_statistics.bands)
+            BandBox->addItem(QStringLiteral("%1 ～ %2　%3 点　超限 %4")
+                                 .arg(StationLabel(b.from), StationLabel(b.to))
+                                 .arg(b.count)
+                                 .arg(b.failing));
+        BandBox->setCurrentIndex(std::min(keep, BandBox->count() - 1));
+    }
+    showBand(BandBox->currentIndex());
+}
+
+void TFormscan::showBand(int index)
+{
+    StationChartData chart{m_statistics, m_model->tolerance(), 0, 0};
+    if (index >= 0 && index < static_cast<int>(m_statistics.bands.size())) {
+        const survey::BandStatistics &b = m_statistics.bands[static_cast<std::size_t>(index)];
+        Plot->setData(MakeSectionPlot(m_outline, m_model->results(), m_model->tolerance(), b));
+        chart.markedFrom = b.from;
+        chart.markedTo = b.to;
+    } else {
+        Plot->setData({});
+    }
+    Chart->setData(chart);
+    PreviousButton->setEnabled(index > 0);
+    NextButton->setEnabled(index >= 0 && index + 1 < BandBox->count());
+}
+
+void TFormscan::PreviousClick() { BandBox->setCurrentIndex(std::max(0, BandBox->currentIndex() - 1)); }
+
+void TFormscan::NextClick() { BandBox->setCurrentIndex(std::min(BandBox->count() - 1, BandBox->currentIndex() + 1)); }
+
+QString TFormscan::saveName(const QString &filter, const QString &suffix)
+{
+    if (m_model->rowCount() == 0) {
+        m_dialogs.messageBox(this, QStringLiteral("尚无计算结果"), QStringLiteral("提示"));
+        return {};
+    }
+    FileDialogOptions o;
+    o.filter = filter;
+    o.defaultSuffix = suffix;
+    o.proposedName = QFileInfo(m_path).completeBaseName() + QStringLiteral("_超欠挖");
+    o.confirmOverwrite = true;
+    return m_dialogs.saveFileName(this, o);
+}
+
+void TFormscan::ExcelClick()
+{
+    const QString path = saveName(QStringLiteral("Excel 工作簿 (*.xlsx)|*.xlsx"), QStringLiteral("xlsx"));
+    if (path.isEmpty())
+        return;
+    try {
+        WriteScanWorkbook({QFileInfo(m_path).fileName(), &m_model->points(), &m_model->results(), &m_badLines,
+                           m_model->tolerance(), m_statistics, BandWidth->value(), m_outline},
+                          path);
+    } catch (const survey::CalcError &e) {
+        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+    }
+}
+
+void TFormscan::PdfClick()
+{
+    const QString path = saveName(QStringLiteral("PDF 文件 (*.pdf)|*.pdf"), QStringLiteral("pdf"));
+    if (path.isEmpty())
+        return;
+    try {
+        WriteScanPdf({QFileInfo(m_path).fileName(), &m_model->points(), &m_model->results(), &m_badLines,
+                      m_model->tolerance(), m_statistics, BandWidth->value(), m_outline},
+                     path);
+    } catch (const survey::CalcError &e) {
+        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+    }
+}
+
+void TFormscan::DxfClick()
+{
+    const QString path = saveName(QStringLiteral("DXF 图形 (*.dxf)|*.dxf"), QStringLiteral("dxf"));
+    if (path.isEmpty())
+        return;
+    try {
+        WriteScanDxf(m_model->points(), m_model->results(), m_model->tolerance(), path);
+    } catch (const survey::CalcError &e) {
+        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+    }
+}

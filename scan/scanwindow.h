@@ -1,0 +1,126 @@
+#pragma once
+// The batch over/under-excavation check of a whole scan ("批量计算").
+//
+// Point file -> preview and choice of separator and columns -> read and
+// check on every core in a worker thread (progress bar, cancel) -> result
+// table (model, sortable, filtered by kind), statistics per station band,
+// section plot of one band at a time, chart along the tunnel -> report as
+// .xlsx, PDF and DXF. The route, profile and section are the main window's
+// element table, the profile window's table and the one-click window's
+// section table, copied as texts when a run starts, so editing them during a
+// run changes nothing of it.
+#include <QMainWindow>
+#include <QPointF>
+#include <memory>
+#include <vector>
+
+#include "core/scanpoints.h"
+#include "core/scanstats.h"
+
+class DialogService;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+class QThread;
+class QTimer;
+class ScanFilterModel;
+class ScanResultModel;
+class SectionPlot;
+class StationChart;
+
+namespace survey {
+class TextTable;
+}
+
+class TFormscan : public QMainWindow {
+    Q_OBJECT
+public:
+    TFormscan(DialogService &dialogs, const survey::TextTable &route, const survey::TextTable &profile,
+              const survey::TextTable &section, QWidget *parent = nullptr);
+    ~TFormscan() override;
+
+    bool Running() const { return m_worker != nullptr; }
+    const ScanResultModel &Results() const { return *m_model; }
+    const survey::ScanStatistics &Statistics() const { return m_statistics; }
+    const std::vector<survey::BadLine> &BadLines() const { return m_badLines; }
+
+    void OpenClick();    // "打开点文件"
+    void RunClick();     // "计算"
+    void CancelClick();  // "取消"
+    void ExcelClick();   // "导出Excel"
+    void PdfClick();     // "导出PDF"
+    void DxfClick();     // "导出DXF"
+    void PreviousClick(); // section plot: the band before
+    void NextClick();     // and the band after
+
+    // Loads a point file as the open command does (tests and the command line).
+    bool LoadFile(const QString &path);
+
+    QPushButton *OpenButton;
+    QLabel *FileLabel;
+    QPlainTextEdit *Preview;
+    QTableWidget *PreviewTable;
+    QComboBox *SeparatorBox;
+    QSpinBox *NameColumn;
+    QSpinBox *XColumn;
+    QSpinBox *YColumn;
+    QSpinBox *ZColumn;
+    QSpinBox *SkipLines;
+    QDoubleSpinBox *UnderTolerance; // mm
+    QDoubleSpinBox *OverAllowance;  // mm
+    QDoubleSpinBox *BandWidth;      // m
+    QPushButton *RunButton;
+    QPushButton *CancelButton;
+    QProgressBar *Progress;
+    QLabel *StatusLabel;
+    QTabWidget *Tabs;
+    QComboBox *FilterBox;
+    QTableView *ResultView;
+    QComboBox *BandBox;
+    QPushButton *PreviousButton;
+    QPushButton *NextButton;
+    SectionPlot *Plot;
+    StationChart *Chart;
+    QTableView *StatisticsView;
+    QPlainTextEdit *BadLineList;
+    QPushButton *ExcelButton;
+    QPushButton *PdfButton;
+    QPushButton *DxfButton;
+
+private:
+    struct Run;
+    void buildControls();
+    survey::ScanFormat currentFormat() const;
+    void showFormat(const survey::ScanFormat &format);
+    void refreshPreviewTable();
+    void pollProgress();
+    void runFinished();
+    void toleranceChanged();
+    void refreshStatistics();
+    void showBand(int index);
+    QString saveName(const QString &filter, const QString &suffix);
+
+    DialogService &m_dialogs;
+    const survey::TextTable &m_route;
+    const survey::TextTable &m_profile;
+    const survey::TextTable &m_section;
+    QString m_path;
+    QByteArray m_bytes;
+    QStringList m_previewLines;
+    std::unique_ptr<Run> m_run;
+    QThread *m_worker = nullptr;
+    QTimer *m_timer;
+    ScanResultModel *m_model;
+    ScanFilterModel *m_filter;
+    class QStandardItemModel *m_statisticsModel;
+    std::vector<survey::BadLine> m_badLines;
+    survey::ScanStatistics m_statistics;
+    QList<QPointF> m_outline;
+};

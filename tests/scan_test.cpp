@@ -1,0 +1,243 @@
+// Batch checks of a tunnel scan: the point file reader, the typed verdicts,
+// the run over all cores and the statistics per station band.
+#include "scanfixture.h"
+
+#include "core/calcerror.h"
+#include "core/exampletables.h"
+#include "core/scanbatch.h"
+#include "core/scanpoints.h"
+#include "core/scanstats.h"
+#include "core/texttable.h"
+
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <map>
+
+using namespace survey;
+
+TEST(ScanPoints, SplitsEachSeparator)
+{
+    const struct { const char *name; const char *line; ScanSeparator sep; QStringList fields; } cases[] = {
+        {"comma, blanks trimmed", " P1 , 1.5,2 ,3", ScanSeparator::Comma, {"P1", "1.5", "2", "3"}},
+        {"comma, empty name kept", ",1,2,3", ScanSeparator::Comma, {"", "1", "2", "3"}},
+        {"quoted field", "\"P 1\",1,2,3", ScanSeparator::Comma, {"P 1", "1", "2", "3"}},
+        {"blank runs merge", "  P1 \t 1   2\t3  ", ScanSeparator::Blanks, {"P1", "1", "2", "3"}},
+        {"tab keeps inner spaces", "P 1\t1\t2\t3", ScanSeparator::Tab, {"P 1", "1", "2", "3"}},
+        {"semicolon", "1;2;3", ScanSeparator::Semicolon, {"1", "2", "3"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SplitScanLine(QString::fromUtf8(c.line), c.sep), c.fields) << c.name;
+}
+
+TEST(ScanPoints, GuessesSeparatorColumnsAndHeader)
+{
+    const struct { const char *name; QStringList lines; ScanSeparator sep; int nameColumn; int skip; } cases[] = {
+        {"name,X,Y,Z", {"P1,1,2,3", "P2,1,2,3"}, ScanSeparator::Comma, 0, 0},
+        {"X Y Z", {"1 2 3", "1 2 3"}, ScanSeparator::Blanks, -1, 0},
+        {"tab with header", {"点名\tX\tY\tZ", "P1\t1\t2\t3"}, ScanSeparator::Tab, 0, 1},
+        {"semicolon X;Y;Z", {"", "1;2;3"}, ScanSeparator::Semicolon, -1, 0},
+    };
+    for (const auto &c : cases) {
+        const ScanFormat f = GuessScanFormat(c.lines);
+        EXPECT_EQ(f.separator, c.sep) << c.name;
+        EXPECT_EQ(f.columns.name, c.nameColumn) << c.name;
+        EXPECT_EQ(f.skipLines, c.skip) << c.name;
+    }
+}
+
+TEST(ScanPoints, BadLinesAreListedAndNothingElseIsLost)
+{
+    const QString text = QStringLiteral("点名,X,Y,Z\n"
+                                        "断面1,3404474.517,38598085.063,286.5\r\n"
+                                        "\n"
+                                        "P2,3404475.1,38598086\n"
+                                        "P3,3404476.2,38598O87.5,287\n"
+                                        ",3404477,38598088,288.25\n"
+                                        "P5,3404478,38598089,289");
+    QStringEncoder gb("GB18030");
+    const QByteArray bytes = gb.encode(text);
+    ScanFormat f;
+    f.skipLines = 1;
+    const ScanPointFile file = ParseScanPoints(bytes, f);
+    ASSERT_EQ(file.points.size(), 3u);
+    EXPECT_EQ(file.points[0].name, QStringLiteral("断面1"));
+    EXPECT_EQ(file.points[0].line, 2);
+    EXPECT_DOUBLE_EQ(file.points[0].x, 3404474.517);
+    EXPECT_DOUBLE_EQ(file.points[0].y, 38598085.063);
+    EXPECT_EQ(file.points[1].name, QString());
+    EXPECT_DOUBLE_EQ(file.points[1].z, 288.25);
+    EXPECT_EQ(file.points[2].line, 7);
+    ASSERT_EQ(file.badLines.size(), 2u);
+    EXPECT_EQ(file.badLines[0].line, 4);
+    EXPECT_TRUE(file.badLines[0].why.contains(QStringLiteral("需要4个"))) << file.badLines[0].why.toStdString();
+    EXPECT_EQ(file.badLines[1].line, 5);
+    EXPECT_EQ(file.badLines[1].text, QStringLiteral("P3,3404476.2,38598O87.5,287"));
+    EXPECT_TRUE(file.badLines[1].why.contains(QStringLiteral("'38598O87.5'")));
+}
+
+TEST(ScanPoints, DecodingRule)
+{
+    const QString name = QStringLiteral("拱顶");
+    EXPECT_EQ(DecodePointFileText("\xEF\xBB\xBF" + name.toUtf8()), name);
+    EXPECT_EQ(DecodePointFileText(name.toUtf8()), name);
+    QStringEncoder gb("GB18030");
+    EXPECT_EQ(DecodePointFileText(gb.encode(name)), name);
+}
+
+class ScanRun : public ::testing::Test {
+protected:
+    static ScanTables ExampleTables()
+    {
+        return {MakeExampleElementTable()->texts(), MakeExampleProfileTable()->texts(),
+                MakeExampleSectionTable()->texts()};
+    }
+};
+
+// Every point of a generated scan comes back with its amount to the
+// millimetre, its verdict and its station; one thread and two agree exactly.
+TEST_F(ScanRun, KnownOverAndUnderBreakComeBack)
+{
+    // 25 stations from 5 m to 245 m over the straight, both transitions and
+    // the arc, 40 points each. The last element (a left-hand transition from
+    // 259.14 m) is left out: there the route search itself misses the
+    // perpendicular of points more than about 4 m right of the route and
+    // calls them off the line, before the section is reached.
+    const auto known = scanfixture::MakeScan(5.0, 10.0, 25, 40);
+    const ScanPointFile file = ParseScanPoints(scanfixture::ToCsv(known), ScanFormat{});
+    ASSERT_TRUE(file.badLines.empty());
+    ASSERT_EQ(file.points.size(), known.size());
+
+    ScanRunControl control;
+    const std::vector<ScanResult> results = CheckScanPoints(ExampleTables(), file.points, 2, &control);
+    EXPECT_EQ(control.done.load(), known.size());
+    ASSERT_EQ(results.size(), known.size());
+    // To the millimetre: the chain rounds every amount to whole millimetres.
+    constexpr double kMillimetre = 0.001 + 1e-9;
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        const ScanResult &r = results[i];
+        ASSERT_TRUE(r.checked()) << known[i].name.toStdString() << ' ' << r.failure.toStdString();
+        EXPECT_EQ(r.verdict, known[i].amount > 0 ? ScanVerdict::Over : ScanVerdict::Under) << i;
+        EXPECT_NEAR(r.amount, known[i].amount, kMillimetre) << known[i].name.toStdString();
+        EXPECT_NEAR(r.station, known[i].station, kMillimetre) << known[i].name.toStdString();
+    }
+
+    // One thread gives the very same numbers (a sample keeps the test short).
+    constexpr std::size_t kSample = 160;
+    const std::vector<ScanPoint> sample(file.points.begin(), file.points.begin() + kSample);
+    const std::vector<ScanResult> single = CheckScanPoints(ExampleTables(), sample, 1);
+    for (std::size_t i = 0; i < kSample; ++i) {
+        EXPECT_EQ(single[i].amount, results[i].amount) << i;
+        EXPECT_EQ(single[i].station, results[i].station) << i;
+    }
+}
+
+TEST_F(ScanRun, StatisticsPerBandMatchTheKnownAmounts)
+{
+    const auto known = scanfixture::MakeScan(10.5, 30.0, 8, 33);
+    std::vector<ScanPoint> points;
+    for (const auto &k : known)
+        points.push_back({0, k.name, k.x, k.y, k.z});
+    const std::vector<ScanResult> results = CheckScanPoints(ExampleTables(), points);
+    const ScanTolerance tolerance{0.010, 0.100};
+    const ScanStatistics s = ComputeScanStatistics(results, tolerance, 20.0);
+    constexpr double kMillimetre = 0.001 + 1e-9;
+
+    struct Expected { int count = 0, over = 0, failing = 0; double maxOver = 0, maxUnder = 0, sum = 0; };
+    std::map<int, Expected> expected;
+    for (const auto &k : known) {
+        Expected &e = expected[static_cast<int>(std::floor(k.station / 20.0 + 0.5))];
+        ++e.count;
+        e.sum += k.amount;
+        if (k.amount > 0) {
+            ++e.over;
+            e.maxOver = std::max(e.maxOver, k.amount);
+        }
+        e.maxUnder = std::max(e.maxUnder, -k.amount);
+        if (k.amount > tolerance.overAllowance || -k.amount > tolerance.underTolerance)
+            ++e.failing;
+    }
+    ASSERT_EQ(s.bands.size(), expected.size());
+    int i = 0;
+    for (const auto &[k, e] : expected) {
+        const BandStatistics &b = s.bands[static_cast<std::size_t>(i++)];
+        EXPECT_DOUBLE_EQ(b.from, k * 20.0 - 10.0);
+        EXPECT_DOUBLE_EQ(b.to, k * 20.0 + 10.0);
+        EXPECT_EQ(b.count, e.count);
+        EXPECT_EQ(b.over, e.over);
+        EXPECT_EQ(b.under, e.count - e.over);
+        EXPECT_EQ(b.failing, e.failing);
+        EXPECT_NEAR(b.maxOver, e.maxOver, kMillimetre);
+        EXPECT_NEAR(b.maxUnder, e.maxUnder, kMillimetre);
+        EXPECT_NEAR(b.mean, e.sum / e.count, kMillimetre);
+        EXPECT_NEAR(results[static_cast<std::size_t>(b.worstOver)].amount, e.maxOver, kMillimetre);
+    }
+    EXPECT_EQ(s.total.count, static_cast<int>(known.size()));
+    EXPECT_EQ(s.outside + s.failed, 0);
+}
+
+TEST_F(ScanRun, FailedAndOutsidePointsAreKeptInPlace)
+{
+    // 10 m right of the route and 5 m below the base point: beyond the
+    // outline's right foot, so no perpendicular meets the outline.
+    const auto routeTable = MakeExampleElementTable();
+    const StakePoint c = *Alignment(*routeTable).pointAt(100);
+    const double right = (c.azimuth + 90.0) * std::numbers::pi / 180.0;
+    const double z0 = ElevationAtStation(*MakeExampleProfileTable(), 100).value;
+    std::vector<ScanPoint> points = {
+        {1, "far beyond the route", 0, 0, 0},
+        {2, "below the foot", c.X + 10 * std::cos(right), c.Y + 10 * std::sin(right), z0 - 5},
+    };
+    const auto known = scanfixture::MakeScan(100, 1, 1, 2);
+    points.push_back({3, known[0].name, known[0].x, known[0].y, known[0].z});
+    const std::vector<ScanResult> r = CheckScanPoints(ExampleTables(), points, 2);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].verdict, ScanVerdict::Failed);
+    EXPECT_EQ(r[0].failure, QStringLiteral("点不在线路范围内"));
+    EXPECT_EQ(r[1].verdict, ScanVerdict::Outside);
+    EXPECT_EQ(r[2].verdict, known[0].amount > 0 ? ScanVerdict::Over : ScanVerdict::Under);
+
+    const ScanStatistics s = ComputeScanStatistics(r, ScanTolerance{});
+    EXPECT_EQ(s.failed + s.outside, 2);
+    EXPECT_EQ(s.total.count, 1);
+    EXPECT_THROW(ComputeScanStatistics(r, ScanTolerance{}, 0), CalcError);
+}
+
+TEST_F(ScanRun, CancelLeavesTheRestUnchecked)
+{
+    const auto known = scanfixture::MakeScan(50, 1, 2, 10);
+    std::vector<ScanPoint> points;
+    for (const auto &k : known)
+        points.push_back({0, k.name, k.x, k.y, k.z});
+    ScanRunControl control;
+    control.cancel = true;
+    const std::vector<ScanResult> r = CheckScanPoints(ExampleTables(), points, 2, &control);
+    ASSERT_EQ(r.size(), points.size());
+    EXPECT_EQ(control.done.load(), 0u);
+    EXPECT_EQ(r.back().verdict, ScanVerdict::Failed);
+    EXPECT_EQ(r.back().failure, QStringLiteral("已取消"));
+}
+
+TEST(ScanTolerance, ClassifiesAtTheLimits)
+{
+    const ScanTolerance t{0.010, 0.100};
+    const struct { const char *name; ScanVerdict v; double amount; ToleranceClass expected; } cases[] = {
+        {"over at the allowance", ScanVerdict::Over, 0.100, ToleranceClass::Pass},
+        {"over a millimetre beyond", ScanVerdict::Over, 0.101, ToleranceClass::Fail},
+        {"under at the tolerance", ScanVerdict::Under, -0.010, ToleranceClass::Pass},
+        {"under beyond", ScanVerdict::Under, -0.011, ToleranceClass::Fail},
+        {"on the outline", ScanVerdict::Under, 0, ToleranceClass::Pass},
+        {"outside", ScanVerdict::Outside, 0, ToleranceClass::NotJudged},
+        {"failed", ScanVerdict::Failed, 0, ToleranceClass::NotJudged},
+    };
+    for (const auto &c : cases) {
+        ScanResult r;
+        r.verdict = c.v;
+        r.amount = c.amount;
+        EXPECT_EQ(ClassifyScanResult(r, t), c.expected) << c.name;
+    }
+    ScanResult under;
+    under.verdict = ScanVerdict::Under;
+    under.amount = -0.001;
+    EXPECT_EQ(ClassifyScanResult(under, ScanTolerance{}), ToleranceClass::Fail);
+}
