@@ -228,7 +228,7 @@ QString HelpText()
         "  surveycalc-cli elevation  [--profile FILE] (--station S ... | --from A --to B --interval D)\n"
         "                            [--out FILE.csv|FILE.xlsx]\n"
         "  surveycalc-cli excavation [--elements FILE] [--profile FILE] [--section FILE] --points FILE|-\n"
-        "                            [--out FILE.csv|FILE.xlsx] [--jobs N]
+        "                            [--out FILE.csv|FILE.xlsx] [--jobs N]\n"
         "                            [--summary [--under-tolerance MM] [--over-allowance MM] [--band M]]\n"
         "  surveycalc-cli import     FILE.xml [--alignment NAME] --elements-out F.txt [--profile-out F.ini]\n"
         "                            [--stations k|m]\n"
@@ -248,7 +248,7 @@ QString HelpText()
         "  excavation  over/under-excavation of measured tunnel points against the section outline.\n"
         "              inverse and excavation compute the points on N threads (--jobs, default every\n"
         "              core); the rows come out in the order of the points whatever N is.\n"
-        "        "              --summary writes, in place of the points, one row per station band of --band M\n"
+        "              --summary writes, in place of the points, one row per station band of --band M\n"
         "              metres (default 1) and a last row for all points: counts, largest over-break and\n"
         "              under-break, mean (metres) and the points beyond the tolerance: under-break over\n"
         "              --under-tolerance MM (default 0) or over-break over --over-allowance MM (default 100).\n"

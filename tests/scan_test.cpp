@@ -98,12 +98,11 @@ protected:
 // millimetre, its verdict and its station; one thread and two agree exactly.
 TEST_F(ScanRun, KnownOverAndUnderBreakComeBack)
 {
-    // 25 stations from 5 m to 245 m over the straight, both transitions and
-    // the arc, 40 points each. The last element (a left-hand transition from
-    // 259.14 m) is left out: there the route search itself misses the
-    // perpendicular of points more than about 4 m right of the route and
-    // calls them off the line, before the section is reached.
-    const auto known = scanfixture::MakeScan(5.0, 10.0, 25, 40);
+    // 35 stations from 5 m to 345 m over every element of the route, 40
+    // points each; on the last one (a left-hand transition from 259.14 m)
+    // the route's foot lies a few millimetres before the true station for
+    // points far right of the route, which must not make them off the line.
+    const auto known = scanfixture::MakeScan(5.0, 10.0, 35, 40);
     const ScanPointFile file = ParseScanPoints(scanfixture::ToCsv(known), ScanFormat{});
     ASSERT_TRUE(file.badLines.empty());
     ASSERT_EQ(file.points.size(), known.size());
@@ -178,15 +177,15 @@ TEST_F(ScanRun, StatisticsPerBandMatchTheKnownAmounts)
 
 TEST_F(ScanRun, FailedAndOutsidePointsAreKeptInPlace)
 {
-    // 10 m right of the route and 5 m below the base point: beyond the
-    // outline's right foot, so no perpendicular meets the outline.
+    // On the centre line, 20 m below the base point: the nearest point of the
+    // outline is its right foot, the start of the outline, and no
+    // perpendicular meets the outline there.
     const auto routeTable = MakeExampleElementTable();
     const StakePoint c = *Alignment(*routeTable).pointAt(100);
-    const double right = (c.azimuth + 90.0) * std::numbers::pi / 180.0;
     const double z0 = ElevationAtStation(*MakeExampleProfileTable(), 100).value;
     std::vector<ScanPoint> points = {
         {1, "far beyond the route", 0, 0, 0},
-        {2, "below the foot", c.X + 10 * std::cos(right), c.Y + 10 * std::sin(right), z0 - 5},
+        {2, "far below the invert", c.X, c.Y, z0 - 20},
     };
     const auto known = scanfixture::MakeScan(100, 1, 1, 2);
     points.push_back({3, known[0].name, known[0].x, known[0].y, known[0].z});

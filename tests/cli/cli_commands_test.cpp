@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 
 #include <QStringEncoder>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -273,6 +272,8 @@ TEST(CliJobs, RowsAndMessagesAreTheSameForOneAndSeveralThreads)
             EXPECT_EQ(r->err, one.err) << command;
         }
     }
+}
+
 // --summary: the band statistics of a scan with known amounts, with the
 // tolerance and band options passed through, equal to what the core counts.
 TEST(CliExcavation, SummaryIsTheBandStatistics)
