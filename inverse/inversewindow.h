@@ -53,4 +53,5 @@ private:
     void button1Clicked();
 
     DialogService &m_dialogs;
+    bool m_searching = false; // Button1Click runs (it lets events run between trials)
 };
