@@ -14,11 +14,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/exampletables.h"
 #include "core/gridfile.h"
+#include "core/texttable.h"
 
 namespace {
 
