@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/busyguard.h"
+#include "app/cancelkey.h"
 #include "app/clicklabel.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
@@ -344,8 +345,14 @@ void TForm1::Button2Click()
             throw survey::CalcError(kInputErrorText);
         Gauge1->setRange(0, static_cast<int>(count - 1));
 
+        const CancelKey cancel;
         for (std::int64_t k = 0; k < count; ++k) {
             QCoreApplication::processEvents();
+            if (cancel.pressed()) { // the rows written so far stay
+                Gauge1->hide();
+                m_dialogs.message(CancelledText);
+                return;
+            }
             const double station = survey::StationAt(first, interval, k);
             const int r = static_cast<int>(k + 2);
             if (FindElement(station) == 0) {

@@ -15,7 +15,12 @@ constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 ElementOffset Integrate(double a, double l, double L, double Re, double Rs, IntegrationTrace *trace)
 {
     const double C = checkedDivide(checkedDivide(1.0, Re) - checkedDivide(1.0, Rs), L);
-    const double a0 = a * kDegToRad;
+    // The tangent's start direction taken within one turn: cos and sin are
+    // periodic, and at an azimuth such as 1.8e17 degrees the angle's own
+    // rounding (half a radian) would swallow the turning along the element
+    // and leave the integration to its attempt cap. Identical for azimuths
+    // within (-360, 360).
+    const double a0 = std::fmod(a, 360.0) * kDegToRad;
     auto theta = [&](double t) { return a0 + t / Rs + C * t * t / 2.0; };
 
     double px = 0;

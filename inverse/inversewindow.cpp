@@ -1,5 +1,6 @@
 #include "inverse/inversewindow.h"
 #include "app/busyguard.h"
+#include "app/cancelkey.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
 #include "app/mainwindow.h"
@@ -114,14 +115,17 @@ void TForm3::Button1Click()
 
     Button1->setText(kBusyCaption);
     IdleRestorer restore(Button1, Gauge1);
+    // Esc stops the search; the stop reaches the error report like any failure, the results untouched.
+    const CancelKey cancel;
     survey::InverseHooks hooks;
-    hooks.progress = [this](int position, int maximum) {
+    hooks.progress = [this, &cancel](int position, int maximum) {
         if (Gauge1->maximum() != maximum || Gauge1->isHidden()) {
             Gauge1->setRange(0, maximum);
             Gauge1->show();
         }
         Gauge1->setValue(position);
         QCoreApplication::processEvents();
+        cancel.throwIfPressed();
     };
     hooks.elevation = [](double station) {
         survey::ElevationResult r;

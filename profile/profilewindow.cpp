@@ -1,5 +1,6 @@
 #include "profile/profilewindow.h"
 #include "app/busyguard.h"
+#include "app/cancelkey.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
 #include "app/parametertable.h"
@@ -218,8 +219,14 @@ void TForm4::Button4Click()
         Gauge1->setValue(0);
         Gauge1->show();
 
+        const CancelKey cancel;
         for (std::int64_t k = 0; k < count; ++k) {
             QCoreApplication::processEvents();
+            if (cancel.pressed()) { // the rows written so far stay
+                Gauge1->hide();
+                m_dialogs.message(CancelledText);
+                return;
+            }
             const double station = survey::StationAt(first, interval, k);
             const int r = static_cast<int>(k + 2);
             automation::ExcelPutCell(m_excel, m_dialogs, survey::FormatGeneral(station), r, 1);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <numbers>
 
@@ -152,4 +153,19 @@ TEST(HostileInput, NumberTextsReadBackOrTheValueIsRefused)
         double back = 0;
         EXPECT_TRUE(TryParseNumber(text, back)) << text.toStdString();
     }
+}
+
+TEST(HostileInput, HugeStartAzimuthIntegratesLikeItsAngleWithinOneTurn)
+{
+    // At 1.8e17 degrees the angle's own rounding (half a radian) once left
+    // every point to the integration's attempt cap, minutes a search (found
+    // by fuzzing the inverse search).
+    const auto table = LoadElements("transition_azimuth_1.8e17.txt");
+    const Tinput far = ReadElement(*table, 1);
+    Tinput near = far;
+    near.startAzimuth = std::fmod(far.startAzimuth, 360.0);
+    const StakePoint p = ElementPoint(far, 250);
+    const StakePoint q = ElementPoint(near, 250);
+    EXPECT_EQ(p.X, q.X);
+    EXPECT_EQ(p.Y, q.Y);
 }

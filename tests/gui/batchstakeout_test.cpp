@@ -9,6 +9,7 @@
 #include "core/numberformat.h"
 #include "core/texttable.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -305,6 +306,33 @@ TEST_F(ElevationBatchTest, BrokenTableGivesZeroPerStation)
     EXPECT_EQ(dialogs.texts(), (QStringList{"输入数据错误", "输入数据错误", "输入数据错误", "批量计算高程完成"}));
     EXPECT_EQ(spreadsheet.cell(4, 1), QStringLiteral("20"));
     EXPECT_EQ(spreadsheet.cell(4, 2), QStringLiteral("0"));
+}
+
+// Esc during a batch stops it after the rows already written.
+void PressEscIn(QWidget *window)
+{
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+}
+
+TEST_F(BatchStakeOutTest, EscStopsTheBatch)
+{
+    PressEscIn(Form1);
+    Form1->Button2->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("计算已取消")});
+    EXPECT_EQ(DataRows(spreadsheet), 0);
+    EXPECT_TRUE(Form1->Gauge1->isHidden());
+    // Outside a batch Esc changes nothing: the next batch runs through.
+    dialogs.clear();
+    Form1->Button2->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{kDone});
+}
+
+TEST_F(ElevationBatchTest, EscStopsTheBatch)
+{
+    PressEscIn(Form4);
+    Form4->Button4->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("计算已取消")});
+    EXPECT_EQ(DataRows(spreadsheet), 0);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -130,6 +131,17 @@ TEST_F(InverseWindowTest, BrokenProfileGivesElevationZero)
     Form3->Button1Click();
     EXPECT_EQ(dialogs.texts(), QStringList{"输入数据错误"});
     EXPECT_EQ(Results(), (QStringList{"120", "左边距=7", "404485.53", "598090.754", "0"}));
+}
+
+TEST_F(InverseWindowTest, EscStopsTheSearchLeavingTheResults)
+{
+    QCoreApplication::postEvent(Form3, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    Form3->Button1->click();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("error"));
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("计算已取消"));
+    EXPECT_EQ(Results(), kNotComputed);
+    EXPECT_TRUE(Form3->Gauge1->isHidden());
 }
 
 } // namespace

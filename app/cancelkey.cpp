@@ -1,0 +1,31 @@
+#include "app/cancelkey.h"
+
+#include "core/calcerror.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+CancelKey::CancelKey()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+CancelKey::~CancelKey()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void CancelKey::throwIfPressed() const
+{
+    if (m_pressed)
+        throw survey::CalcError(CancelledText);
+}
+
+bool CancelKey::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_pressed = true;
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
