@@ -147,3 +147,9 @@ QLineEdit *form::LabelledEdit(QWidget *parent, QLabel *&label, const QString &la
     label->setBuddy(edit);
     return edit;
 }
+
+void form::SetTabOrder(const QList<QWidget *> &order)
+{
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}

@@ -1,4 +1,5 @@
 #include "automation/csvfile.h"
+#include "core/messages.h"
 
 #include "automation/codepage936.h"
 
@@ -11,17 +12,6 @@
 namespace automation {
 
 namespace {
-
-QString Field(const QString &text, QChar separator)
-{
-    const bool quote = text.contains(separator) || text.contains(u'"') || text.contains(u'\n')
-                       || text.contains(u'\r') || text.startsWith(u' ') || text.endsWith(u' ');
-    if (!quote)
-        return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 QString DecodeText(const QByteArray &bytes)
 {
@@ -40,13 +30,24 @@ QString DecodeText(const QByteArray &bytes)
 
 } // namespace
 
+QString CsvField(const QString &text, QChar separator)
+{
+    const bool quote = text.contains(separator) || text.contains(u'"') || text.contains(u'\n')
+                       || text.contains(u'\r') || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
+    if (!quote)
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
 QString CsvRow(const QStringList &fields, QChar separator)
 {
     QString row;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             row += separator;
-        row += Field(fields[i], separator);
+        row += CsvField(fields[i], separator);
     }
     return row;
 }
@@ -63,8 +64,7 @@ void WriteCsv(const Worksheet &sheet, const QString &path, QChar separator)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write("\xEF\xBB\xBF") != 3 || file.write(text.toUtf8()) < 0
         || !file.commit())
-        throw AutomationError(QStringLiteral("无法保存文件“%1”：%2")
-                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw AutomationError(survey::CannotSaveFileText(path, file.errorString()));
 }
 
 QList<QStringList> ParseCsv(QStringView text, QChar separator)
@@ -121,8 +121,7 @@ std::unique_ptr<Workbook> ReadCsv(const QString &path, QChar separator)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AutomationError(QStringLiteral("无法读取文件“%1”：%2")
-                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw AutomationError(survey::CannotReadFileText(path, file.errorString()));
     const QList<QStringList> rows = ParseCsv(DecodeText(file.readAll()), separator);
 
     auto workbook = std::make_unique<Workbook>(QFileInfo(path).completeBaseName());

@@ -1,19 +1,16 @@
 #include "core/geometry.h"
 #include "core/calcerror.h"
 
+#include "core/angles.h"
+
 #include <cmath>
-#include <numbers>
 
 namespace survey {
-namespace {
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
-} // namespace
 
 ElementOffset IntegrateElement(double a, double l, double L, double Re, double Rs)
 {
     const double C = checkedDivide(checkedDivide(1.0, Re) - checkedDivide(1.0, Rs), L);
-    const double a0 = a * kDegToRad;
+    const double a0 = a * kRadiansPerDegree;
     auto theta = [&](double t) { return a0 + t / Rs + C * t * t / 2.0; };
 
     double px = 0;
@@ -43,7 +40,7 @@ ElementOffset IntegrateElement(double a, double l, double L, double Re, double R
     if (!settled)
         throw ConvergenceError(QStringLiteral("曲线积分未收敛：曲线元素过长或曲率过大"));
 
-    double alpha = checkedFinite(a + (l / Rs + C * l * l / 2.0) * kRadToDeg);
+    double alpha = checkedFinite(a + (l / Rs + C * l * l / 2.0) * kDegreesPerRadian);
     if (!(alpha >= 0))
         alpha += 360.0;
     if (alpha > 360.0)

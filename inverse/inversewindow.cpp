@@ -83,6 +83,7 @@ TForm3::TForm3(DialogService &dialogs, QWidget *parent)
     Gauge1 = form::Gauge(this, QStringLiteral("Gauge1"));
     form::Place(Gauge1, 8, 306, 288, 17);
 
+    m_result.texts = {kNotComputed, kNotComputed, kNotComputed, kNotComputed, kNotComputed};
     connect(Button1, &QPushButton::clicked, this, &TForm3::button1Clicked);
 }
 
@@ -121,7 +122,20 @@ void TForm3::Button1Click()
         r.value = Form4->ElevationAtStation(station);
         return r;
     };
-    const survey::InverseResult r = survey::InverseStation(elements, x, y, hooks);
+    showResult(survey::InverseStation(elements, x, y, hooks));
+}
+
+void TForm3::ShowResult(const QString &x, const QString &y, const survey::InverseResult &r)
+{
+    Edit1->setText(x);
+    Edit2->setText(y);
+    if (!r.emptyTable)
+        showResult(r);
+}
+
+void TForm3::showResult(const survey::InverseResult &r)
+{
+    m_result = r;
     Edit7->setText(r.texts.elevation);
     Edit4->setText(r.texts.offset);
     Edit3->setText(r.texts.station);

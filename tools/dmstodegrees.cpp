@@ -4,6 +4,7 @@
 #include "app/windows.h"
 
 #include "core/calcerror.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 
 #include <QLabel>
@@ -53,10 +54,9 @@ QString TForm5::DmsToDegreesText() const
         const double d = survey::ParseNumber(Edit1->text());
         const double m = survey::ParseNumber(Edit2->text());
         const double s = survey::ParseNumber(Edit3->text());
-        const double v = (d + m / 60) + s / 3600;
-        return survey::FormatGeneral(v);
+        return survey::FormatGeneral(survey::DmsToDegrees(d, m, s));
     } catch (const survey::CalcError &) {
-        return QStringLiteral("无效的输入");
+        return survey::InvalidInputText;
     }
 }
 

@@ -124,10 +124,8 @@ TForm8::TForm8(DialogService &dialogs, automation::Spreadsheet &excel, automatio
     memo.setColor(QPalette::Base, kLightGreen);
     Memo1->setPalette(memo);
 
-    const QList<QWidget *> order{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, SpinEdit5, CheckBox1, CheckBox2,
-                                 CheckBox3, SpinEdit6, Button1, Memo1};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    form::SetTabOrder({SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, SpinEdit5, CheckBox1, CheckBox2, CheckBox3,
+                       SpinEdit6, Button1, Memo1});
 
     connect(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm8::CheckBox1Click);

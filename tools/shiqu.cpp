@@ -82,9 +82,7 @@ TFormshiqu::TFormshiqu(DialogService &dialogs, automation::Spreadsheet &excel, a
     Label7->move(8, 304);
     Label7->adjustSize();
 
-    const QList<QWidget *> order{Edit3, Edit4, CheckBox1, Button1, ListBox1, Button2, Label7, Edit1, Edit2};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    form::SetTabOrder({Edit3, Edit4, CheckBox1, Button1, ListBox1, Button2, Label7, Edit1, Edit2});
 
     connect(Button1, &QPushButton::clicked, this, &TFormshiqu::button1Clicked);
     connect(Button2, &QPushButton::clicked, this, &TFormshiqu::button2Clicked);

@@ -1,15 +1,16 @@
 #pragma once
 // The one-click over/under-excavation window.
 //
-// Measured Xa, Ya, Za (Edit1-Edit3) -> the transform window's base-point and
-// transform commands (route inverse search, then section coordinates Xn, Yn)
-// -> the inverse-station window run on Xn, Yn with the section table standing
-// in for the main element table -> Edit4 "欠挖0.35" / "超挖0.35", Edit5 the
-// side and offset on the route, Edit6 the route station.
+// Measured Xa, Ya, Za (Edit1-Edit3) -> survey::RunExcavation over the main
+// element table, the profile and this window's section table -> Edit4
+// "欠挖0.35" / "超挖0.35", Edit5 the side and offset on the route, Edit6 the
+// route station. Each step reached is also shown where the user looks for it:
+// the base point and the section coordinates in the transform window, the last
+// search in the inverse-station window. A step that stops the chain shows the
+// message that window would show, then this command's own.
 //
-// The main element table is always put back exactly as it was (row count and
-// every text), also after a failure. A run cannot be started while another is
-// in progress: the compute button is disabled for the length of a run and the
+// No table is touched by a run. A run cannot be started while another is in
+// progress: the compute button is disabled for the length of a run and the
 // command refuses to re-enter.
 #include <QMainWindow>
 
@@ -26,6 +27,7 @@ class QPushButton;
 
 namespace survey {
 class TextTable;
+struct ExcavationResult;
 }
 
 class TForm6 : public QMainWindow {
@@ -71,15 +73,13 @@ public:
     QAction *N4;
 
 private:
-    // Puts the section table into the main element table, keeping a copy of it.
-    void SwapInSectionTable();
-    // Puts the kept copy back: row count and every text as before the swap.
-    void RestoreMainTable();
-    void runChain();
+    // Runs the chain; true when it ran to its end.
+    bool runChain();
+    // Shows in this and the other tunnel windows what the chain reached.
+    void showChain(const survey::ExcavationResult &r);
 
     DialogService &m_dialogs;
     survey::TextTable *m_table;
-    QList<QStringList> SavedMainTable;
     bool m_running = false;
     bool m_editSwitchUsed = false;
 };

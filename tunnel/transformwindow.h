@@ -7,8 +7,14 @@
 // the left). The base-point command fills Edit1-Edit3 and the side from the
 // inverse-station window run on the measured X, Y.
 //
-// The one-click window drives both commands without showing this window.
+// The one-click window runs the same chain in core and shows its steps here
+// with the Show... members, without showing this window.
 #include <QWidget>
+
+namespace survey {
+struct InverseResult;
+struct SectionTexts;
+}
 
 class DialogService;
 class ClickLabel;
@@ -36,6 +42,16 @@ public:
     bool Button3Click();
     void Label10Click();
     void Timer1Timer();
+
+    // Edit4-Edit6: the measured point.
+    void ShowMeasuredPoint(const QString &xa, const QString &ya, const QString &za);
+    // Edit1-Edit3 and the side list: the base point of a route search's
+    // result (its texts as they are; the side stays for a point off the route).
+    void ShowBasePoint(const survey::InverseResult &onRoute);
+    // Edit7, Edit8 and the caption "已经计算" of a transform that succeeded.
+    void ShowTransform(const survey::SectionTexts &t);
+    // The idle caption and the message of a transform that failed; results unchanged.
+    void ShowTransformFailed();
 
     int CaptionResetCountdown = 0;
 

@@ -3,6 +3,7 @@
 #include "app/dialogservice.h"
 #include "automation/csvfile.h"
 #include "automation/xlsxfile.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 
 #include <QAction>
@@ -357,7 +358,7 @@ bool WorkbookWindow::saveAsXlsx(Workbook *workbook, const QString &path)
     workbook->setFilePath(path);
     workbook->setName(QFileInfo(path).completeBaseName());
     workbook->setModified(false);
-    statusBar()->showMessage(QStringLiteral("已保存 %1").arg(QDir::toNativeSeparators(path)));
+    statusBar()->showMessage(survey::SavedFileText(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -383,7 +384,7 @@ bool WorkbookWindow::saveAsCsv(Workbook *workbook, const QString &path)
         showError(error.message());
         return false;
     }
-    statusBar()->showMessage(QStringLiteral("已保存 %1").arg(QDir::toNativeSeparators(path)));
+    statusBar()->showMessage(survey::SavedFileText(QDir::toNativeSeparators(path)));
     return true;
 }
 
