@@ -35,7 +35,7 @@ QString Run(QWidget *owner, const FileDialogOptions &o, QFileDialog::AcceptMode 
 
 void QtDialogService::message(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }
@@ -54,7 +54,7 @@ bool QtDialogService::question(QWidget *owner, const QString &text, const QStrin
 
 void QtDialogService::errorReport(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle, text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }

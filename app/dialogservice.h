@@ -8,6 +8,11 @@
 
 class QWidget;
 
+// The application's title: the main window's caption and the caption of the
+// plain messages. It is not the application's display name, which Qt would
+// append to every other window's title bar ("提示 — Velmorav8.0").
+inline const QString ApplicationTitle = QStringLiteral("Velmorav8.0");
+
 struct FileDialogOptions {
     QString filter;          // "*.txt|*.txt": pairs of description and pattern
     QString defaultSuffix;   // "txt", appended when the user types a name without one

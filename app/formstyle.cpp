@@ -53,6 +53,13 @@ QLineEdit *Edit(QWidget *parent, const QString &name, const QString &text, int l
     e->setObjectName(name);
     e->setGeometry(left, top, width, height);
     e->setCursorPosition(0);
+    // A text the program writes shows from its start: a national-grid
+    // coordinate too wide for its box keeps its leading digits (the zone
+    // number) in view instead of scrolling to its last ones.
+    QObject::connect(e, &QLineEdit::textChanged, e, [e] {
+        if (e->isReadOnly() || !e->hasFocus())
+            e->setCursorPosition(0);
+    });
     return e;
 }
 

@@ -27,6 +27,8 @@ QFont TableFont();
 inline const QColor Maroon{0x80, 0x00, 0x00};
 inline const QColor Green{0x00, 0x80, 0x00};
 inline const QColor Blue{0x00, 0x00, 0xff};
+// Space kept between the opened file's name and the control at its right, pixels.
+constexpr int kFileLabelMargin = 8;
 // The header row of the element table (the gradient active-caption colour).
 inline const QColor GradientActiveCaption{0xb9, 0xd1, 0xea};
 // The header row of the profile table.

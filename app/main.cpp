@@ -5,9 +5,12 @@
 #include "app/mainwindow.h"
 #include "app/windows.h"
 #include "automation/gui/builtinoffice.h"
+#include "automation/gui/drawingwindow.h"
+#include "automation/gui/workbookwindow.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QMenuBar>
 #include <QProxyStyle>
 #include <QTranslator>
 
@@ -26,6 +29,26 @@ public:
     }
 };
 
+// The program's own workbook and drawing windows, reachable from the main
+// menu as well as through the commands that fill them; centred on their first
+// showing like every other window.
+void AddOfficeWindowsMenu(automation::BuiltInOffice &office)
+{
+    QMenu *menu = Form1->menuBar()->addMenu(QStringLiteral("窗口"));
+    menu->setObjectName(QStringLiteral("OfficeWindows"));
+    const QList<QPair<QString, QWidget *>> windows{
+        {QStringLiteral("工作簿"), &office.workbookWindow()},
+        {QStringLiteral("绘图"), &office.drawingWindow()}};
+    for (const auto &[text, window] : windows) {
+        form::CentreWhenFirstShown(window);
+        QObject::connect(menu->addAction(text), &QAction::triggered, window, [window] {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -33,8 +56,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new KeyboardMenuStyle);
     QApplication::setApplicationName(QStringLiteral("surveycalc"));
-    // Plain messages carry the main window's caption.
-    QApplication::setApplicationDisplayName(QStringLiteral("Velmorav8.0"));
+    // No application display name: Qt would append it to every title bar, and
+    // the captions are exactly the windows' own (plain messages carry
+    // ApplicationTitle through the dialog service).
 
     // Qt's own dialog buttons in Chinese ("确定", "是", "否").
     QTranslator qtTranslator;
@@ -48,6 +72,7 @@ int main(int argc, char **argv)
     // spreadsheet and CAD programs; they outlive every window that uses them.
     const auto office = automation::CreateOfficeBackends(dialogs);
     CreateWindows(dialogs, office->spreadsheet(), office->cad());
+    AddOfficeWindowsMenu(*office);
     Form1->adjustSize();
     form::CentreOnScreen(Form1);
     Form1->show();

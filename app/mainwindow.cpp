@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/busyguard.h"
 #include "app/clicklabel.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
@@ -100,7 +101,7 @@ TForm1::TForm1(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *
       m_alignment(*m_table)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Velmorav8.0"));
+    setWindowTitle(ApplicationTitle);
     setFont(form::FormFont());
     survey::FillTable(*m_table, survey::ElementTableHeader(), survey::ExampleElementRows());
     buildControls();
@@ -142,7 +143,7 @@ void TForm1::buildControls()
     StringGrid1->setDefaultColumnWidth(kDefaultColumnWidth);
     StringGrid1->setColumnWidths(kColumnWidths);
     StringGrid1->setHeaderColour(form::GradientActiveCaption);
-    StringGrid1->setFileLabel(Label11);
+    StringGrid1->setFileLabel(Label11, CheckBox1->x() - Label11->x() - form::kFileLabelMargin);
     StringGrid1->setFileKind(QStringLiteral("txt"), QStringLiteral("平曲线参数"));
 
     // Side-stake parameters.
@@ -276,6 +277,9 @@ void TForm1::N4Click() { close(); }
 
 void TForm1::Button2Click()
 {
+    BusyGuard busy(m_batchRunning, Button2);
+    if (!busy)
+        return;
     // The order in which the cells of a station's row are written.
     static constexpr int kCellOrder[] = {6, 7, 4, 5, 2, 3, 1, 8};
     constexpr int kElevationColumn = 9;

@@ -140,6 +140,7 @@ private:
     automation::Spreadsheet &m_excel;
     survey::TextTable *m_table;
     survey::Alignment m_alignment;
+    bool m_batchRunning = false; // Button2Click runs
 };
 
 // Makes a window visible, modeless, and brings it to the front; a visible

@@ -6,6 +6,7 @@
 #include "core/texttable.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -208,7 +209,11 @@ bool ParameterTable::openFile()
     m_table->clearData();
     survey::ApplyGridLines(*m_table, lines);
     if (m_fileLabel) {
-        m_fileLabel->setText(QStringLiteral("当前打开文件:") + QFileInfo(name).fileName());
+        QString text = QStringLiteral("当前打开文件:") + QFileInfo(name).fileName();
+        if (m_fileLabelWidth > 0)
+            text = m_fileLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, m_fileLabelWidth);
+        m_fileLabel->setText(text);
+        m_fileLabel->setToolTip(QDir::toNativeSeparators(name));
         m_fileLabel->adjustSize();
     }
     return true;

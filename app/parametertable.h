@@ -55,7 +55,14 @@ public:
     // that default suffix and proposed name; open takes existing files only,
     // save asks before replacing one.
     void setFileKind(const QString &suffix, const QString &proposedName);
-    void setFileLabel(QLabel *label) { m_fileLabel = label; }
+    // The label that names the opened file, and the width it may take before
+    // it would run under its neighbour (pixels; 0 for no limit): a longer
+    // name is elided in the middle, the full path shown as its tooltip.
+    void setFileLabel(QLabel *label, int maxWidth = 0)
+    {
+        m_fileLabel = label;
+        m_fileLabelWidth = maxWidth;
+    }
     // Open: asks for a file, reads all of it, and only then clears the table,
     // loads the lines and names the file in the label. Cancelled or failed
     // (reported through errorReport with the system's text), nothing changes.
@@ -78,6 +85,7 @@ private:
     DialogService &m_dialogs;
     HeaderRowProxy *m_proxy;
     QLabel *m_fileLabel = nullptr;
+    int m_fileLabelWidth = 0;
     FileDialogOptions m_openOptions;
     FileDialogOptions m_saveOptions;
     bool m_editing = false;

@@ -1,5 +1,6 @@
 #include "app/windows.h"
 #include "app/mainwindow.h"
+#include "app/windowaccessibility.h"
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "profile/singlecurvewindow.h"
@@ -29,6 +30,7 @@ TForm6 *Form6 = nullptr;
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
 {
+    InstallWindowAccessibility();
     Form1 = new TForm1(dialogs, excel);
     Form5 = new TForm5(dialogs);
     Form8 = new TForm8(dialogs, excel, cad);

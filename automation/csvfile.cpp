@@ -1,31 +1,17 @@
 #include "automation/csvfile.h"
 #include "core/messages.h"
 
-#include "automation/codepage936.h"
+#include "core/textcodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace automation {
 
 namespace {
 
-QString DecodeText(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        return decoder.decode(bytes.mid(2));
-    }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return FromCodePage936(bytes);
 }
 
 } // namespace
@@ -122,7 +108,7 @@ std::unique_ptr<Workbook> ReadCsv(const QString &path, QChar separator)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AutomationError(survey::CannotReadFileText(path, file.errorString()));
-    const QList<QStringList> rows = ParseCsv(DecodeText(file.readAll()), separator);
+    const QList<QStringList> rows = ParseCsv(survey::DecodeText(file.readAll()), separator);
 
     auto workbook = std::make_unique<Workbook>(QFileInfo(path).completeBaseName());
     Worksheet *sheet = workbook->addSheet(QFileInfo(path).completeBaseName().left(31));

@@ -28,6 +28,28 @@ constexpr int LineWeightByLayer = -1;
 constexpr int White = 7;
 // $INSUNITS code of metres.
 constexpr int Metres = 6;
+// DXF colour numbers of the named layers.
+constexpr int Red = 1;
+constexpr int Green = 3;
+
+// Each kind of entity on a layer of its own, so that the user can switch the
+// lines, the remarks or the points off in the CAD program.
+constexpr const char *LinesLayer = "LINES";
+constexpr const char *TextsLayer = "TEXTS";
+constexpr const char *PointsLayer = "POINTS";
+
+// The text style of every text: the CAD program's plain font with its
+// Chinese big font, so that the remarks (GBK bytes, $DWGCODEPAGE ANSI_936)
+// show as Chinese characters and not as "?".
+constexpr const char *TextStyleName = "Standard";
+constexpr const char *TextFont = "txt.shx";
+constexpr const char *ChineseBigFont = "gbcbig.shx";
+// Handle of the style record and of the STYLE table that owns it (the ones
+// the DXF library gives them).
+constexpr int TextStyleHandle = 0x11;
+constexpr int StyleTableHandle = 3;
+// Text height last used, drawing units: the CAD program's default.
+constexpr double DefaultTextHeight = 2.5;
 
 // Shortest text that reads back as the same double, always with a decimal
 // point or an exponent, as DXF readers expect of a real.
@@ -106,6 +128,26 @@ std::string EncodeText(const QString &text)
     return bytes;
 }
 
+// The text style record with its font files. The DXF library's own record
+// leaves the primary and big-font fields empty in R2000 files.
+void WriteTextStyle(const MemoryWriter &w)
+{
+    w.dxfString(0, "STYLE");
+    w.dxfHex(5, TextStyleHandle);
+    w.dxfHex(330, StyleTableHandle);
+    w.dxfString(100, "AcDbSymbolTableRecord");
+    w.dxfString(100, "AcDbTextStyleTableRecord");
+    w.dxfString(2, TextStyleName);
+    w.dxfInt(70, 0);
+    w.dxfReal(40, 0.0); // no fixed height: each text has its own
+    w.dxfReal(41, 1.0); // width factor
+    w.dxfReal(50, 0.0); // oblique angle
+    w.dxfInt(71, 0);    // text generation flags
+    w.dxfReal(42, DefaultTextHeight);
+    w.dxfString(3, TextFont);
+    w.dxfString(4, ChineseBigFont);
+}
+
 void WriteVector(const MemoryWriter &w, const char *name, double x, double y, double z)
 {
     w.dxfString(9, name);
@@ -118,7 +160,9 @@ std::string Serialize(const Drawing &drawing)
 {
     DL_Dxf dxf;
     MemoryWriter w;
-    const DL_Attributes attributes("0", ByLayer, LineWeightByLayer, "BYLAYER", 1.0);
+    const DL_Attributes lineAttributes(LinesLayer, ByLayer, LineWeightByLayer, "BYLAYER", 1.0);
+    const DL_Attributes textAttributes(TextsLayer, ByLayer, LineWeightByLayer, "BYLAYER", 1.0);
+    const DL_Attributes pointAttributes(PointsLayer, ByLayer, LineWeightByLayer, "BYLAYER", 1.0);
 
     dxf.writeHeader(w);
     w.dxfString(9, "$DWGCODEPAGE");
@@ -142,11 +186,14 @@ std::string Serialize(const Drawing &drawing)
     dxf.writeLinetype(w, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
     dxf.writeLinetype(w, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
     w.tableEnd();
-    w.tableLayers(1);
+    w.tableLayers(4);
     dxf.writeLayer(w, DL_LayerData("0", 0), DL_Attributes("", White, LineWeightByLayer, "CONTINUOUS", 1.0));
+    dxf.writeLayer(w, DL_LayerData(LinesLayer, 0), DL_Attributes("", White, LineWeightByLayer, "CONTINUOUS", 1.0));
+    dxf.writeLayer(w, DL_LayerData(TextsLayer, 0), DL_Attributes("", Green, LineWeightByLayer, "CONTINUOUS", 1.0));
+    dxf.writeLayer(w, DL_LayerData(PointsLayer, 0), DL_Attributes("", Red, LineWeightByLayer, "CONTINUOUS", 1.0));
     w.tableEnd();
     w.tableStyle(1);
-    dxf.writeStyle(w, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt.shx", "gbcbig.shx"));
+    WriteTextStyle(w);
     w.tableEnd();
     dxf.writeView(w);
     dxf.writeUcs(w);
@@ -167,22 +214,22 @@ std::string Serialize(const Drawing &drawing)
 
     w.sectionEntities();
     for (const DrawingLine &l : drawing.lines)
-        dxf.writeLine(w, DL_LineData(l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z), attributes);
+        dxf.writeLine(w, DL_LineData(l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z), lineAttributes);
     for (const DrawingPolyline &p : drawing.polylines) {
         dxf.writePolyline(w, DL_PolylineData(static_cast<int>(p.vertices.size()), 0, 0, p.closed ? 1 : 0),
-                          attributes);
+                          lineAttributes);
         for (const CadPoint &v : p.vertices)
             dxf.writeVertex(w, DL_VertexData(v.x, v.y, v.z, 0.0));
         dxf.writePolylineEnd(w);
     }
     for (const CadPoint &p : drawing.points)
-        dxf.writePoint(w, DL_PointData(p.x, p.y, p.z), attributes);
+        dxf.writePoint(w, DL_PointData(p.x, p.y, p.z), pointAttributes);
     for (const DrawingText &t : drawing.texts) {
         const CadPoint &at = t.insertion;
         dxf.writeText(w,
                       DL_TextData(at.x, at.y, at.z, at.x, at.y, at.z, t.height, 1.0, 0, 0, 0, EncodeText(t.text),
-                                  "Standard", t.rotation * survey::kRadiansPerDegree),
-                      attributes);
+                                  TextStyleName, t.rotation * survey::kRadiansPerDegree),
+                      textAttributes);
     }
     w.sectionEnd();
 

@@ -47,6 +47,13 @@ public:
     // Empties every cell; the sheet keeps its name and active cell.
     void clear();
 
+    // Columns whose cells are saved as strings whatever they read as (a column
+    // of point names such as "001" or "1e3"); the cells of every other column
+    // are typed when saved. None at first: a sheet filled through the
+    // automation calls types its cells the way the spreadsheet does.
+    void setTextColumns(const QList<int> &columns) { m_textColumns = columns; }
+    bool isTextColumn(int column) const { return m_textColumns.contains(column); }
+
     // The last row and column that hold a written cell (0 for an empty sheet).
     int usedRows() const { return static_cast<int>(m_rows.size()); }
     int usedColumns() const { return m_usedColumns; }
@@ -76,6 +83,7 @@ private:
     QString m_name;
     QList<QStringList> m_rows;
     int m_usedColumns = 0;
+    QList<int> m_textColumns;
     int m_shownRows = ShownRowsAtLeast;
     int m_shownColumns = ShownColumnsAtLeast;
     CellPosition m_activeCell;

@@ -73,7 +73,7 @@ void WriteSheet(lxw_worksheet *target, const Worksheet &sheet)
             const auto c = static_cast<lxw_col_t>(column - 1);
             double value = 0;
             lxw_error error;
-            if (survey::TryParseNumber(text, value))
+            if (!sheet.isTextColumn(column) && survey::TryParseNumber(text, value))
                 error = worksheet_write_number(target, r, c, value, nullptr);
             else
                 error = worksheet_write_string(target, r, c, text.toUtf8().constData(), nullptr);

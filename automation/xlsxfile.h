@@ -5,7 +5,8 @@
 // active cell. A cell whose text ParseNumber reads (with the program's decimal
 // separator) is stored as a number, the way a spreadsheet stores a number
 // typed into a cell; every other text, the degree-minute-second texts among
-// them, is stored as a string. The file is replaced only once it is complete.
+// them, and every cell of a column the sheet keeps as text, is stored as a
+// string. The file is replaced only once it is complete.
 //
 // Reading: strings from the shared-string table and inline strings, numbers
 // (written back as texts with FormatGeneral), booleans, error values and the

@@ -32,6 +32,7 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
     out.writeRow({QStringLiteral("name"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
                   QStringLiteral("超欠挖"), QStringLiteral("实测点位置"), QStringLiteral("实测点里程"),
                   QStringLiteral("Xn"), QStringLiteral("Yn")});
+    out.setTextColumns({0, 4, 5}); // the point's name, the verdict, the side with its offset
     for (size_t i = 0; i < points.size(); ++i) {
         report.step(static_cast<long long>(i));
         const PointRecord &p = points[i];

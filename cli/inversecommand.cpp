@@ -19,6 +19,7 @@ void InverseRows(const survey::Alignment &route, const survey::TextTable &profil
     out.writeRow({QStringLiteral("name"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("里程"),
                   QStringLiteral("边距"), QStringLiteral("对应中桩X坐标"), QStringLiteral("对应中桩Y坐标"),
                   QStringLiteral("对应中桩高程")});
+    out.setTextColumns({0, 4}); // the point's name, and the side with its offset
     survey::InverseHooks hooks;
     hooks.elevation = [&profile](double s) { return survey::ElevationAtStation(profile, s); };
     for (size_t i = 0; i < points.size(); ++i) {

@@ -3,27 +3,14 @@
 #include "cli/terminal.h"
 
 #include "core/gridfile.h"
+#include "core/textcodec.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace cli {
 namespace {
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-
-QString DecodePointText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder gb("GB18030");
-        text = gb.decode(bytes);
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
 
 // One CSV line into fields; false (with why) for quoting that does not close
 // or text after a closing quote.
@@ -86,7 +73,7 @@ QString FieldList(int coordinateCount)
 
 std::vector<PointRecord> ParsePoints(const QByteArray &bytes, int coordinateCount, const QString &source)
 {
-    const QString text = DecodePointText(bytes);
+    const QString text = survey::DecodeText(bytes);
     const QStringList lines = survey::SplitGridLines(text);
     std::vector<PointRecord> points;
     const int expected = 1 + coordinateCount;

@@ -5,8 +5,8 @@
 // doubled quotes inside); blanks around an unquoted field are dropped. Blank
 // lines and lines whose first non-blank character is # are skipped, and so
 // are empty fields after the last one (spreadsheet programs add them). The
-// bytes are read as UTF-8 (a byte-order mark is dropped) or, when they are
-// not valid UTF-8, as GB18030. A zero byte is taken as a broken line.
+// bytes are read by the one rule of core/textcodec.h (a byte-order mark, else
+// UTF-8 when valid, else GB18030). A zero byte is taken as a broken line.
 //
 // The coordinates stay texts here: the computation reads them with
 // ParseNumber, so a point whose number does not read is one row left out,

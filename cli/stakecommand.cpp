@@ -17,6 +17,7 @@ void StakeRows(const survey::Alignment &route, const survey::TextTable &profile,
                TableOutput &out, RunReport &report)
 {
     out.writeRow(survey::StakeSheetHeader(leftText, rightText));
+    out.setTextColumns({6}); // the tangent angle in degrees, minutes and seconds
     for (long long k = 0; k < stations.count; ++k) {
         report.step(k);
         try {

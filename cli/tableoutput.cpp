@@ -91,6 +91,13 @@ public:
                                      .arg(m_row)
                                      .arg(c + 1));
     }
+    void setTextColumns(const QList<int> &columns) override
+    {
+        QList<int> sheetColumns;
+        for (int c : columns)
+            sheetColumns.append(c + 1);
+        m_sheet->setTextColumns(sheetColumns);
+    }
     void finish() override
     {
         try {

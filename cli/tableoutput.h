@@ -3,7 +3,9 @@
 // written atomically (the file appears, or replaces an earlier one, only when
 // finish() completes it; a run that stops before leaves no partial file). In
 // an .xlsx file a cell whose text reads as a number is stored as a number,
-// every other text (the degree-minute-second angles among them) as a string.
+// every other text (the degree-minute-second angles among them) as a string,
+// and so is every cell of a column the run declares as text: a point named
+// "001" stays "001", not 1.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -15,6 +17,9 @@ public:
     virtual ~TableOutput() = default;
     // Throws FatalError when the row cannot be written.
     virtual void writeRow(const QStringList &cells) = 0;
+    // The columns (0-based, as in writeRow) that hold names and other texts,
+    // never numbers, whatever they read as. Only a workbook keeps the type.
+    virtual void setTextColumns(const QList<int> &) {}
     // Completes the output (commits a file). Throws FatalError on failure.
     virtual void finish() = 0;
 };

@@ -1,16 +1,13 @@
 #include "core/gridfile.h"
 #include "core/calcerror.h"
+#include "core/textcodec.h"
 #include "core/texttable.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace survey {
 namespace {
-
-const char kCodePage[] = "GB18030";
 
 bool IsBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
 const QChar kQuote = QLatin1Char('"');
@@ -127,8 +124,7 @@ QByteArray EncodeGridFile(const TextTable &table)
         text += FormatGridLine(cells);
         text += QStringLiteral("\r\n");
     }
-    QStringEncoder encoder(kCodePage);
-    return encoder.encode(text);
+    return EncodeGb18030(text);
 }
 
 QList<QStringList> DecodeGridFile(const QByteArray &bytes)
@@ -137,8 +133,7 @@ QList<QStringList> DecodeGridFile(const QByteArray &bytes)
     const qsizetype zero = content.indexOf('\0');
     if (zero >= 0)
         content.truncate(zero);
-    QStringDecoder decoder(kCodePage);
-    const QString text = decoder.decode(content);
+    const QString text = DecodeText(content);
     QList<QStringList> lines;
     for (const QString &line : SplitGridLines(text))
         lines.append(SplitGridLine(line));

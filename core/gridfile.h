@@ -4,8 +4,10 @@
 // One line per table row, header first, each line ended by CR LF. Fields are
 // separated by commas; a field holding a blank, another character of code 1-32,
 // a double quote or a comma is written in double quotes with inner quotes
-// doubled. Bytes are GB18030 (identical to the Chinese code page 936 on every
-// GBK character), with no byte-order mark.
+// doubled. Bytes are written as GB18030 (identical to the Chinese code page
+// 936 on every GBK character), with no byte-order mark; they are read by the
+// one rule of core/textcodec.h, so a table an editor saved as UTF-8 reads
+// as written.
 //
 // Reading splits lines at CR LF, lone CR or lone LF and stops at a zero byte;
 // an unquoted blank separates fields like a comma, and an empty field is kept

@@ -142,7 +142,15 @@ InverseResult Search::run()
     const LineSide side = dL > dR ? LineSide::Right : LineSide::Left;
     r.station = m_bestStation;
     r.signedOffset = side == LineSide::Left ? -d : d;
-    if (dR > kOnNormalTolerance && dL > kOnNormalTolerance) {
+
+    // Off the normal at both perpendicular points means off the line's ends,
+    // but only where the search stopped at the first start or the last end
+    // station. Rows of a real table meet only to about half a millimetre, so at
+    // an inner joint the nearest trial can lie that far off both perpendicular
+    // points while the point is beside, or on, the line: there the side and
+    // offset found stand.
+    const bool atAnEnd = m_bestStation == s0 || m_bestStation == s1;
+    if (atAnEnd && dR > kOnNormalTolerance && dL > kOnNormalTolerance) {
         r.side = LineSide::Outside;
         r.texts = {OutsideLineText, OutsideLineText, OutsideLineText, OutsideLineText, OutsideLineText};
     } else {

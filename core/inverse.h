@@ -6,7 +6,8 @@
 // it. A trial replaces the best only when strictly nearer, so among equally
 // near stations the first met wins. The side is decided by comparing the
 // distances of the point from the two perpendicular points at the found
-// offset; when the point coincides (within 0.001 m) with neither of them, it
+// offset; when the found station is the line's first start or last end
+// station and the point coincides (within 0.001 m) with neither of them, it
 // lies off the ends of the line and every result reads "点不在线路范围内".
 //
 // The result texts are the interface to the tunnel windows and must stay as

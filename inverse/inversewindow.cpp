@@ -1,4 +1,5 @@
 #include "inverse/inversewindow.h"
+#include "app/busyguard.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
 #include "app/mainwindow.h"
@@ -85,6 +86,9 @@ TForm3::TForm3(DialogService &dialogs, QWidget *parent)
 
     m_result.texts = {kNotComputed, kNotComputed, kNotComputed, kNotComputed, kNotComputed};
     connect(Button1, &QPushButton::clicked, this, &TForm3::button1Clicked);
+    // Enter in either coordinate box computes, as the button does.
+    for (QLineEdit *e : {Edit1, Edit2})
+        connect(e, &QLineEdit::returnPressed, Button1, &QPushButton::click);
 }
 
 void TForm3::button1Clicked()
@@ -98,6 +102,9 @@ void TForm3::button1Clicked()
 
 void TForm3::Button1Click()
 {
+    BusyGuard busy(m_searching, Button1);
+    if (!busy)
+        return;
     const double x = survey::ParseNumber(Edit1->text());
     const double y = survey::ParseNumber(Edit2->text());
     const survey::Alignment &elements = Form1->Elements();

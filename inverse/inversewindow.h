@@ -65,4 +65,5 @@ private:
 
     DialogService &m_dialogs;
     survey::InverseResult m_result;
+    bool m_searching = false; // Button1Click runs (it lets events run between trials)
 };

@@ -1,4 +1,5 @@
 #include "profile/profilewindow.h"
+#include "app/busyguard.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
 #include "app/parametertable.h"
@@ -92,7 +93,7 @@ TForm4::TForm4(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *
     form::Place(StringGrid1, 8, 44, 600, 196);
     StringGrid1->setColumnWidths(kColumnWidths);
     StringGrid1->setHeaderColour(form::SkyBlue);
-    StringGrid1->setFileLabel(Label6);
+    StringGrid1->setFileLabel(Label6, CheckBox1->x() - Label6->x() - form::kFileLabelMargin);
     StringGrid1->setFileKind(QStringLiteral("ini"), QStringLiteral("竖曲线参数"));
 
     Memo1 = new QPlainTextEdit(kMemoLines.join(QLatin1Char('\n')), client);
@@ -182,6 +183,9 @@ void TForm4::Button3Click()
 
 void TForm4::Button4Click()
 {
+    BusyGuard busy(m_batchRunning, Button4);
+    if (!busy)
+        return;
     try {
         const double first = survey::ParseNumber(Edit3->text());
         const double last = survey::ParseNumber(Edit4->text());

@@ -81,4 +81,5 @@ private:
     DialogService &m_dialogs;
     automation::Spreadsheet &m_excel;
     survey::TextTable *m_table;
+    bool m_batchRunning = false; // Button4Click runs
 };

@@ -1,4 +1,5 @@
 #include "profile/singlecurvewindow.h"
+#include "app/busyguard.h"
 #include "app/clicklabel.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
@@ -211,6 +212,9 @@ void TFormshuquxian::Button1Click() { ShowCurveParameters(); }
 
 void TFormshuquxian::Button2Click()
 {
+    BusyGuard busy(m_listRunning, Button2);
+    if (!busy)
+        return;
     ShowCurveParameters();
     survey::Tnewinput curve;
     curve.station = ParseNumber(Edit1->text());
@@ -254,6 +258,9 @@ void TFormshuquxian::Button2Click()
 
 void TFormshuquxian::Button3Click()
 {
+    BusyGuard busy(m_listRunning, Button3);
+    if (!busy)
+        return;
     const double x0 = ParseNumber(Edit7->text());
     const double h0 = ParseNumber(Edit8->text());
     const double grade = ParseNumber(Edit9->text());

@@ -94,4 +94,7 @@ private:
 
     DialogService &m_dialogs;
     automation::Spreadsheet &m_excel;
+    // A list runs (Button2Click or Button3Click): both write into the one
+    // workbook they opened, so neither starts while the other runs.
+    bool m_listRunning = false;
 };

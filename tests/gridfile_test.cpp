@@ -2,6 +2,7 @@
 #include "core/calcerror.h"
 #include "core/exampletables.h"
 #include "core/gridfile.h"
+#include "core/textcodec.h"
 #include "core/texttable.h"
 
 #include <QDir>
@@ -150,4 +151,41 @@ TEST(TextTable, ClearKeepsHeaderAndRowCountAndEveryChangeBumpsTheRevision)
     r = t->revision();
     t->setData(t->index(2, 2), "9");
     EXPECT_GT(t->revision(), r);
+}
+
+// One decoding rule for every file read: a byte-order mark decides, else valid
+// UTF-8 holding non-ASCII is UTF-8, else GB18030.
+TEST(TextCodec, MarkThenValidUtf8ThenGb18030)
+{
+    const QString left = QStringLiteral("左,缓和曲线");
+    const QByteArray gb = EncodeGb18030(left);
+    const QByteArray utf8 = left.toUtf8();
+    ASSERT_NE(gb, utf8);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"GB18030", gb},
+        {"UTF-8", utf8},
+        {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF") + utf8},
+        {"GB18030 with mark", QByteArray("\x84\x31\x95\x33") + gb},
+        {"UTF-16LE with mark", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(left.utf16()), left.size() * 2)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DecodeText(c.bytes), left) << c.name;
+    EXPECT_EQ(DecodeText("a,1.5\r\n"), QStringLiteral("a,1.5\r\n"));
+    // A GB18030 character outside GBK takes four bytes and still round-trips.
+    const QString rare = QString::fromUcs4(U"\U00020000");
+    EXPECT_EQ(DecodeText(EncodeGb18030(rare)), rare);
+}
+
+TEST(GridFile, TableSavedAsUtf8ByAnEditorReadsAsWritten)
+{
+    auto table = MakeExampleElementTable();
+    const QString saved = DecodeText(EncodeGridFile(*table));
+    ASSERT_TRUE(saved.contains(QStringLiteral("左")));
+    const QList<QStringList> fromUtf8 = DecodeGridFile(saved.toUtf8());
+    const QList<QStringList> fromGb = DecodeGridFile(EncodeGridFile(*table));
+    EXPECT_EQ(fromUtf8, fromGb);
+    EXPECT_EQ(fromUtf8.value(0).value(0), table->cell(0, 0));
 }

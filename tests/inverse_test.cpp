@@ -110,6 +110,31 @@ TEST(Inverse, TrialStationsInAGapAreSkipped)
     EXPECT_EQ(r.texts.offset, QStringLiteral("左边距=2"));
 }
 
+// Rows of a real table meet only to about half a millimetre: here the second
+// straight starts 0.8 mm to the right of where the first ends. Near that inner
+// joint the nearest trial can lie off both perpendicular points by more than
+// 0.001 m; the point is still beside, or on, the line.
+TEST(Inverse, PointsNearAnInnerJointAreOnTheLine)
+{
+    TextTable t(ElementColumn::Count, 1);
+    FillTable(t, ElementTableHeader(),
+              {{"a", "0", "50", "0", "0", "0", "", "0", "0"}, {"b", "50", "100", "50", "0.0008", "0", "", "0", "0"}});
+    const Alignment a(t);
+    const struct { const char *name; double x, y; const char *station, *offset; } cases[] = {
+        {"1 m right, just before the joint", 49.998, 1, "50", "右边距=0.999"},
+        {"on the first row's line", 49.9998, 0, "49.999", "左边距=0.001"},
+    };
+    for (const auto &c : cases) {
+        const InverseResult r = InverseStation(a, c.x, c.y);
+        EXPECT_NE(r.side, LineSide::Outside) << c.name;
+        EXPECT_EQ(r.texts.station.toStdString(), c.station) << c.name;
+        EXPECT_EQ(r.texts.offset.toStdString(), c.offset) << c.name;
+    }
+    // Off either end it is still outside.
+    for (double x : {-0.5, 100.5})
+        EXPECT_EQ(InverseStation(a, x, 0.3).side, LineSide::Outside) << x;
+}
+
 TEST(Inverse, CachedAndPlainLookupGiveIdenticalTexts)
 {
     auto example = MakeExampleElementTable();

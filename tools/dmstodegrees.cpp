@@ -35,12 +35,16 @@ TForm5::TForm5(DialogService &, QWidget *parent) : QDialog(parent)
     Label2->setBuddy(Edit2);
     Label3->setBuddy(Edit3);
     Label4->setBuddy(Edit4);
-    Label5->setBuddy(Edit4);
+    // The "=" between the input and the result names nothing: the result box
+    // is announced by what it holds.
+    Edit4->setAccessibleName(QStringLiteral("结果（度）"));
 
     Button1 = new QPushButton(QStringLiteral("完成并关闭  "), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     form::Place(Button1, 272, 52, 100, 25);
     Button1->setAutoDefault(false);
+    // Enter in any box completes, as the button does.
+    Button1->setDefault(true);
 
     connect(Edit1, &QLineEdit::textChanged, this, &TForm5::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TForm5::Edit2Change);

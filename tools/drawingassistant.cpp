@@ -1,4 +1,5 @@
 #include "tools/drawingassistant.h"
+#include "app/busyguard.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
 #include "app/mainwindow.h"
@@ -255,8 +256,30 @@ void TForm8::CheckBox3Click()
     CheckBox3->setText(QStringLiteral("拾取Excel备注完毕"));
 }
 
+bool TForm8::WholeNumbersTyped()
+{
+    const QList<QPair<SpinEdit *, QString>> fields{
+        {SpinEdit1, QStringLiteral("原点X")},          {SpinEdit2, QStringLiteral("原点Y")},
+        {SpinEdit3, QStringLiteral("起始X位置的行")},  {SpinEdit4, QStringLiteral("起始X位置的列")},
+        {SpinEdit5, QStringLiteral("导入坐标个数")},   {SpinEdit6, QStringLiteral("字体宽度")}};
+    for (const auto &[field, name] : fields) {
+        if (field->HoldsNumberThatIsNotWhole()) {
+            box(QStringLiteral("%1须为整数：%2").arg(name, field->text()), kCaptionError);
+            field->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void TForm8::Button1Click()
 {
+    BusyGuard busy(m_drawing, Button1);
+    if (!busy)
+        return;
+    // A typed text that is no whole number is refused before anything is drawn.
+    if (!WholeNumbersTyped())
+        return;
     const int n = SpinEdit5->Value();
     if (n > CountXCells()) {
         box(kTooMany + QStringLiteral("\r\n程序自动退出计算"), kCaptionNote);

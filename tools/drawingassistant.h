@@ -41,6 +41,8 @@ public:
     // The count of consecutive X cells from the start cell down whose value
     // does not round to 0; on a failure the count reached so far, after a box.
     int CountXCells();
+    // False, after saying which, when a field holds a text that is no whole number.
+    bool WholeNumbersTyped();
     // The active cell into SpinEdit3 (row) and SpinEdit4 (column).
     void PickXPosition();
 
@@ -89,4 +91,5 @@ private:
     automation::Spreadsheet &m_excel;
     automation::Cad &m_cad;
     bool m_activateOnReturn = false;
+    bool m_drawing = false; // Button1Click runs
 };

@@ -1,4 +1,5 @@
 #include "tunnel/excavationwindow.h"
+#include "app/busyguard.h"
 #include "app/clicklabel.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
@@ -96,7 +97,7 @@ TForm6::TForm6(DialogService &dialogs, QWidget *parent)
     form::Place(StringGrid1, 8, 42, 706, 169);
     StringGrid1->setColumnWidths(kColumnWidths);
     StringGrid1->setHeaderColour(form::GradientActiveCaption);
-    StringGrid1->setFileLabel(Label8);
+    StringGrid1->setFileLabel(Label8, CheckBox1->x() - Label8->x() - form::kFileLabelMargin);
     StringGrid1->setFileKind(QStringLiteral("log"), QStringLiteral("隧道断面平曲线"));
     // Until the edit switch is first used the section table neither resizes its
     // columns nor moves between cells with the Tab key.
@@ -222,12 +223,12 @@ void TForm6::showChain(const survey::ExcavationResult &r)
 
 void TForm6::Button3Click()
 {
-    if (m_running)
-        return;
-    m_running = true;
-    Button3->setEnabled(false);
-    const bool done = runChain();
-    Button3->setEnabled(true);
-    m_running = false;
+    bool done = false;
+    {
+        BusyGuard busy(m_running, Button3);
+        if (!busy)
+            return;
+        done = runChain();
+    }
     m_dialogs.message(done ? QStringLiteral("超欠挖计算完成") : survey::InputDataErrorText);
 }

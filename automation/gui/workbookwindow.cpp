@@ -34,6 +34,10 @@ namespace automation {
 namespace {
 
 constexpr int ColumnWidth = 100;  // pixels, wide enough for a coordinate
+// Room around a cell's text (the grid line and the cell margins on both sides)
+// and the widest a column grows by itself as cells are written, pixels.
+constexpr int CellPadding = 12;
+constexpr int WidestFittedColumn = 400;
 const QString ErrorCaption = QStringLiteral("错误");
 
 // The separator of .csv fields: a comma, or a semicolon where the comma is
@@ -228,6 +232,17 @@ QTableView *WorkbookWindow::addSheetView(QTabWidget *sheetTabs, Worksheet *sheet
         const QModelIndex target = sheet->index(row - 1, column - 1);
         if (view->currentIndex() != target)
             view->setCurrentIndex(target);
+    });
+    connect(sheet, &Worksheet::dataChanged, view, [view, sheet](const QModelIndex &from, const QModelIndex &to) {
+        // A written cell that would not fit its column widens it, so a long
+        // number shows whole without the user fitting the columns: one text
+        // measurement per written cell, and the column only ever grows.
+        if (from != to)
+            return;
+        const QString text = sheet->cell(from.row() + 1, from.column() + 1);
+        const int wanted = std::min(view->fontMetrics().horizontalAdvance(text) + CellPadding, WidestFittedColumn);
+        if (wanted > view->columnWidth(from.column()))
+            view->setColumnWidth(from.column(), wanted);
     });
     connect(sheet, &Worksheet::dataChanged, this, [this, sheet](const QModelIndex &from, const QModelIndex &to) {
         // Keep the cell bar in step when a command writes the active cell.

@@ -58,6 +58,13 @@ TEST(DxfFile, WrittenDrawingReadsBackWithItsEntitiesAndChineseTexts)
     EXPECT_FALSE(bytes.contains(QStringLiteral("坐标").toUtf8()));
     // Characters the code page lacks are escaped.
     EXPECT_TRUE(bytes.contains("\\U+00C4 \\U+D83D\\U+DE00"));
+    // The text style names its font and the Chinese big font, so the CAD
+    // program can show the GBK texts.
+    EXPECT_TRUE(bytes.contains("  2\r\nStandard\r\n 70\r\n0\r\n"));
+    EXPECT_TRUE(bytes.contains("  3\r\ntxt.shx\r\n  4\r\ngbcbig.shx\r\n"));
+    // Lines, texts and points each on a layer of its own.
+    for (const char *layer : {"LINES", "TEXTS", "POINTS"})
+        EXPECT_TRUE(bytes.contains(QByteArray("AcDbEntity\r\n  8\r\n") + layer + "\r\n")) << layer;
 
     const Drawing back = ReadDxf(path);
     ASSERT_EQ(back.lines.size(), 2);

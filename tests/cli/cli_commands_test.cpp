@@ -5,13 +5,17 @@
 
 #include "core/alignment.h"
 #include "core/exampletables.h"
+#include "core/gridfile.h"
 #include "core/numberformat.h"
 #include "core/profile.h"
 #include "core/stakerow.h"
+#include "core/textcodec.h"
 #include "core/texttable.h"
 #include "core/tunnel.h"
 
+#include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +134,35 @@ TEST(CliInverse, Gb18030PointFileAndPointsOffTheLine)
     EXPECT_EQ(rows[2][0], QStringLiteral("远点"));
     for (int c = 3; c < 8; ++c)
         EXPECT_EQ(rows[2][c], QStringLiteral("点不在线路范围内"));
+}
+
+// An element table an editor saved as UTF-8 reads as saved: its "左" keeps
+// the left-hand curve left-hand.
+TEST(CliStake, Utf8ElementTableReadsLikeTheGb18030One)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto elements = MakeExampleElementTable();
+    const QByteArray gb = EncodeGridFile(*elements);
+    const QString utf8Path = dir.filePath(QStringLiteral("utf8.txt"));
+    const QString gbPath = dir.filePath(QStringLiteral("gb.txt"));
+    for (const auto &[path, bytes] : {std::pair{utf8Path, DecodeText(gb).toUtf8()}, std::pair{gbPath, gb}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // The last element turns left; read as right-hand it ends elsewhere.
+    const QStringList stake = {"stake", "--station", "357.14", "--left", "5"};
+    const auto builtIn = RunCli(stake).rows();
+    ASSERT_EQ(builtIn.size(), 2);
+    EXPECT_EQ(builtIn[1][1], "404536.137");
+    EXPECT_EQ(builtIn[1][2], "598320.098");
+    for (const QString &path : {utf8Path, gbPath}) {
+        const CliRun r = RunCli(stake + QStringList{"--elements", path});
+        ASSERT_TRUE(r.finishedNormally);
+        EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+        EXPECT_EQ(r.rows(), builtIn) << path.toStdString();
+    }
 }
 
 TEST(CliElevation, WholeLineBatchDefaults)

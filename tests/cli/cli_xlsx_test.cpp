@@ -75,3 +75,29 @@ TEST(CliXlsx, WorkbookIsWrittenWholeOrNotAtAll)
     EXPECT_EQ(book->sheet(0)->cell(402, 1), QStringLiteral("6000"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"result.xlsx"});
 }
+
+// Point names that read as numbers stay the names the surveyor gave; the
+// measured and computed numbers beside them are numbers.
+TEST(CliXlsx, NamesStayTextAndNumbersStayNumbers)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("inverse.xlsx"));
+    const QByteArray points = "001,404485.53,598090.754\n0002,404485.53,598090.754\n"
+                              "1e3,404485.53,598090.754\n12.50,404485.53,598090.754\n";
+    const CliRun r = RunCli({"inverse", "--points", "-", "--out", out}, points);
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+
+    const auto book = automation::ReadXlsx(out);
+    const automation::Worksheet *sheet = book->sheet(0);
+    const QStringList names = {"001", "0002", "1e3", "12.50"};
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(sheet->cell(i + 2, 1), names[i]);
+    const auto types = CellTypes(ZipPart(out, "xl/worksheets/sheet1.xml"));
+    for (const char *text : {"A2", "A3", "A4", "A5", "E2"})
+        EXPECT_EQ(types.value(QLatin1StringView(text)), QStringLiteral("s")) << text;
+    for (const char *number : {"B2", "C2", "D2", "F2", "G2", "H2"})
+        EXPECT_TRUE(types.value(QLatin1StringView(number)).isEmpty() || types.value(QLatin1StringView(number)) == u"n")
+            << number;
+}

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTest>
 
 namespace {
 
@@ -257,3 +258,26 @@ TEST_F(DrawingAssistantTest, DeactivationMakesTheShownAssistantActiveOnReturn)
 }
 
 } // namespace
+
+// A typed decimal point is never dropped: "12.5" in a whole-number field is
+// refused before anything is drawn, not read as 125.
+TEST_F(DrawingAssistantTest, TypedTextThatIsNoWholeNumberIsRefusedNotMisread)
+{
+    sheet(2, {{"1", "2"}, {"3", "4"}});
+    for (const char *typed : {"12.5", "404485.53", ".5"}) {
+        Form8->SpinEdit1->selectAll();
+        QTest::keyClicks(Form8->SpinEdit1, QString::fromLatin1(typed));
+        EXPECT_EQ(Form8->SpinEdit1->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(Form8->SpinEdit1->Value(), 0) << typed;
+        dialogs.shown.clear();
+        Form8->Button1Click();
+        EXPECT_TRUE(cad.lines.isEmpty()) << typed;
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("错误: 原点X须为整数：") + QString::fromLatin1(typed)});
+    }
+    Form8->SpinEdit1->selectAll();
+    QTest::keyClicks(Form8->SpinEdit1, QStringLiteral("12"));
+    dialogs.shown.clear();
+    Form8->Button1Click();
+    ASSERT_EQ(cad.lines.size(), 1);
+    EXPECT_EQ(cad.lines[0].start, (CadPoint{1 - 12, 2, 0}));
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The one text codec for every file the program reads or writes.
+//
+// Reading (parameter tables, point lists, spreadsheet text files, drawings):
+//   1. a byte-order mark decides: UTF-8 (EF BB BF), UTF-16 (FF FE / FE FF) or
+//      GB18030 (84 31 95 33); the mark itself is dropped;
+//   2. else text that is valid UTF-8 and holds a non-ASCII byte is UTF-8
+//      (what today's editors save by default);
+//   3. else GB18030, the Chinese code page 936 (GBK) with every other
+//      character in four bytes, so no byte sequence is lost.
+// ASCII text reads the same by every rule. A GBK text of any length is
+// almost never valid UTF-8 as well: its lead bytes 0x81-0xFE would have to
+// be followed by exactly the continuation bytes UTF-8 demands.
+//
+// Writing stays GB18030 without a mark, as the files' other readers expect.
+//
+// Where Qt has no GB18030 converter (a build without ICU, on Windows), the
+// system's ANSI code page stands in, which on a Chinese Windows is 936:
+// never an invalid converter that would read every file as empty.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace survey {
+
+// Bytes of any file the program reads, by the rule above.
+QString DecodeText(QByteArrayView bytes);
+
+// Bytes known to be in the Chinese code page (GB18030 / GBK), no mark looked for.
+QString DecodeGb18030(QByteArrayView bytes);
+
+// Text as GB18030 bytes, without a byte-order mark.
+QByteArray EncodeGb18030(QStringView text);
+
+} // namespace survey
