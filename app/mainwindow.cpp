@@ -87,15 +87,6 @@ QLineEdit *ResultEdit(QWidget *parent, QLabel *&label, const QString &labelName,
 
 } // namespace
 
-void ShowWindow(QWidget *window)
-{
-    if (!window)
-        return;
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 TForm1::TForm1(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_excel(excel), m_table(new survey::TextTable(survey::ElementColumn::Count, 0, this)),
       m_alignment(*m_table)
@@ -378,22 +369,22 @@ void TForm1::N6Click()
     Edit3->setText(kept);
 }
 
-void TForm1::N9Click() { ShowWindow(Form2); }
+void TForm1::N9Click() { form::ShowWindow(Form2); }
 
-void TForm1::N11Click() { ShowWindow(Formzhengsuan); }
+void TForm1::N11Click() { form::ShowWindow(Formzhengsuan); }
 
-void TForm1::N10Click() { ShowWindow(Formfansuan); }
+void TForm1::N10Click() { form::ShowWindow(Formfansuan); }
 
-void TForm1::CAD1Click() { ShowWindow(Formshiqu); }
+void TForm1::CAD1Click() { form::ShowWindow(Formshiqu); }
 
-void TForm1::N321Click() { ShowWindow(Form8); }
+void TForm1::N321Click() { form::ShowWindow(Form8); }
 
-void TForm1::N14Click() { ShowWindow(Formshuquxian); }
+void TForm1::N14Click() { form::ShowWindow(Formshuquxian); }
 
-void TForm1::qd1Click() { ShowWindow(Form4); }
+void TForm1::qd1Click() { form::ShowWindow(Form4); }
 
-void TForm1::N16Click() { ShowWindow(Form3); }
+void TForm1::N16Click() { form::ShowWindow(Form3); }
 
-void TForm1::N17Click() { ShowWindow(suidao); }
+void TForm1::N17Click() { form::ShowWindow(suidao); }
 
-void TForm1::N18Click() { ShowWindow(Form6); }
+void TForm1::N18Click() { form::ShowWindow(Form6); }

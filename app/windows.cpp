@@ -1,4 +1,5 @@
 #include "app/windows.h"
+#include "app/formstyle.h"
 #include "app/mainwindow.h"
 #include "app/windowaccessibility.h"
 #include "inverse/inversewindow.h"
@@ -32,18 +33,20 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
 {
     InstallWindowAccessibility();
     Form1 = new TForm1(dialogs, excel);
-    Form5 = new TForm5(dialogs);
-    Form8 = new TForm8(dialogs, excel, cad);
+    Form5 = new TForm5(dialogs, Form1->Edit3);
+    Form8 = new TForm8(dialogs, excel, cad, Form1);
     Form2 = new TForm2(dialogs);
     Formfansuan = new TFormfansuan(dialogs, cad);
     Formzhengsuan = new TFormzhengsuan(dialogs);
     Formshuquxian = new TFormshuquxian(dialogs, excel);
     Formshiqu = new TFormshiqu(dialogs, excel, cad);
-    Form3 = new TForm3(dialogs);
+    // The elevation window is made after the inverse-station window: the
+    // search asks it through the instance at the time of the search.
+    Form3 = new TForm3(dialogs, Form1->Elements(), [](double station) { return Form4->ElevationAtStation(station); });
     Form4 = new TForm4(dialogs, excel);
-    suidao = new Tsuidao(dialogs);
+    suidao = new Tsuidao(dialogs, *Form3, Form1->Elements(), [] { form::ShowWindow(suidaofutu); });
     suidaofutu = new Tsuidaofutu();
-    Form6 = new TForm6(dialogs);
+    Form6 = new TForm6(dialogs, Form1->Elements(), *Form4, *Form3, *suidao, *suidaofutu);
 }
 
 void DestroyWindows()

@@ -2,10 +2,8 @@
 #include "app/busyguard.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
-#include "app/mainwindow.h"
-#include "app/windows.h"
-#include "profile/profilewindow.h"
 
+#include "core/alignment.h"
 #include "core/calcerror.h"
 #include "core/inverse.h"
 #include "core/numberformat.h"
@@ -43,10 +41,11 @@ private:
 
 } // namespace
 
-TForm3::TForm3(DialogService &dialogs, QWidget *parent)
+TForm3::TForm3(DialogService &dialogs, const survey::Alignment &route, std::function<double(double)> elevation,
+               QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_dialogs(dialogs)
+      m_dialogs(dialogs), m_route(route), m_elevation(std::move(elevation))
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("由坐标反算里程"));
@@ -107,7 +106,7 @@ void TForm3::Button1Click()
         return;
     const double x = survey::ParseNumber(Edit1->text());
     const double y = survey::ParseNumber(Edit2->text());
-    const survey::Alignment &elements = Form1->Elements();
+    const survey::Alignment &elements = m_route;
     if (elements.count() == 0) {
         m_dialogs.message(survey::EmptyElementTableText);
         return;
@@ -124,9 +123,9 @@ void TForm3::Button1Click()
         Gauge1->setValue(position);
         QCoreApplication::processEvents();
     };
-    hooks.elevation = [](double station) {
+    hooks.elevation = [this](double station) {
         survey::ElevationResult r;
-        r.value = Form4->ElevationAtStation(station);
+        r.value = m_elevation(station);
         return r;
     };
     showResult(survey::InverseStation(elements, x, y, hooks));

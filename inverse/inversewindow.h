@@ -14,8 +14,12 @@
 #include "core/inverse.h"
 
 #include <QWidget>
+#include <functional>
 
 class DialogService;
+namespace survey {
+class Alignment;
+}
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -25,7 +29,11 @@ class QPushButton;
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm3(DialogService &dialogs, QWidget *parent = nullptr);
+    // Searches along `route` (the main window's element table); `elevation`
+    // answers the design elevation of a station (the elevation window's, which
+    // shows its own message for a broken profile).
+    TForm3(DialogService &dialogs, const survey::Alignment &route, std::function<double(double)> elevation,
+           QWidget *parent = nullptr);
 
     // The compute command. Throws survey::CalcError; the button caption and the
     // gauge are restored first. An empty element table shows its message and
@@ -64,6 +72,8 @@ private:
     void showResult(const survey::InverseResult &r);
 
     DialogService &m_dialogs;
+    const survey::Alignment &m_route;
+    std::function<double(double)> m_elevation;
     survey::InverseResult m_result;
     bool m_searching = false; // Button1Click runs (it lets events run between trials)
 };

@@ -1,7 +1,5 @@
 #include "tools/dmstodegrees.h"
 #include "app/formstyle.h"
-#include "app/mainwindow.h"
-#include "app/windows.h"
 
 #include "core/calcerror.h"
 #include "core/messages.h"
@@ -11,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm5::TForm5(DialogService &, QWidget *parent) : QDialog(parent)
+TForm5::TForm5(DialogService &, QLineEdit *angleBox, QWidget *parent) : QDialog(parent), m_angleBox(angleBox)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("度分秒转换工具"));
@@ -70,6 +68,6 @@ void TForm5::Edit3Change() { Edit4->setText(DmsToDegreesText()); }
 
 void TForm5::Button1Click()
 {
-    Form1->Edit3->setText(Edit4->text());
+    m_angleBox->setText(Edit4->text());
     accept();
 }

@@ -2,8 +2,6 @@
 #include "app/busyguard.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
-#include "app/mainwindow.h"
-#include "app/windows.h"
 #include "tools/spinedit.h"
 
 #include "automation/gui/officecalls.h"
@@ -60,8 +58,9 @@ QLabel *BuddyLabel(QWidget *parent, const QString &name, const QString &text, in
 
 } // namespace
 
-TForm8::TForm8(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad, QWidget *parent)
-    : QWidget(parent), m_dialogs(dialogs), m_excel(excel), m_cad(cad)
+TForm8::TForm8(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad, QWidget *mainWindow,
+               QWidget *parent)
+    : QWidget(parent), m_dialogs(dialogs), m_excel(excel), m_cad(cad), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("KorvidPlotwise3.4(客户坐标系绘图版)"));
@@ -140,10 +139,10 @@ void TForm8::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     ++MoveCount;
-    if (MoveCount < kFirstUserMove || !Form1)
+    if (MoveCount < kFirstUserMove || !m_mainWindow)
         return;
     const QRect me = frameGeometry();
-    Form1->move(me.left() + me.width(), me.top());
+    m_mainWindow->move(me.left() + me.width(), me.top());
 }
 
 void TForm8::applicationStateChanged(Qt::ApplicationState state)

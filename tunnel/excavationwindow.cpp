@@ -3,11 +3,9 @@
 #include "app/clicklabel.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
-#include "app/mainwindow.h"
 #include "profile/profilewindow.h"
 #include "app/parametertable.h"
 #include "app/tablewindowframe.h"
-#include "app/windows.h"
 #include "inverse/inversewindow.h"
 #include "tunnel/sectiondiagram.h"
 #include "tunnel/transformwindow.h"
@@ -55,8 +53,10 @@ QLineEdit *Field(QWidget *parent, const QString &name, const QString &label, int
 
 } // namespace
 
-TForm6::TForm6(DialogService &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_dialogs(dialogs),
+TForm6::TForm6(DialogService &dialogs, const survey::Alignment &route, TForm4 &profile, TForm3 &inverse,
+               Tsuidao &transform, Tsuidaofutu &diagram, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_route(route), m_profile(profile), m_inverse(inverse),
+      m_transform(transform), m_diagram(diagram),
       m_table(new survey::TextTable(survey::ElementColumn::Count, 0, this))
 {
     setObjectName(QStringLiteral("Form6"));
@@ -157,22 +157,22 @@ void TForm6::CheckBox1Click()
 void TForm6::N2Click() { StringGrid1->openFile(); }
 void TForm6::N3Click() { StringGrid1->saveFile(); }
 void TForm6::N4Click() { hide(); }
-void TForm6::Label7Click() { ShowWindow(suidaofutu); }
+void TForm6::Label7Click() { form::ShowWindow(&m_diagram); }
 
 bool TForm6::runChain()
 {
     survey::InverseHooks hooks;
     // The search lets pending events run, as every long loop does.
     hooks.progress = [](int, int) { QCoreApplication::processEvents(); };
-    hooks.elevation = [](double station) {
+    hooks.elevation = [this](double station) {
         survey::ElevationResult r;
-        r.value = Form4->ElevationAtStation(station); // shows its own message on a broken profile
+        r.value = m_profile.ElevationAtStation(station); // shows its own message on a broken profile
         return r;
     };
     const survey::Alignment section(*m_table);
     survey::ExcavationResult r;
     try {
-        survey::RunExcavationInto(r, Form1->Elements(), Form4->ProfileTable(), section, Edit1->text(),
+        survey::RunExcavationInto(r, m_route, m_profile.ProfileTable(), section, Edit1->text(),
                                   Edit2->text(), Edit3->text(), hooks, hooks);
     } catch (const survey::CalcError &) {
         showChain(r);
@@ -188,7 +188,7 @@ bool TForm6::runChain()
         break;
     case survey::ExcavationStop::OffTheRoute:
     case survey::ExcavationStop::TransformFailed:
-        suidao->ShowTransformFailed();
+        m_transform.ShowTransformFailed();
         break;
     }
     return false;
@@ -197,21 +197,21 @@ bool TForm6::runChain()
 void TForm6::showChain(const survey::ExcavationResult &r)
 {
     using survey::ExcavationStep;
-    suidao->ShowMeasuredPoint(Edit1->text(), Edit2->text(), Edit3->text());
+    m_transform.ShowMeasuredPoint(Edit1->text(), Edit2->text(), Edit3->text());
     if (r.reached == ExcavationStep::Started) {
-        Form3->ShowResult(Edit1->text(), Edit2->text(), survey::InverseResult{.emptyTable = true});
+        m_inverse.ShowResult(Edit1->text(), Edit2->text(), survey::InverseResult{.emptyTable = true});
         return;
     }
-    Form3->ShowResult(Edit1->text(), Edit2->text(), r.onRoute);
+    m_inverse.ShowResult(Edit1->text(), Edit2->text(), r.onRoute);
     // An empty route table leaves the inverse window's previous result, which is
     // what the base point is taken from, as the transform window's own command does.
-    suidao->ShowBasePoint(Form3->Result());
+    m_transform.ShowBasePoint(m_inverse.Result());
     if (r.reached == ExcavationStep::RouteSearched)
         return;
-    suidao->ShowTransform(r.section);
+    m_transform.ShowTransform(r.section);
     Edit5->setText(r.onRoute.texts.offset);
     Edit6->setText(r.onRoute.texts.station);
-    Form3->ShowResult(r.section.Xn, r.section.Yn,
+    m_inverse.ShowResult(r.section.Xn, r.section.Yn,
                       r.reached == ExcavationStep::SectionSearched ? r.onSection
                                                                    : survey::InverseResult{.emptyTable = true});
     if (r.reached != ExcavationStep::SectionSearched || r.stopped != survey::ExcavationStop::None)

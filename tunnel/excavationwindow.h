@@ -16,6 +16,10 @@
 
 class ClickLabel;
 class DialogService;
+class TForm3;
+class TForm4;
+class Tsuidao;
+class Tsuidaofutu;
 class ParameterTable;
 class QAction;
 class QCheckBox;
@@ -26,6 +30,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace survey {
+class Alignment;
 class TextTable;
 struct ExcavationResult;
 }
@@ -33,7 +38,10 @@ struct ExcavationResult;
 class TForm6 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm6(DialogService &dialogs, QWidget *parent = nullptr);
+    // The chain runs along `route` with the elevation window's profile and
+    // shows its steps in the transform and inverse-station windows.
+    TForm6(DialogService &dialogs, const survey::Alignment &route, TForm4 &profile, TForm3 &inverse,
+           Tsuidao &transform, Tsuidaofutu &diagram, QWidget *parent = nullptr);
 
     survey::TextTable &SectionTable() const { return *m_table; }
     bool Running() const { return m_running; }
@@ -79,6 +87,11 @@ private:
     void showChain(const survey::ExcavationResult &r);
 
     DialogService &m_dialogs;
+    const survey::Alignment &m_route;
+    TForm4 &m_profile;
+    TForm3 &m_inverse;
+    Tsuidao &m_transform;
+    Tsuidaofutu &m_diagram;
     survey::TextTable *m_table;
     bool m_running = false;
     bool m_editSwitchUsed = false;

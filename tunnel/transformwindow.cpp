@@ -2,10 +2,7 @@
 #include "app/clicklabel.h"
 #include "app/dialogservice.h"
 #include "app/formstyle.h"
-#include "app/mainwindow.h"
-#include "app/windows.h"
 #include "inverse/inversewindow.h"
-#include "tunnel/sectiondiagram.h"
 
 #include "core/alignment.h"
 #include "core/calcerror.h"
@@ -55,10 +52,11 @@ QLineEdit *Field(QGroupBox *group, const QString &name, const QString &label, co
 
 } // namespace
 
-Tsuidao::Tsuidao(DialogService &dialogs, QWidget *parent)
+Tsuidao::Tsuidao(DialogService &dialogs, TForm3 &inverse, const survey::Alignment &route,
+                 std::function<void()> showDiagram, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_dialogs(dialogs)
+      m_dialogs(dialogs), m_inverse(inverse), m_route(route), m_showDiagram(std::move(showDiagram))
 {
     setObjectName(QStringLiteral("suidao"));
     setWindowTitle(QStringLiteral("隧道超欠挖坐标转换自定义坐标工具"));
@@ -172,15 +170,15 @@ void Tsuidao::Button2Click()
 
 bool Tsuidao::Button3Click()
 {
-    Form3->Edit1->setText(Edit4->text());
-    Form3->Edit2->setText(Edit5->text());
-    ShowWindow(Form3);
+    m_inverse.Edit1->setText(Edit4->text());
+    m_inverse.Edit2->setText(Edit5->text());
+    form::ShowWindow(&m_inverse);
     // The inverse window stops at its own message on an empty table and keeps
     // its previous result; it is copied as it stands, but the caller learns of it.
-    const bool hasElements = Form1->Elements().count() > 0;
-    Form3->Button1Click();
-    ShowBasePoint(Form3->Result());
-    Form3->hide();
+    const bool hasElements = m_route.count() > 0;
+    m_inverse.Button1Click();
+    ShowBasePoint(m_inverse.Result());
+    m_inverse.hide();
     return hasElements;
 }
 
@@ -209,4 +207,4 @@ void Tsuidao::button3Clicked()
     }
 }
 
-void Tsuidao::Label10Click() { ShowWindow(suidaofutu); }
+void Tsuidao::Label10Click() { m_showDiagram(); }

@@ -10,13 +10,16 @@
 // The one-click window runs the same chain in core and shows its steps here
 // with the Show... members, without showing this window.
 #include <QWidget>
+#include <functional>
 
 namespace survey {
+class Alignment;
 struct InverseResult;
 struct SectionTexts;
 }
 
 class DialogService;
+class TForm3;
 class ClickLabel;
 class QComboBox;
 class QGroupBox;
@@ -29,7 +32,10 @@ class QTimer;
 class Tsuidao : public QWidget {
     Q_OBJECT
 public:
-    explicit Tsuidao(DialogService &dialogs, QWidget *parent = nullptr);
+    // The base-point command drives `inverse`, which searches along `route`;
+    // `showDiagram` opens the diagram of the section's coordinate system.
+    Tsuidao(DialogService &dialogs, TForm3 &inverse, const survey::Alignment &route,
+            std::function<void()> showDiagram, QWidget *parent = nullptr);
 
     // Transform. Reports its own failure ("数据输入错误", results unchanged);
     // true when Edit7 and Edit8 hold new results.
@@ -87,4 +93,7 @@ private:
     void button3Clicked();
 
     DialogService &m_dialogs;
+    TForm3 &m_inverse;
+    const survey::Alignment &m_route;
+    std::function<void()> m_showDiagram;
 };
