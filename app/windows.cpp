@@ -1,5 +1,5 @@
 #include "app/windows.h"
-#include "app/formstyle.h"
+#include "widgets/formstyle.h"
 #include "app/mainwindow.h"
 #include "app/windowaccessibility.h"
 #include "inverse/inversewindow.h"

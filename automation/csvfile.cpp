@@ -1,6 +1,6 @@
 #include "automation/csvfile.h"
-#include "core/messages.h"
 
+#include "core/messages.h"
 #include "core/textcodec.h"
 
 #include <QDir>
@@ -9,12 +9,6 @@
 #include <QSaveFile>
 
 namespace automation {
-
-namespace {
-
-}
-
-} // namespace
 
 QString CsvField(const QString &text, QChar separator)
 {

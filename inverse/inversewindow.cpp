@@ -1,7 +1,7 @@
 #include "inverse/inversewindow.h"
-#include "app/busyguard.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
+#include "widgets/busyguard.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
 
 #include "core/alignment.h"
 #include "core/calcerror.h"

@@ -1,11 +1,11 @@
 #include "profile/profilewindow.h"
-#include "app/busyguard.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
-#include "app/parametertable.h"
-#include "app/tablewindowframe.h"
+#include "widgets/busyguard.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
+#include "widgets/parametertable.h"
+#include "widgets/tablewindowframe.h"
 
-#include "automation/gui/officecalls.h"
+#include "widgets/officecalls.h"
 
 #include "core/calcerror.h"
 #include "core/exampletables.h"

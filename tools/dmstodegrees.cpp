@@ -1,5 +1,5 @@
 #include "tools/dmstodegrees.h"
-#include "app/formstyle.h"
+#include "widgets/formstyle.h"
 
 #include "core/calcerror.h"
 #include "core/messages.h"

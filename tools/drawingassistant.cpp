@@ -1,10 +1,10 @@
 #include "tools/drawingassistant.h"
-#include "app/busyguard.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
+#include "widgets/busyguard.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
 #include "tools/spinedit.h"
 
-#include "automation/gui/officecalls.h"
+#include "widgets/officecalls.h"
 #include "core/calcerror.h"
 #include "core/pointlist.h"
 

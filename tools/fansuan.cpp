@@ -1,8 +1,8 @@
 #include "tools/fansuan.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
 
-#include "automation/gui/officecalls.h"
+#include "widgets/officecalls.h"
 #include "core/bearing.h"
 #include "core/calcerror.h"
 #include "core/messages.h"

@@ -1,7 +1,7 @@
 #include "tunnel/transformwindow.h"
-#include "app/clicklabel.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
+#include "widgets/clicklabel.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
 #include "inverse/inversewindow.h"
 
 #include "core/alignment.h"

@@ -1,4 +1,4 @@
-#include "app/formstyle.h"
+#include "widgets/formstyle.h"
 
 #include <QEvent>
 #include <QGroupBox>

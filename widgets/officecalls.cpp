@@ -1,7 +1,7 @@
-#include "automation/gui/officecalls.h"
+#include "widgets/officecalls.h"
 #include "core/messages.h"
 
-#include "app/dialogservice.h"
+#include "widgets/dialogservice.h"
 #include "automation/worksheet.h"
 
 namespace automation {

@@ -1,6 +1,6 @@
-#include "app/tablewindowframe.h"
-#include "app/formstyle.h"
-#include "app/parametertable.h"
+#include "widgets/tablewindowframe.h"
+#include "widgets/formstyle.h"
+#include "widgets/parametertable.h"
 
 #include <QAction>
 #include <QCheckBox>

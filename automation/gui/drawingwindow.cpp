@@ -1,6 +1,6 @@
 #include "automation/gui/drawingwindow.h"
 
-#include "app/dialogservice.h"
+#include "widgets/dialogservice.h"
 #include "automation/dxffile.h"
 #include "automation/gui/drawingcanvas.h"
 #include "core/messages.h"

@@ -1,6 +1,6 @@
 #include "automation/gui/workbookwindow.h"
 
-#include "app/dialogservice.h"
+#include "widgets/dialogservice.h"
 #include "automation/csvfile.h"
 #include "automation/xlsxfile.h"
 #include "core/messages.h"

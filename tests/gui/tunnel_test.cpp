@@ -14,7 +14,7 @@
 #include "core/tunnel.h"
 #include "profile/profilewindow.h"
 
-#include "app/parametertable.h"
+#include "widgets/parametertable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
