@@ -14,10 +14,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/exampletables.h"
+#include "core/texttable.h"
 #include "core/gridfile.h"
 
 namespace {
