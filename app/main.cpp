@@ -1,7 +1,7 @@
 // surveycalc: road and tunnel setting-out. Start-up creates every window once,
 // the main window first, and runs until the main window closes.
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
 #include "app/mainwindow.h"
 #include "app/windows.h"
 #include "automation/gui/builtinoffice.h"

@@ -1,10 +1,11 @@
 #include "app/mainwindow.h"
-#include "app/busyguard.h"
-#include "app/cancelkey.h"
-#include "app/clicklabel.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
-#include "app/parametertable.h"
+#include "widgets/busyguard.h"
+#include "widgets/cancelkey.h"
+#include "widgets/clicklabel.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
+#include "widgets/parametertable.h"
+#include "widgets/tablewindowframe.h"
 #include "app/windows.h"
 #include "tunnel/excavationwindow.h"
 #include "tunnel/transformwindow.h"
@@ -24,10 +25,11 @@
 #include "views/profileviewwindow.h"
 #include "views/sectionviewwindow.h"
 
-#include "automation/gui/officecalls.h"
+#include "widgets/officecalls.h"
 
 #include "core/calcerror.h"
 #include "core/exampletables.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 #include "core/stakeout.h"
 #include "core/stakerow.h"
@@ -59,7 +61,6 @@ const QList<int> kColumnWidths{75, 75, 75, 88, 85, 84, 56, 66, 65};
 constexpr int kDefaultColumnWidth = 75;
 
 const QString kOutsideText = QStringLiteral("所求里程不在复合曲线范围内");
-const QString kInputErrorText = QStringLiteral("数据输入错误");
 const QString kCloseQuestion = QStringLiteral("您确认退出程序吗，请别忘记保存数据!");
 
 QPushButton *Button(QWidget *parent, const QString &name, const QString &text, int left, int top, int width,
@@ -93,15 +94,6 @@ QLineEdit *ResultEdit(QWidget *parent, QLabel *&label, const QString &labelName,
 
 } // namespace
 
-void ShowWindow(QWidget *window)
-{
-    if (!window)
-        return;
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 TForm1::TForm1(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_excel(excel), m_table(new survey::TextTable(survey::ElementColumn::Count, 0, this)),
       m_alignment(*m_table)
@@ -118,31 +110,30 @@ TForm1::~TForm1() = default;
 
 void TForm1::buildControls()
 {
-    auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(kClientWidth, kClientHeight);
-    setCentralWidget(client);
-
-    Button1 = Button(client, QStringLiteral("Button1"), QStringLiteral("增加一行"), 8, 17, 75, 25);
-    Button4 = Button(client, QStringLiteral("Button4"), QStringLiteral("清空"), 118, 17, 75, 25);
-    Button1->setEnabled(false);
-    Button4->setEnabled(false);
-
-    Label11 = new QLabel(QStringLiteral("当前打开文件：示例"), client);
-    Label11->setObjectName(QStringLiteral("Label11"));
-    Label11->setFont(form::CaptionLabelFont());
-    form::SetTextColour(Label11, form::Maroon);
-    Label11->move(216, 22);
-    Label11->adjustSize();
-    Label11->resize(qMax(144, Label11->width()), qMax(16, Label11->height()));
+    const TableFrame frame = BuildTableFrame(this, {
+        .clientSize = {kClientWidth, kClientHeight},
+        .clearName = QStringLiteral("Button4"),
+        .fileLabelName = QStringLiteral("Label11"),
+        .addRow = {8, 17, 75, 25},
+        .clear = {118, 17, 75, 25},
+        .fileLabel = {216, 22},
+        .fileLabelMinimum = {144, 16},
+        .editSwitch = {615, 25, 97, 17},
+        .editSwitchTip = QStringLiteral("选中则可以修改表中数据"),
+        .openText = QStringLiteral("打开平曲线参数"),
+        .saveText = QStringLiteral("保存平曲线参数")
+    });
+    QWidget *client = frame.client;
+    Button1 = frame.addRow;
+    Button4 = frame.clear;
+    Label11 = frame.fileLabel;
+    CheckBox1 = frame.editSwitch;
+    N2 = frame.open;
+    N3 = frame.save;
+    N4 = frame.exit;
 
     Gauge1 = form::Gauge(client, QStringLiteral("Gauge1"));
     form::Place(Gauge1, 370, 2, 349, 17);
-
-    CheckBox1 = new QCheckBox(QStringLiteral("修改"), client);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setToolTip(QStringLiteral("选中则可以修改表中数据"));
-    form::Place(CheckBox1, 615, 25, 97, 17);
 
     StringGrid1 = new ParameterTable(*m_table, m_dialogs, client);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -199,10 +190,8 @@ void TForm1::buildControls()
     Label12->setBuddy(Edit11);
 
     // Keyboard order: table commands, table, side stakes, batch, single point.
-    const QList<QWidget *> order{CheckBox1, Button1, Button4, StringGrid1, Label3, Edit3, Edit1, Edit2, Edit4,
-                                 Button2, Edit5, Button3, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    form::SetTabOrder({CheckBox1, Button1, Button4, StringGrid1, Label3, Edit3, Edit1, Edit2, Edit4, Button2, Edit5,
+                       Button3, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11});
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
@@ -219,14 +208,6 @@ void TForm1::buildMenu()
         a->setObjectName(name);
         return a;
     };
-    QMenu *file = menuBar()->addMenu(QStringLiteral("文件"));
-    file->setObjectName(QStringLiteral("N1"));
-    N2 = item(file, QStringLiteral("N2"), QStringLiteral("打开平曲线参数"));
-    N3 = item(file, QStringLiteral("N3"), QStringLiteral("保存平曲线参数"));
-    N4 = item(file, QStringLiteral("N4"), QStringLiteral("退出"));
-    N2->setShortcut(QKeySequence::Open);
-    N3->setShortcut(QKeySequence::Save);
-
     QMenu *tools = menuBar()->addMenu(QStringLiteral("工具"));
     tools->setObjectName(QStringLiteral("N5"));
     N6 = item(tools, QStringLiteral("N6"), QStringLiteral("度分秒转度"));
@@ -301,10 +282,7 @@ void TForm1::Button4Click() { StringGrid1->clear(); }
 
 void TForm1::CheckBox1Click()
 {
-    const bool on = CheckBox1->isChecked();
-    Button1->setEnabled(on);
-    Button4->setEnabled(on);
-    StringGrid1->setEditing(on);
+    FollowEditSwitch(CheckBox1, Button1, Button4, StringGrid1);
 }
 
 void TForm1::N2Click() { StringGrid1->openFile(); }
@@ -342,7 +320,7 @@ void TForm1::Button2Click()
 
         Gauge1->show();
         if (count < 1) // the gauge range 0 .. count - 1 does not exist
-            throw survey::CalcError(kInputErrorText);
+            throw survey::CalcError(survey::DataInputErrorText);
         Gauge1->setRange(0, static_cast<int>(count - 1));
 
         const CancelKey cancel;
@@ -377,7 +355,7 @@ void TForm1::Button2Click()
             Gauge1->setValue(static_cast<int>(k));
         }
     } catch (const std::exception &) {
-        m_dialogs.message(kInputErrorText);
+        m_dialogs.message(survey::DataInputErrorText);
         return;
     }
     m_dialogs.message(QStringLiteral("坐标计算完成"));
@@ -407,7 +385,7 @@ void TForm1::Button3Click()
         Edit6->setText(FormatGeneral(Round3(stakes.left.X)));
         Edit7->setText(FormatGeneral(Round3(stakes.left.Y)));
     } catch (const std::exception &) {
-        m_dialogs.message(kInputErrorText);
+        m_dialogs.message(survey::DataInputErrorText);
         return;
     }
     m_dialogs.message(QStringLiteral("计算完成"));
@@ -422,32 +400,32 @@ void TForm1::N6Click()
     Edit3->setText(kept);
 }
 
-void TForm1::N9Click() { ShowWindow(Form2); }
+void TForm1::N9Click() { form::ShowWindow(Form2); }
 
-void TForm1::N11Click() { ShowWindow(Formzhengsuan); }
+void TForm1::N11Click() { form::ShowWindow(Formzhengsuan); }
 
-void TForm1::N10Click() { ShowWindow(Formfansuan); }
+void TForm1::N10Click() { form::ShowWindow(Formfansuan); }
 
-void TForm1::CAD1Click() { ShowWindow(Formshiqu); }
+void TForm1::CAD1Click() { form::ShowWindow(Formshiqu); }
 
-void TForm1::N321Click() { ShowWindow(Form8); }
+void TForm1::N321Click() { form::ShowWindow(Form8); }
 
-void TForm1::N14Click() { ShowWindow(Formshuquxian); }
+void TForm1::N14Click() { form::ShowWindow(Formshuquxian); }
 
-void TForm1::qd1Click() { ShowWindow(Form4); }
+void TForm1::qd1Click() { form::ShowWindow(Form4); }
 
-void TForm1::N16Click() { ShowWindow(Form3); }
+void TForm1::N16Click() { form::ShowWindow(Form3); }
 
-void TForm1::N17Click() { ShowWindow(suidao); }
+void TForm1::N17Click() { form::ShowWindow(suidao); }
 
-void TForm1::N18Click() { ShowWindow(Form6); }
+void TForm1::N18Click() { form::ShowWindow(Form6); }
 
-void TForm1::N20Click() { ShowWindow(Formlandxml); }
+void TForm1::N20Click() { form::ShowWindow(Formlandxml); }
 
-void TForm1::N21Click() { ShowWindow(Formjiaodian); }
-void TForm1::PlanView1Click() { ShowWindow(FormPlan); }
+void TForm1::N21Click() { form::ShowWindow(Formjiaodian); }
+void TForm1::PlanView1Click() { form::ShowWindow(FormPlan); }
 
-void TForm1::ProfileView1Click() { ShowWindow(FormProfileView); }
+void TForm1::ProfileView1Click() { form::ShowWindow(FormProfileView); }
 
-void TForm1::SectionView1Click() { ShowWindow(FormSectionView); }
-void TForm1::N19Click() { ShowWindow(Formscan); }
+void TForm1::SectionView1Click() { form::ShowWindow(FormSectionView); }
+void TForm1::N19Click() { form::ShowWindow(Formscan); }

@@ -158,4 +158,3 @@ private:
 
 // Makes a window visible, modeless, and brings it to the front; a visible
 // window just comes to the front and keeps its contents.
-void ShowWindow(QWidget *window);

@@ -1,4 +1,5 @@
 #include "app/windows.h"
+#include "widgets/formstyle.h"
 #include "app/mainwindow.h"
 #include "app/windowaccessibility.h"
 #include "design/jdwindow.h"
@@ -20,7 +21,7 @@
 #include "views/profileviewwindow.h"
 #include "views/sectionviewwindow.h"
 
-#include "app/parametertable.h"
+#include "widgets/parametertable.h"
 #include "core/numberformat.h"
 
 #include <QLineEdit>
@@ -78,18 +79,20 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
 {
     InstallWindowAccessibility();
     Form1 = new TForm1(dialogs, excel);
-    Form5 = new TForm5(dialogs);
-    Form8 = new TForm8(dialogs, excel, cad);
+    Form5 = new TForm5(dialogs, Form1->Edit3);
+    Form8 = new TForm8(dialogs, excel, cad, Form1);
     Form2 = new TForm2(dialogs);
     Formfansuan = new TFormfansuan(dialogs, cad);
     Formzhengsuan = new TFormzhengsuan(dialogs);
     Formshuquxian = new TFormshuquxian(dialogs, excel);
     Formshiqu = new TFormshiqu(dialogs, excel, cad);
-    Form3 = new TForm3(dialogs);
+    // The elevation window is made after the inverse-station window: the
+    // search asks it through the instance at the time of the search.
+    Form3 = new TForm3(dialogs, Form1->Elements(), [](double station) { return Form4->ElevationAtStation(station); });
     Form4 = new TForm4(dialogs, excel);
-    suidao = new Tsuidao(dialogs);
+    suidao = new Tsuidao(dialogs, *Form3, Form1->Elements(), [] { form::ShowWindow(suidaofutu); });
     suidaofutu = new Tsuidaofutu();
-    Form6 = new TForm6(dialogs);
+    Form6 = new TForm6(dialogs, Form1->Elements(), *Form4, *Form3, *suidao, *suidaofutu);
     Formlandxml = new TFormlandxml(dialogs, Form1->ElementTable(), Form4->ProfileTable(), [](const QString &file) {
         Form1->Label11->setText(QStringLiteral("当前打开文件:") + file);
     });

@@ -1,5 +1,6 @@
 #include "automation/csvfile.h"
 
+#include "core/messages.h"
 #include "core/textcodec.h"
 
 #include <QDir>
@@ -9,12 +10,10 @@
 
 namespace automation {
 
-namespace {
-
-QString Field(const QString &text, QChar separator)
+QString CsvField(const QString &text, QChar separator)
 {
     const bool quote = text.contains(separator) || text.contains(u'"') || text.contains(u'\n')
-                       || text.contains(u'\r') || text.startsWith(u' ') || text.endsWith(u' ');
+                       || text.contains(u'\r') || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
     if (!quote)
         return text;
     QString quoted = text;
@@ -22,15 +21,13 @@ QString Field(const QString &text, QChar separator)
     return u'"' + quoted + u'"';
 }
 
-} // namespace
-
 QString CsvRow(const QStringList &fields, QChar separator)
 {
     QString row;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             row += separator;
-        row += Field(fields[i], separator);
+        row += CsvField(fields[i], separator);
     }
     return row;
 }
@@ -47,8 +44,7 @@ void WriteCsv(const Worksheet &sheet, const QString &path, QChar separator)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write("\xEF\xBB\xBF") != 3 || file.write(text.toUtf8()) < 0
         || !file.commit())
-        throw AutomationError(QStringLiteral("无法保存文件“%1”：%2")
-                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw AutomationError(survey::CannotSaveFileText(path, file.errorString()));
 }
 
 QList<QStringList> ParseCsv(QStringView text, QChar separator)
@@ -105,8 +101,7 @@ std::unique_ptr<Workbook> ReadCsv(const QString &path, QChar separator)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AutomationError(QStringLiteral("无法读取文件“%1”：%2")
-                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw AutomationError(survey::CannotReadFileText(path, file.errorString()));
     const QList<QStringList> rows = ParseCsv(survey::DecodeText(file.readAll()), separator);
 
     auto workbook = std::make_unique<Workbook>(QFileInfo(path).completeBaseName());

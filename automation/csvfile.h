@@ -1,7 +1,8 @@
 #pragma once
 // A sheet as a comma-separated text file, the way spreadsheet programs
-// exchange one: a field holding the separator, a quote, a line break or
-// blanks at its ends is quoted, quotes doubled. Every row has as many fields
+// exchange one: a field holding the separator, a quote, a line break or white
+// space at either end is quoted, quotes doubled. The command-line tool writes
+// its tables with the same CsvRow. Every row has as many fields
 // as the sheet's used columns.
 //
 // Written as UTF-8 with a byte-order mark, which spreadsheet programs open
@@ -22,6 +23,8 @@ void WriteCsv(const Worksheet &sheet, const QString &path, QChar separator = u',
 // Throws AutomationError when the file cannot be read.
 std::unique_ptr<Workbook> ReadCsv(const QString &path, QChar separator = u',');
 
+// One field in this format.
+QString CsvField(const QString &text, QChar separator = u',');
 // One row of fields in this format, without the line break.
 QString CsvRow(const QStringList &fields, QChar separator = u',');
 

@@ -1,13 +1,12 @@
 #include "automation/drawing.h"
+#include "core/angles.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace automation {
 
 namespace {
 
-constexpr double Radians = std::numbers::pi / 180;
 // Advance of a Latin character, in text heights (a CAD font's usual proportion).
 constexpr double NarrowCharacterWidth = 0.6;
 
@@ -15,15 +14,15 @@ constexpr double NarrowCharacterWidth = 0.6;
 
 CadPoint UserCoordinateSystem::toWorld(const CadPoint &user) const
 {
-    const double c = std::cos(rotation * Radians);
-    const double s = std::sin(rotation * Radians);
+    const double c = std::cos(rotation * survey::kRadiansPerDegree);
+    const double s = std::sin(rotation * survey::kRadiansPerDegree);
     return {originX + user.x * c - user.y * s, originY + user.x * s + user.y * c, user.z};
 }
 
 CadPoint UserCoordinateSystem::toUser(const CadPoint &world) const
 {
-    const double c = std::cos(rotation * Radians);
-    const double s = std::sin(rotation * Radians);
+    const double c = std::cos(rotation * survey::kRadiansPerDegree);
+    const double s = std::sin(rotation * survey::kRadiansPerDegree);
     const double dx = world.x - originX;
     const double dy = world.y - originY;
     return {dx * c + dy * s, -dx * s + dy * c, world.z};
@@ -67,8 +66,8 @@ std::optional<QRectF> Drawing::extents() const
     for (const DrawingText &t : texts) {
         // The four corners of the text's box, turned by its rotation.
         const double w = t.height * TextWidthFactor(t.text);
-        const double c = std::cos(t.rotation * Radians);
-        const double s = std::sin(t.rotation * Radians);
+        const double c = std::cos(t.rotation * survey::kRadiansPerDegree);
+        const double s = std::sin(t.rotation * survey::kRadiansPerDegree);
         take(t.insertion.x, t.insertion.y);
         take(t.insertion.x + w * c, t.insertion.y + w * s);
         take(t.insertion.x - t.height * s, t.insertion.y + t.height * c);

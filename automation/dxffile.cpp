@@ -1,4 +1,6 @@
 #include "automation/dxffile.h"
+#include "core/angles.h"
+#include "core/messages.h"
 
 #include "automation/codepage936.h"
 
@@ -21,7 +23,6 @@ namespace automation {
 
 namespace {
 
-constexpr double Radians = std::numbers::pi / 180;
 // DXF colour "by layer" and line weight "by layer".
 constexpr int ByLayer = 256;
 constexpr int LineWeightByLayer = -1;
@@ -175,8 +176,9 @@ std::string Serialize(const Drawing &drawing)
     WriteVector(w, "$EXTMAX", extents.right(), extents.bottom(), 0);
     const UserCoordinateSystem &ucs = drawing.ucs;
     WriteVector(w, "$UCSORG", ucs.originX, ucs.originY, 0);
-    WriteVector(w, "$UCSXDIR", std::cos(ucs.rotation * Radians), std::sin(ucs.rotation * Radians), 0);
-    WriteVector(w, "$UCSYDIR", -std::sin(ucs.rotation * Radians), std::cos(ucs.rotation * Radians), 0);
+    const double rotation = ucs.rotation * survey::kRadiansPerDegree;
+    WriteVector(w, "$UCSXDIR", std::cos(rotation), std::sin(rotation), 0);
+    WriteVector(w, "$UCSYDIR", -std::sin(rotation), std::cos(rotation), 0);
     w.sectionEnd();
 
     w.sectionTables();
@@ -228,7 +230,7 @@ std::string Serialize(const Drawing &drawing)
         const CadPoint &at = t.insertion;
         dxf.writeText(w,
                       DL_TextData(at.x, at.y, at.z, at.x, at.y, at.z, t.height, 1.0, 0, 0, 0, EncodeText(t.text),
-                                  TextStyleName, t.rotation * Radians),
+                                  TextStyleName, t.rotation * survey::kRadiansPerDegree),
                       textAttributes);
     }
     w.sectionEnd();
@@ -258,7 +260,7 @@ public:
             m_drawing.ucs.originX = x;
             m_drawing.ucs.originY = y;
         } else if (key == "$UCSXDIR" && (x != 0 || y != 0)) {
-            m_drawing.ucs.rotation = std::atan2(y, x) / Radians;
+            m_drawing.ucs.rotation = std::atan2(y, x) / survey::kRadiansPerDegree;
         }
     }
 
@@ -291,7 +293,8 @@ public:
     void addText(const DL_TextData &d) override
     {
         if (inModelSpace())
-            m_drawing.texts.append(DrawingText{decode(d.text), {d.ipx, d.ipy, d.ipz}, d.height, d.angle / Radians});
+            m_drawing.texts.append(DrawingText{decode(d.text), {d.ipx, d.ipy, d.ipz}, d.height,
+                                               d.angle / survey::kRadiansPerDegree});
     }
     void addMTextChunk(const std::string &text) override { m_mtextChunks += text; }
     void addMText(const DL_MTextData &d) override
@@ -299,7 +302,8 @@ public:
         const std::string whole = m_mtextChunks + d.text;
         m_mtextChunks.clear();
         if (inModelSpace())
-            m_drawing.texts.append(DrawingText{plainMText(decode(whole)), {d.ipx, d.ipy, d.ipz}, d.height, d.angle / Radians});
+            m_drawing.texts.append(DrawingText{plainMText(decode(whole)), {d.ipx, d.ipy, d.ipz}, d.height,
+                                               d.angle / survey::kRadiansPerDegree});
     }
 
 private:
@@ -423,16 +427,14 @@ void WriteDxf(const Drawing &drawing, const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0
         || !file.commit())
-        throw AutomationError(QStringLiteral("无法保存文件“%1”：%2")
-                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw AutomationError(survey::CannotSaveFileText(path, file.errorString()));
 }
 
 Drawing ReadDxf(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AutomationError(QStringLiteral("无法读取文件“%1”：%2")
-                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw AutomationError(survey::CannotReadFileText(path, file.errorString()));
     return ReadDxfBytes(file.readAll(), path);
 }
 

@@ -1,5 +1,6 @@
 #include "automation/xlsxfile.h"
 
+#include "core/messages.h"
 #include "core/numberformat.h"
 
 #include <QDir>
@@ -25,16 +26,6 @@ namespace {
 // longest text of a column (a Chinese character counts two), within bounds.
 constexpr double NarrowestColumn = 8.43; // the spreadsheet's default width
 constexpr double WidestColumn = 60;
-
-QString CannotWrite(const QString &path, const QString &why)
-{
-    return QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), why);
-}
-
-QString CannotRead(const QString &path, const QString &why)
-{
-    return QStringLiteral("无法读取文件“%1”：%2").arg(QDir::toNativeSeparators(path), why);
-}
 
 QByteArray NativePath(const QString &path)
 {
@@ -433,7 +424,7 @@ void WriteXlsx(const Workbook &workbook, const QString &path)
         if (target.write(source.readAll()) != source.size() || !target.commit())
             throw AutomationError(target.errorString());
     } catch (const AutomationError &error) {
-        throw AutomationError(CannotWrite(path, error.message()));
+        throw AutomationError(survey::CannotSaveFileText(path, error.message()));
     }
 }
 
@@ -545,7 +536,7 @@ std::unique_ptr<Workbook> ReadXlsx(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AutomationError(CannotRead(path, file.errorString()));
+        throw AutomationError(survey::CannotReadFileText(path, file.errorString()));
     return ReadXlsxBytes(file.readAll(), path);
 }
 
@@ -553,7 +544,7 @@ std::unique_ptr<Workbook> ReadXlsxBytes(const QByteArray &bytes, const QString &
 {
     Package package(bytes);
     if (!package.isOpen())
-        throw AutomationError(CannotRead(path, QStringLiteral("不是Excel工作簿(.xlsx)")));
+        throw AutomationError(survey::CannotReadFileText(path, QStringLiteral("不是Excel工作簿(.xlsx)")));
 
     try {
         // The package's relationships name the workbook part.
@@ -617,7 +608,7 @@ std::unique_ptr<Workbook> ReadXlsxBytes(const QByteArray &bytes, const QString &
         workbook->setModified(false);
         return workbook;
     } catch (const survey::CalcError &error) {
-        throw AutomationError(CannotRead(path, error.message()));
+        throw AutomationError(survey::CannotReadFileText(path, error.message()));
     }
 }
 

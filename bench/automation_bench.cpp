@@ -10,11 +10,11 @@
 //                               workbook with its window shown
 //   BM_SaveBatchStakeOutXlsx    the workbook that batch wrote, saved as .xlsx
 #include "automation/gui/builtinoffice.h"
-#include "automation/gui/officecalls.h"
+#include "widgets/officecalls.h"
 #include "automation/gui/workbookwindow.h"
 #include "automation/xlsxfile.h"
 #include "core/numberformat.h"
-#include "app/dialogservice.h"
+#include "widgets/dialogservice.h"
 #include "app/mainwindow.h"
 #include "app/windows.h"
 

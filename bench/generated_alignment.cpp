@@ -1,6 +1,7 @@
 #include "generated_alignment.h"
 
 #include "core/alignment.h"
+#include "core/angles.h"
 #include "core/elementtable.h"
 #include "core/exampletables.h"
 #include "core/geometry.h"
@@ -9,12 +10,10 @@
 #include "core/texttable.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace benchdata {
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 // Start of the generated route in a plausible plane grid, metres and degrees.
 constexpr double kStartX = 3000000;
 constexpr double kStartY = 500000;
@@ -98,7 +97,7 @@ std::vector<cli::PointRecord> PointsAlongRoute(const survey::Alignment &route, i
         // Offsets step through -maxOffset .. +maxOffset in a scattered order.
         const double offset = maxOffset * (((i * 37) % 201) - 100) / 100.0;
         const survey::StakePoint c = *route.pointAt(s);
-        const double a = (c.azimuth + 90) * kDegToRad;
+        const double a = (c.azimuth + 90) * survey::kRadiansPerDegree;
         points.push_back(Point(i + 1, QStringLiteral("P%1").arg(i + 1),
                                {Mm(c.X + offset * std::cos(a)), Mm(c.Y + offset * std::sin(a))}));
     }
@@ -124,11 +123,11 @@ std::vector<cli::PointRecord> TunnelPoints(const survey::Alignment &route, const
         const double t = t0 + kOutlineMargin + ((i * 61) % 997 + 0.5) * (t1 - t0 - 2 * kOutlineMargin) / 997;
         const double depth = kMaxDepth * (((i * 13) % 61) - 30) / 30.0;
         const survey::StakePoint o = *section.pointAt(t);
-        const double n = (o.azimuth + 90) * kDegToRad; // outward: right of the outline's running direction
+        const double n = (o.azimuth + 90) * survey::kRadiansPerDegree; // outward: right of the outline's running direction
         const double xn = o.X + depth * std::cos(n);
         const double yn = o.Y + depth * std::sin(n);
         const survey::StakePoint c = *route.pointAt(s);
-        const double a = (c.azimuth + 90) * kDegToRad;
+        const double a = (c.azimuth + 90) * survey::kRadiansPerDegree;
         const double z = survey::ElevationAtStation(profile, s).value + xn;
         points.push_back(Point(i + 1, QStringLiteral("T%1").arg(i + 1),
                                {Mm(c.X + yn * std::cos(a)), Mm(c.Y + yn * std::sin(a)), Mm(z)}));

@@ -16,15 +16,14 @@
 namespace cli {
 namespace {
 
-// A point off the ends of the route has no base point: the chain then fails on
-// reading the route result "点不在线路范围内" as a number. Say it plainly.
-QString FailureText(const survey::CalcError &e)
+// Why a point's row is left out when the chain stopped before its end. A
+// point off the ends of the route has no base point: say it plainly.
+QString StopText(const survey::ExcavationResult &r)
 {
-    const auto *conversion = dynamic_cast<const survey::ConversionError *>(&e);
-    if (conversion && conversion->text() == survey::OutsideLineText)
+    if (r.stopped == survey::ExcavationStop::OffTheRoute)
         return QStringLiteral("the point lies beyond the ends of the route (") + survey::OutsideLineText
             + QLatin1Char(')');
-    return e.message();
+    return r.failure;
 }
 
 // A tolerance option in millimetres, as metres; a negative one is a UsageError.
@@ -52,6 +51,10 @@ void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTab
         try {
             const survey::ExcavationResult r =
                 survey::RunExcavation(route, profile, section, p.coords[0], p.coords[1], p.coords[2]);
+            if (r.stopped != survey::ExcavationStop::None) {
+                report.rowLeftOut(PointRowName(source, p), StopText(r));
+                continue;
+            }
             if (r.elevation.ok && r.elevation.outsideProfile) {
                 report.rowLeftOut(PointRowName(source, p), QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
                 continue;
@@ -62,7 +65,7 @@ void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTab
             }
             results.push_back(survey::ScanResultOf(r));
         } catch (const survey::CalcError &e) {
-            report.rowLeftOut(PointRowName(source, p), FailureText(e));
+            report.rowLeftOut(PointRowName(source, p), e.message());
         }
     }
     out.writeRow(survey::ScanStatisticsHeader());
@@ -87,6 +90,8 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
         try {
             const survey::ExcavationResult r =
                 survey::RunExcavation(route, profile, section, p.coords[0], p.coords[1], p.coords[2]);
+            if (r.stopped != survey::ExcavationStop::None)
+                return RowOutcome::LeftOut(StopText(r));
             if (r.elevation.ok && r.elevation.outsideProfile)
                 return RowOutcome::LeftOut(QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
             if (!r.elevation.ok)
@@ -94,7 +99,7 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
             row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], r.verdict, r.routeOffset, r.routeStation,
                          r.section.Xn, r.section.Yn};
         } catch (const survey::CalcError &e) {
-            return RowOutcome::LeftOut(FailureText(e));
+            return RowOutcome::LeftOut(e.message());
         }
         return row;
     };

@@ -2,6 +2,7 @@
 #include "cli/clierror.h"
 #include "cli/stopsignal.h"
 
+#include "automation/csvfile.h"
 #include "automation/server.h"
 #include "automation/workbook.h"
 #include "automation/worksheet.h"
@@ -23,7 +24,7 @@ class StdoutOutput : public TableOutput {
 public:
     void writeRow(const QStringList &cells) override
     {
-        const QByteArray bytes = (CsvRow(cells) + QLatin1Char('\n')).toUtf8();
+        const QByteArray bytes = (automation::CsvRow(cells) + QLatin1Char('\n')).toUtf8();
         if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout)
                 != static_cast<size_t>(bytes.size())
             || std::ferror(stdout))
@@ -44,7 +45,10 @@ public:
             throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(path), m_file.errorString()));
         write(kUtf8Bom);
     }
-    void writeRow(const QStringList &cells) override { write((CsvRow(cells) + QStringLiteral("\r\n")).toUtf8()); }
+    void writeRow(const QStringList &cells) override
+    {
+        write((automation::CsvRow(cells) + QStringLiteral("\r\n")).toUtf8());
+    }
     void finish() override
     {
         if (!m_file.commit())
@@ -123,30 +127,6 @@ std::unique_ptr<TableOutput> OpenXlsxOutput(const QString &path)
 }
 
 } // namespace
-
-QString CsvField(const QString &text)
-{
-    bool quote = false;
-    for (QChar c : text)
-        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            quote = true;
-    if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()))
-        quote = true;
-    if (!quote)
-        return text;
-    QString inner = text;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
-
-QString CsvRow(const QStringList &cells)
-{
-    QStringList fields;
-    fields.reserve(cells.size());
-    for (const QString &c : cells)
-        fields.append(CsvField(c));
-    return fields.join(QLatin1Char(','));
-}
 
 OutputKind OutputKindFor(const QString &path)
 {

@@ -24,12 +24,6 @@ public:
     virtual void finish() = 0;
 };
 
-// One CSV field: quoted when it holds a comma, a double quote, a line break or
-// a blank at either end; inner quotes doubled.
-QString CsvField(const QString &text);
-// A row's fields joined by commas, without a line end.
-QString CsvRow(const QStringList &cells);
-
 enum class OutputKind { Stdout, Csv, Xlsx };
 // The kind an --out path asks for (empty = standard output). A name that is
 // neither .csv nor .xlsx is a UsageError, so that a parameter file can never

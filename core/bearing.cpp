@@ -1,4 +1,5 @@
 #include "core/bearing.h"
+#include "core/angles.h"
 
 #include "core/calcerror.h"
 
@@ -9,7 +10,7 @@ namespace survey {
 
 PlanePoint ComputePointB(double xa, double ya, double distance, double azimuth)
 {
-    const double r = azimuth * std::numbers::pi / 180.0;
+    const double r = azimuth * kRadiansPerDegree;
     return {RoundMillimetreHalfEven(checkedFinite(xa + distance * std::cos(r))),
             RoundMillimetreHalfEven(checkedFinite(ya + distance * std::sin(r)))};
 }
@@ -29,6 +30,9 @@ std::optional<Bearing> ComputeBearing(double xa, double ya, double xb, double yb
 
     Bearing b;
     b.distance = RoundMillimetreHalfEven(s);
+    // Multiplied by 180 before the division by pi, not by kDegreesPerRadian:
+    // the shown azimuth has 15 digits, and the other order moves its last one
+    // for about one bearing in a hundred.
     b.azimuth = theta * 180.0 / std::numbers::pi;
     b.sketchDegrees = static_cast<int>(RoundHalfEven(b.azimuth));
     b.dms = DegreesToDms(b.azimuth);
@@ -40,7 +44,7 @@ QList<QPoint> BearingSketchArc(int degrees, int clientHeight)
     QList<QPoint> arc;
     arc.reserve(degrees + 1);
     for (int a = 0; a <= degrees; ++a) {
-        const double r = a * std::numbers::pi / 180.0;
+        const double r = a * kRadiansPerDegree;
         const double x = kSketchInset + kSketchRadius * std::sin(r);
         const double y = clientHeight - kSketchInset - kSketchRadius * std::cos(r);
         arc.append(QPoint(static_cast<int>(RoundHalfEven(x)), static_cast<int>(RoundHalfEven(y))));

@@ -10,17 +10,13 @@
 // rounded to the millimetre, an exact half to the even neighbour; the azimuth
 // is not rounded.
 #include "core/numberformat.h"
+#include "core/planepoint.h"
 
 #include <QList>
 #include <QPoint>
 #include <optional>
 
 namespace survey {
-
-struct PlanePoint {
-    double X = 0;
-    double Y = 0;
-};
 
 // B = A + distance * (cos a, sin a), millimetres. Throws ArithmeticError when
 // a result is not finite.

@@ -1,14 +1,13 @@
 #include "core/geometry.h"
 #include "core/calcerror.h"
 
+#include "core/angles.h"
+
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace survey {
 namespace {
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
 // The one body of IntegrateElement and its traced form, so that both give the
 // same sums bit for bit.
@@ -20,7 +19,7 @@ ElementOffset Integrate(double a, double l, double L, double Re, double Rs, Inte
     // rounding (half a radian) would swallow the turning along the element
     // and leave the integration to its attempt cap. Identical for azimuths
     // within (-360, 360).
-    const double a0 = std::fmod(a, 360.0) * kDegToRad;
+    const double a0 = std::fmod(a, 360.0) * kRadiansPerDegree;
     auto theta = [&](double t) { return a0 + t / Rs + C * t * t / 2.0; };
 
     double px = 0;
@@ -54,7 +53,7 @@ ElementOffset Integrate(double a, double l, double L, double Re, double Rs, Inte
     if (!settled)
         throw ConvergenceError(QStringLiteral("曲线积分未收敛：曲线元素过长或曲率过大"));
 
-    double alpha = checkedFinite(a + (l / Rs + C * l * l / 2.0) * kRadToDeg);
+    double alpha = checkedFinite(a + (l / Rs + C * l * l / 2.0) * kDegreesPerRadian);
     if (!(alpha >= 0))
         alpha += 360.0;
     if (alpha > 360.0)
@@ -104,7 +103,7 @@ ElementShape ShapeOf(const Tinput &e)
     ElementShape shape;
     const SignedRadii r = ElementRadii(e);
     shape.rs = r.start;
-    shape.a0 = e.startAzimuth * kDegToRad;
+    shape.a0 = e.startAzimuth * kRadiansPerDegree;
     shape.tx = std::cos(shape.a0);
     shape.ty = std::sin(shape.a0);
     try {

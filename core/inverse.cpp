@@ -1,5 +1,6 @@
 #include "core/inverse.h"
 #include "core/alignment.h"
+#include "core/angles.h"
 #include "core/calcerror.h"
 #include "core/numberformat.h"
 #include "core/trialscan.h"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace survey {
 namespace {
@@ -141,23 +141,18 @@ InverseResult Search::run()
     const auto c = m_alignment.pointAt(m_bestStation);
     if (!c)
         throw CalcError(StationOutsideLineText);
-    constexpr double kDegToRad = std::numbers::pi / 180.0;
     const double d = m_best;
     const double alpha = c->azimuth;
-    const double rightX = c->X + d * std::cos((alpha + 90.0) * kDegToRad);
-    const double rightY = c->Y + d * std::sin((alpha + 90.0) * kDegToRad);
-    const double leftX = c->X + d * std::cos((alpha + 90.0 + 180.0) * kDegToRad);
-    const double leftY = c->Y + d * std::sin((alpha + 90.0 + 180.0) * kDegToRad);
+    const double rightX = c->X + d * std::cos((alpha + 90.0) * kRadiansPerDegree);
+    const double rightY = c->Y + d * std::sin((alpha + 90.0) * kRadiansPerDegree);
+    const double leftX = c->X + d * std::cos((alpha + 90.0 + 180.0) * kRadiansPerDegree);
+    const double leftY = c->Y + d * std::sin((alpha + 90.0 + 180.0) * kRadiansPerDegree);
     const double dR = Distance(rightX, rightY, m_x, m_y);
     const double dL = Distance(leftX, leftY, m_x, m_y);
 
-    const QString amount = FormatGeneral(Round3(d));
-    r.texts.offset = (dL > dR ? QStringLiteral("右边距=") : QStringLiteral("左边距=")) + amount;
-    r.texts.station = FormatGeneral(Round3(m_bestStation));
-    r.texts.footX = FormatGeneral(Round3(c->X));
-    r.texts.footY = FormatGeneral(Round3(c->Y));
+    const LineSide side = dL > dR ? LineSide::Right : LineSide::Left;
     r.station = m_bestStation;
-    r.offset = d;
+    r.signedOffset = side == LineSide::Left ? -d : d;
 
     // Off the normal at both perpendicular points means off the line's ends,
     // but only where the search stopped at the first start or the last end
@@ -167,8 +162,14 @@ InverseResult Search::run()
     // offset found stand.
     const bool atAnEnd = m_bestStation == s0 || m_bestStation == s1;
     if (atAnEnd && dR > kOnNormalTolerance && dL > kOnNormalTolerance) {
-        r.outside = true;
+        r.side = LineSide::Outside;
         r.texts = {OutsideLineText, OutsideLineText, OutsideLineText, OutsideLineText, OutsideLineText};
+    } else {
+        r.side = side;
+        r.texts.offset = OffsetText(side, d);
+        r.texts.station = FormatGeneral(Round3(m_bestStation));
+        r.texts.footX = FormatGeneral(Round3(c->X));
+        r.texts.footY = FormatGeneral(Round3(c->Y));
     }
     m_position = m_maximum;
     if (m_hooks.progress)
@@ -189,6 +190,19 @@ void CheckSearchSpan(const CentreLine &alignment)
     if (!(std::fabs(span) <= MaxSearchSpan))
         throw CalcError(QStringLiteral("线路起止里程相差超过%1米，不是实际线路，无法反算里程")
                             .arg(FormatGeneral(MaxSearchSpan)));
+}
+
+QString OffsetText(LineSide side, double distance)
+{
+    switch (side) {
+    case LineSide::Left:
+        return QStringLiteral("左边距=") + FormatGeneral(Round3(distance));
+    case LineSide::Right:
+        return QStringLiteral("右边距=") + FormatGeneral(Round3(distance));
+    case LineSide::Outside:
+        break;
+    }
+    return OutsideLineText;
 }
 
 InverseResult InverseStation(const CentreLine &alignment, double x, double y, const InverseHooks &hooks)

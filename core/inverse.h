@@ -27,6 +27,10 @@ inline const QString OutsideLineText = QStringLiteral("点不在线路范围内"
 // Shown when the element table has no element rows.
 inline const QString EmptyElementTableText = QStringLiteral("线路要素表数据缺失，请补充完整");
 
+// Which side of the line's running direction the point lies on; Outside when
+// it lies off the line's ends. A point on the line itself is on the left.
+enum class LineSide { Left, Right, Outside };
+
 struct InverseTexts {
     QString station;   // Edit3
     QString offset;    // Edit4
@@ -37,12 +41,19 @@ struct InverseTexts {
 
 struct InverseResult {
     bool emptyTable = false;  // nothing computed; the texts are empty
-    bool outside = false;     // every text is OutsideLineText
+    LineSide side = LineSide::Outside; // Outside: every text is OutsideLineText
     InverseTexts texts;
     ElevationResult elevation; // what the elevation source answered (ok when none was asked)
     double station = 0;        // the found station, unrounded
-    double offset = 0;         // the found distance, unrounded
+    // The found distance, unrounded: negative on the left, positive on the
+    // right. Off the line's ends it is still the nearest trial's distance,
+    // signed by the side it would have had.
+    double signedOffset = 0;
 };
+
+// The offset text of a side and a distance: "左边距=7", "右边距=0.35" (the
+// distance rounded with Round3); OutsideLineText for LineSide::Outside.
+QString OffsetText(LineSide side, double distance);
 
 struct InverseHooks {
     // Before each trial station (each pass in the pruned search): the gauge position (trials done so far, at

@@ -1,4 +1,5 @@
 #include "core/jdmethod.h"
+#include "core/angles.h"
 #include "core/calcerror.h"
 #include "core/clothoid.h"
 #include "core/numberformat.h"
@@ -9,8 +10,6 @@
 namespace survey {
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 // A JD turning by less than this (degrees) is a straight through it: its
 // tangents cannot be formed.
 constexpr double kMinDeflectionDegrees = 1e-7;
@@ -24,7 +23,7 @@ double Azimuth(const PlanePoint &a, const PlanePoint &b)
     const double dy = b.y - a.y;
     if (dx == 0.0 && dy == 0.0)
         throw ArithmeticError::invalidOperation();
-    double az = std::atan2(dy, dx) * kRadToDeg;
+    double az = std::atan2(dy, dx) * kDegreesPerRadian;
     if (az < 0)
         az += 360.0;
     return az;
@@ -40,7 +39,7 @@ double NormalizeAzimuth(double az)
 
 PlanePoint Along(const PlanePoint &from, double azimuthDeg, double distance)
 {
-    const double a = azimuthDeg * kDegToRad;
+    const double a = azimuthDeg * kRadiansPerDegree;
     return {from.x + distance * std::cos(a), from.y + distance * std::sin(a)};
 }
 
@@ -93,7 +92,7 @@ JdResult ComputeJdLine(const JdLine &line)
             throw CalcError(QStringLiteral("%1：转角为0或180°，无法设曲线").arg(name));
         const bool right = deflection > 0;
         const double side = right ? 1.0 : -1.0;
-        const double a = std::fabs(deflection) * kDegToRad;
+        const double a = std::fabs(deflection) * kRadiansPerDegree;
         const double R = jd.radius;
 
         const CircleShift in = ShiftForTransition(R, jd.spiralIn);
@@ -149,10 +148,10 @@ JdResult ComputeJdLine(const JdLine &line)
                 Row(name + QStringLiteral("缓和1"), c.zh, c.hy, c.zhPoint, azIn, turn, 0, R));
         if (c.arcLength > 0)
             result.elementRows.append(Row(name + QStringLiteral("圆"), c.hy, c.yh, c.hyPoint,
-                                          azIn + side * in.beta * kRadToDeg, turn, R, R));
+                                          azIn + side * in.beta * kDegreesPerRadian, turn, R, R));
         if (jd.spiralOut > 0)
             result.elementRows.append(Row(name + QStringLiteral("缓和2"), c.yh, c.hz, c.yhPoint,
-                                          azOut - side * out.beta * kRadToDeg, turn, R, 0));
+                                          azOut - side * out.beta * kDegreesPerRadian, turn, R, 0));
 
         result.curves.push_back(c);
         lineStart = c.hzPoint;

@@ -1,4 +1,5 @@
 // LandXML 1.2 export of the element and profile tables.
+#include "core/angles.h"
 #include "core/calcerror.h"
 #include "core/elementtable.h"
 #include "core/geometry.h"
@@ -18,7 +19,6 @@
 namespace survey {
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 const QString kLandXmlNamespace = QStringLiteral("http://www.landxml.org/schema/LandXML-1.2");
 const QString kSchemaLocation = QStringLiteral(
     "http://www.landxml.org/schema/LandXML-1.2 http://www.landxml.org/schema/LandXML-1.2/LandXML-1.2.xsd");
@@ -70,7 +70,7 @@ void WriteElement(QXmlStreamWriter &w, const Tinput &t, int row)
         throw CalcError(QStringLiteral("平曲线第%1行：曲率在线元内由左转变为右转，LandXML 无法表示").arg(row));
     const bool right = (k0 != 0 ? k0 : k1) > 0;
     const QString rot = right ? QStringLiteral("cw") : QStringLiteral("ccw");
-    const double a0 = t.startAzimuth * kDegToRad;
+    const double a0 = t.startAzimuth * kRadiansPerDegree;
     if (k0 == k1) {
         const double R = 1.0 / std::fabs(k0);
         const double side = right ? 1.0 : -1.0;
@@ -88,7 +88,7 @@ void WriteElement(QXmlStreamWriter &w, const Tinput &t, int row)
         return;
     }
     // Spiral: its PI is where the start and end tangents meet.
-    const double a1 = end.azimuth * kDegToRad;
+    const double a1 = end.azimuth * kRadiansPerDegree;
     const double ux = std::cos(a0), uy = std::sin(a0);
     const double vx = std::cos(a1), vy = std::sin(a1);
     const double denom = ux * vy - uy * vx;

@@ -1,5 +1,6 @@
 // LandXML import: one pass of QXmlStreamReader collects the alignments' raw
 // elements with their line numbers; the chosen alignment then becomes rows.
+#include "core/angles.h"
 #include "core/elementjoints.h"
 #include "core/elementtable.h"
 #include "core/geometry.h"
@@ -18,7 +19,6 @@
 namespace survey {
 namespace {
 
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 // Lengths shorter than this (metres) are the zero-length placeholders some
 // writers put between elements; they get no row.
 constexpr double kZeroLength = 1e-6;
@@ -286,7 +286,7 @@ NE Point(const RawPoint &p, const char *which, const RawElement &e, const RawFil
 
 double AzimuthDeg(const NE &a, const NE &b)
 {
-    double az = std::atan2(b.y - a.y, b.x - a.x) * kRadToDeg;
+    double az = std::atan2(b.y - a.y, b.x - a.x) * kDegreesPerRadian;
     if (az < 0)
         az += 360.0;
     return az;
@@ -390,7 +390,7 @@ std::optional<Tinput> ConvertElement(const RawElement &e, const RawFile &file, d
         const double a0 = AzimuthDeg(c, start);
         const double a1 = AzimuthDeg(c, end);
         const double sweep = Normalize(right ? a1 - a0 : a0 - a1);
-        double length = R * sweep / kRadToDeg;
+        double length = R * sweep / kDegreesPerRadian;
         const auto declared = Attribute(e.attrs, "length", e.kind, e.line);
         // A sweep of 0 with a declared length of a whole circle is a full circle.
         if (declared && length < kZeroLength && *declared > kZeroLength)
@@ -435,7 +435,7 @@ std::optional<Tinput> ConvertElement(const RawElement &e, const RawFile &file, d
         warnings << QStringLiteral("%1：<Spiral> 的起终点相距 %2 m，而长度 %3 m 的回旋线弦长为 %4 m")
                         .arg(At(e.line), FormatGeneral(Round3(chord)), FormatGeneral(*length),
                              FormatGeneral(Round3(localChord)));
-    const double az = AzimuthDeg(start, end) - std::atan2(tip.Y, tip.X) * kRadToDeg;
+    const double az = AzimuthDeg(start, end) - std::atan2(tip.Y, tip.X) * kDegreesPerRadian;
     CheckTangentPoint(e, file, start, az, warnings);
     return MakeElement(QStringLiteral("缓和曲线"), station, *length, start, az, turn, r0, r1);
 }

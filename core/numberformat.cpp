@@ -275,6 +275,8 @@ DmsAngle DegreesToDms(double x)
     return a;
 }
 
+double DmsToDegrees(double d, double m, double s) { return (d + m / 60) + s / 3600; }
+
 namespace {
 QString DmsText(const DmsAngle &a, const QString &d, const QString &m, const QString &s, QChar sep)
 {

@@ -56,6 +56,9 @@ struct DmsAngle {
 // to even; a 60 in the seconds, then in the minutes, carries once each. The
 // carries test for +60 only, so a negative angle never carries.
 DmsAngle DegreesToDms(double degrees);
+// The other way: d + m/60 + s/3600, summed in that order, no checks of the
+// parts' ranges (an angle typed as 0 deg 90 min is 1.5 degrees).
+double DmsToDegrees(double degrees, double minutes, double seconds);
 
 // "62度19分16.7秒", used by the single-point stake-out and the converter window.
 QString DmsWordsText(const DmsAngle &angle, QChar separator = DecimalSeparator());

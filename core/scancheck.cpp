@@ -26,6 +26,10 @@ QString ScanVerdictText(ScanVerdict verdict)
 ScanResult ScanResultOf(const ExcavationResult &r)
 {
     ScanResult s;
+    if (r.stopped != ExcavationStop::None) {
+        s.failure = r.failure;
+        return s;
+    }
     if (!r.elevation.ok) {
         s.failure = QStringLiteral("高程：") + r.elevation.error;
         return s;
@@ -49,12 +53,6 @@ ScanResult CheckScanPoint(const CentreLine &route, const TextTable &profile, con
     try {
         return ScanResultOf(
             RunExcavation(route, profile, section, FormatGeneral(p.x), FormatGeneral(p.y), FormatGeneral(p.z)));
-    } catch (const ConversionError &e) {
-        ScanResult s;
-        // The route search answers a point off its ends with texts, which
-        // the transform then cannot read as a base point.
-        s.failure = e.text() == OutsideLineText ? QStringLiteral("点不在线路范围内") : e.message();
-        return s;
     } catch (const CalcError &e) {
         ScanResult s;
         s.failure = e.message();

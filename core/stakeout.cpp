@@ -1,16 +1,15 @@
 #include "core/stakeout.h"
+#include "core/angles.h"
 #include "core/calcerror.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace survey {
 
 SideStakes ComputeSideStakes(const StakePoint &p, double dL, double dR, double theta)
 {
-    constexpr double kDegToRad = std::numbers::pi / 180.0;
-    const double right = (p.azimuth + theta) * kDegToRad;
-    const double left = (p.azimuth + theta + 180.0) * kDegToRad;
+    const double right = (p.azimuth + theta) * kRadiansPerDegree;
+    const double left = (p.azimuth + theta + 180.0) * kRadiansPerDegree;
     SideStakes s;
     s.right.X = checkedFinite(p.X + dR * std::cos(right));
     s.right.Y = checkedFinite(p.Y + dR * std::sin(right));

@@ -4,13 +4,9 @@
 // azimuth; the right stake at distance dR along azimuth + theta, the left at dL
 // along azimuth + theta + 180. A distance of 0 gives the centre point itself.
 #include "core/geometry.h"
+#include "core/planepoint.h"
 
 namespace survey {
-
-struct PlanePoint {
-    double X = 0;
-    double Y = 0;
-};
 
 struct SideStakes {
     PlanePoint left;

@@ -1,5 +1,6 @@
 #include "core/stationcount.h"
 #include "core/calcerror.h"
+#include "core/messages.h"
 
 #include <cfloat>
 #include <cmath>
@@ -11,7 +12,7 @@ namespace {
 void CheckRange(long double n)
 {
     if (!(n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max()))
-        throw CalcError(QStringLiteral("计算点数超出范围"));
+        throw CalcError(CountOutOfRangeText);
 }
 
 // Error-free a + b = s + e.
@@ -60,7 +61,7 @@ std::int64_t StationCountExact(double first, double last, double interval)
         throw ((last - first) == 0.0 ? ArithmeticError::invalidOperation() : ArithmeticError::divisionByZero());
     const double q = (last - first) / interval;
     if (!std::isfinite(q) || std::fabs(q) > 4.0 * std::numeric_limits<std::int32_t>::max())
-        throw CalcError(QStringLiteral("计算点数超出范围"));
+        throw CalcError(CountOutOfRangeText);
     // Exact floor of (last - first) / interval: the largest k whose multiple
     // does not pass last - first (the comparison flips for a negative interval).
     double k = std::floor(q);
@@ -81,7 +82,7 @@ std::int64_t StationCountExact(double first, double last, double interval)
 
 std::int64_t StationCount(double first, double last, double interval)
 {
-#if LDBL_MANT_DIG >= 64
+#if LDBL_MANT_DIG == 64
     if (interval == 0.0)
         throw ((last - first) == 0.0 ? ArithmeticError::invalidOperation() : ArithmeticError::divisionByZero());
     const long double diff = static_cast<long double>(last) - static_cast<long double>(first);

@@ -33,62 +33,91 @@ SectionTexts TransformToSectionTexts(const QString &x0, const QString &y0, const
     return {FormatGeneral(p.Xn), FormatGeneral(p.Yn), p};
 }
 
-QString SideFromOffsetText(const QString &offsetText, const QString &currentSide)
+QString SideText(LineSide side, const QString &currentSide)
 {
-    if (offsetText.startsWith(QStringLiteral("左")))
+    switch (side) {
+    case LineSide::Left:
         return LeftSideText;
-    if (offsetText.startsWith(QStringLiteral("右")))
+    case LineSide::Right:
         return RightSideText;
+    case LineSide::Outside:
+        break;
+    }
     return currentSide;
 }
 
-QString ExcavationVerdict(const QString &t)
+QString ExcavationVerdict(const InverseResult &onSection)
 {
-    QString verdict;
-    if (t.startsWith(QStringLiteral("左")))
-        verdict = QStringLiteral("欠挖");
-    else if (t.startsWith(QStringLiteral("右")))
-        verdict = QStringLiteral("超挖");
-    return verdict + (t.size() > 4 ? t.mid(4) : QString());
+    const double distance = std::abs(onSection.signedOffset);
+    switch (onSection.side) {
+    case LineSide::Left:
+        return QStringLiteral("欠挖") + FormatGeneral(Round3(distance));
+    case LineSide::Right:
+        return QStringLiteral("超挖") + FormatGeneral(Round3(distance));
+    case LineSide::Outside:
+        break;
+    }
+    return OutsideLineText;
+}
+
+void RunExcavationInto(ExcavationResult &r, const CentreLine &route, const TextTable &profile,
+                       const CentreLine &section, const QString &xa, const QString &ya, const QString &za,
+                       const InverseHooks &routeHooks, const InverseHooks &sectionHooks)
+{
+    auto stop = [&r](ExcavationStop step, const QString &failure) {
+        r.stopped = step;
+        r.failure = failure;
+    };
+    InverseHooks hooks = routeHooks;
+    if (!hooks.elevation)
+        hooks.elevation = [&profile](double s) { return ElevationAtStation(profile, s); };
+    r.onRoute = InverseStation(route, xa, ya, hooks);
+    r.reached = ExcavationStep::RouteSearched;
+    if (r.onRoute.emptyTable)
+        return stop(ExcavationStop::RouteTableEmpty, EmptyElementTableText);
+    r.elevation = r.onRoute.elevation;
+    r.X0 = r.onRoute.texts.footX;
+    r.Y0 = r.onRoute.texts.footY;
+    r.Z0 = r.onRoute.texts.elevation;
+    r.side = r.onRoute.side;
+    if (r.side == LineSide::Outside)
+        return stop(ExcavationStop::OffTheRoute, OutsideLineText);
+    try {
+        r.section = TransformToSectionTexts(r.X0, r.Y0, r.Z0, xa, ya, za, SideText(r.side, RightSideText));
+    } catch (const CalcError &e) {
+        return stop(ExcavationStop::TransformFailed, e.message());
+    }
+    r.reached = ExcavationStep::Transformed;
+    r.routeOffset = r.onRoute.texts.offset;
+    r.routeStation = r.onRoute.texts.station;
+
+    r.onSection = InverseStation(section, r.section.Xn, r.section.Yn, sectionHooks);
+    r.reached = ExcavationStep::SectionSearched;
+    if (r.onSection.emptyTable)
+        return stop(ExcavationStop::SectionTableEmpty, EmptyElementTableText);
+    r.verdict = ExcavationVerdict(r.onSection);
+    if (r.onSection.side == LineSide::Outside) {
+        r.routeOffset = OutsideLineText;
+        r.routeStation = OutsideLineText;
+        r.values.outsideSection = true;
+        return;
+    }
+    // Rounded like the texts: Round3 of the distance, then its side's sign.
+    const auto signedRound3 = [](double signedDistance) {
+        return signedDistance < 0 ? -Round3(-signedDistance) : Round3(signedDistance);
+    };
+    r.values.station = Round3(r.onRoute.station);
+    r.values.routeOffset = signedRound3(r.onRoute.signedOffset);
+    r.values.underBreak = r.onSection.side == LineSide::Left;
+    r.values.amount = signedRound3(r.onSection.signedOffset);
 }
 
 ExcavationResult RunExcavation(const CentreLine &route, const TextTable &profile, const CentreLine &section,
                                const QString &xa, const QString &ya, const QString &za,
                                const InverseHooks &routeHooks, const InverseHooks &sectionHooks)
 {
-    InverseHooks hooks = routeHooks;
-    if (!hooks.elevation)
-        hooks.elevation = [&profile](double s) { return ElevationAtStation(profile, s); };
-    const InverseResult onRoute = InverseStation(route, xa, ya, hooks);
-    if (onRoute.emptyTable)
-        throw CalcError(EmptyElementTableText);
-
     ExcavationResult r;
-    r.elevation = onRoute.elevation;
-    r.X0 = onRoute.texts.footX;
-    r.Y0 = onRoute.texts.footY;
-    r.Z0 = onRoute.texts.elevation;
-    r.side = SideFromOffsetText(onRoute.texts.offset, RightSideText);
-    r.section = TransformToSectionTexts(r.X0, r.Y0, r.Z0, xa, ya, za, r.side);
-    r.routeOffset = onRoute.texts.offset;
-    r.routeStation = onRoute.texts.station;
-
-    const InverseResult onSection = InverseStation(section, r.section.Xn, r.section.Yn, sectionHooks);
-    if (onSection.emptyTable)
-        throw CalcError(EmptyElementTableText);
-    const QString t = onSection.texts.offset;
-    r.verdict = ExcavationVerdict(t);
-    r.values.station = Round3(onRoute.station);
-    r.values.routeOffset = r.side == LeftSideText ? -Round3(onRoute.offset) : Round3(onRoute.offset);
-    r.values.underBreak = t.startsWith(QStringLiteral("左"));
-    r.values.amount = r.values.underBreak ? -Round3(onSection.offset) : Round3(onSection.offset);
-    if (t == OutsideLineText) {
-        r.values = {};
-        r.values.outsideSection = true;
-        r.verdict = OutsideLineText;
-        r.routeOffset = OutsideLineText;
-        r.routeStation = OutsideLineText;
-    }
+    RunExcavationInto(r, route, profile, section, xa, ya, za, routeHooks, sectionHooks);
     return r;
 }
 

@@ -41,19 +41,38 @@ struct SectionTexts {
 SectionTexts TransformToSectionTexts(const QString &x0, const QString &y0, const QString &z0, const QString &xa,
                                      const QString &ya, const QString &za, const QString &side);
 
-// The side an inverse offset text points to: "左侧" for "左...", "右侧" for
-// "右...", otherwise the current side unchanged.
-QString SideFromOffsetText(const QString &offsetText, const QString &currentSide);
+// The transform side list's text of a route side: "左侧", "右侧"; for a
+// point off the route the side stays as it was.
+QString SideText(LineSide side, const QString &currentSide);
 
-// The verdict text of a section offset text: "欠挖"/"超挖" followed by the
-// offset as written after the first four characters; the prefix is empty for
-// any other first character.
-QString ExcavationVerdict(const QString &sectionOffsetText);
+// The verdict text of a section search: "欠挖0.35" (inside the outline, on
+// its left), "超挖0.35" (outside, on its right), the distance rounded with
+// Round3; OutsideLineText for a point beyond the outline's feet.
+QString ExcavationVerdict(const InverseResult &onSection);
+
+// Where the one-click chain stopped, when it did not run to its end. Each is
+// a step that the windows report on their own before the chain's own message.
+enum class ExcavationStop {
+    None,              // the chain ran to its end
+    RouteTableEmpty,   // the route has no element rows
+    OffTheRoute,       // the point lies beyond the route's ends: no base point
+    TransformFailed,   // the section transform failed (a height that is no number, an overflow)
+    SectionTableEmpty, // the section outline has no element rows
+};
+
+// How far the chain got; each step's fields are filled once it is reached.
+enum class ExcavationStep { Started, RouteSearched, Transformed, SectionSearched };
 
 struct ExcavationResult {
-    // Base point texts as copied from the route search, and the side chosen.
-    QString X0, Y0, Z0, side;
+    ExcavationStep reached = ExcavationStep::Started;
+    ExcavationStop stopped = ExcavationStop::None;
+    QString failure;      // the stopping failure's own text; empty when the chain ran to its end
+    InverseResult onRoute;
+    // Base point texts as copied from the route search, and the route side.
+    QString X0, Y0, Z0;
+    LineSide side = LineSide::Outside;
     SectionTexts section;
+    InverseResult onSection;
     QString verdict;       // 超欠挖
     QString routeOffset;   // 实测点位置
     QString routeStation;  // 实测点里程
@@ -75,11 +94,15 @@ struct ExcavationResult {
 };
 
 // The whole chain for one measured point: inverse search on the route, base
-// point and side from its texts, transform, inverse search on the section
-// outline, verdict. Throws CalcError when a step fails, also where a step
-// would only have said so on its own: an empty route or section table, or a
-// route result of "点不在线路范围内" (base point texts that are no numbers).
-// A section result of "点不在线路范围内" is a result: all three texts say so.
+// point and side from its result, transform, inverse search on the section
+// outline, verdict. A step that stops the chain is said in `stopped`, with
+// what was reached before it; a section result off the outline is a result:
+// all three texts say "点不在线路范围内". Throws CalcError for measured X, Y
+// that are no numbers and for unreadable table cells; RunExcavationInto then
+// leaves in `r` the steps reached before the failure.
+void RunExcavationInto(ExcavationResult &r, const CentreLine &route, const TextTable &profile,
+                       const CentreLine &section, const QString &xa, const QString &ya, const QString &za,
+                       const InverseHooks &routeHooks = {}, const InverseHooks &sectionHooks = {});
 ExcavationResult RunExcavation(const CentreLine &route, const TextTable &profile, const CentreLine &section,
                                const QString &xa, const QString &ya, const QString &za,
                                const InverseHooks &routeHooks = {}, const InverseHooks &sectionHooks = {});

@@ -1,7 +1,7 @@
 #include "design/jdwindow.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
-#include "app/parametertable.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
+#include "widgets/parametertable.h"
 
 #include "core/calcerror.h"
 #include "core/exampletables.h"

@@ -1,6 +1,6 @@
 #include "design/landxmlwindow.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
 
 #include "core/calcerror.h"
 #include "core/exampletables.h"

@@ -1,12 +1,10 @@
 #include "inverse/inversewindow.h"
-#include "app/busyguard.h"
-#include "app/cancelkey.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
-#include "app/mainwindow.h"
-#include "app/windows.h"
-#include "profile/profilewindow.h"
+#include "widgets/busyguard.h"
+#include "widgets/cancelkey.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
 
+#include "core/alignment.h"
 #include "core/calcerror.h"
 #include "core/inverse.h"
 #include "core/numberformat.h"
@@ -44,10 +42,11 @@ private:
 
 } // namespace
 
-TForm3::TForm3(DialogService &dialogs, QWidget *parent)
+TForm3::TForm3(DialogService &dialogs, const survey::Alignment &route, std::function<double(double)> elevation,
+               QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_dialogs(dialogs)
+      m_dialogs(dialogs), m_route(route), m_elevation(std::move(elevation))
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("由坐标反算里程"));
@@ -85,6 +84,7 @@ TForm3::TForm3(DialogService &dialogs, QWidget *parent)
     Gauge1 = form::Gauge(this, QStringLiteral("Gauge1"));
     form::Place(Gauge1, 8, 306, 288, 17);
 
+    m_result.texts = {kNotComputed, kNotComputed, kNotComputed, kNotComputed, kNotComputed};
     connect(Button1, &QPushButton::clicked, this, &TForm3::button1Clicked);
     // Enter in either coordinate box computes, as the button does.
     for (QLineEdit *e : {Edit1, Edit2})
@@ -107,7 +107,7 @@ void TForm3::Button1Click()
         return;
     const double x = survey::ParseNumber(Edit1->text());
     const double y = survey::ParseNumber(Edit2->text());
-    const survey::Alignment &elements = Form1->Elements();
+    const survey::Alignment &elements = m_route;
     if (elements.count() == 0) {
         m_dialogs.message(survey::EmptyElementTableText);
         return;
@@ -127,12 +127,25 @@ void TForm3::Button1Click()
         QCoreApplication::processEvents();
         cancel.throwIfPressed();
     };
-    hooks.elevation = [](double station) {
+    hooks.elevation = [this](double station) {
         survey::ElevationResult r;
-        r.value = Form4->ElevationAtStation(station);
+        r.value = m_elevation(station);
         return r;
     };
-    const survey::InverseResult r = survey::InverseStation(elements, x, y, hooks);
+    showResult(survey::InverseStation(elements, x, y, hooks));
+}
+
+void TForm3::ShowResult(const QString &x, const QString &y, const survey::InverseResult &r)
+{
+    Edit1->setText(x);
+    Edit2->setText(y);
+    if (!r.emptyTable)
+        showResult(r);
+}
+
+void TForm3::showResult(const survey::InverseResult &r)
+{
+    m_result = r;
     Edit7->setText(r.texts.elevation);
     Edit4->setText(r.texts.offset);
     Edit3->setText(r.texts.station);

@@ -6,13 +6,20 @@
 // "右边距=0.35", Edit5/Edit6 foot point, Edit7 elevation; "点不在线路范围内" in
 // all five for a point off the line's ends.
 //
-// Other windows drive it by these texts: write Edit1 and Edit2, show it, call
-// Button1Click, read Edit3-Edit7, close it. Button1Click lets a failure (a text
+// The transform window drives it: write Edit1 and Edit2, show it, call
+// Button1Click, take Result(), close it. Button1Click lets a failure (a text
 // that is no number, an unreadable table cell) propagate to its caller; the
-// window's own button reports it through the general error report.
+// window's own button reports it through the general error report. The
+// one-click window shows its searches here with ShowResult.
+#include "core/inverse.h"
+
 #include <QWidget>
+#include <functional>
 
 class DialogService;
+namespace survey {
+class Alignment;
+}
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -22,12 +29,22 @@ class QPushButton;
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm3(DialogService &dialogs, QWidget *parent = nullptr);
+    // Searches along `route` (the main window's element table); `elevation`
+    // answers the design elevation of a station (the elevation window's, which
+    // shows its own message for a broken profile).
+    TForm3(DialogService &dialogs, const survey::Alignment &route, std::function<double(double)> elevation,
+           QWidget *parent = nullptr);
 
     // The compute command. Throws survey::CalcError; the button caption and the
     // gauge are restored first. An empty element table shows its message and
     // changes nothing.
     void Button1Click();
+
+    // The result on show in Edit3-Edit7 (texts "未计算" before the first search).
+    const survey::InverseResult &Result() const { return m_result; }
+    // Shows a search's point in Edit1, Edit2 and its result in Edit3-Edit7; a
+    // result of an empty table leaves the result boxes as they were.
+    void ShowResult(const QString &x, const QString &y, const survey::InverseResult &r);
 
     QGroupBox *GroupBox1;
     QLabel *Label1;
@@ -52,6 +69,11 @@ private:
     // The button's own click: runs the command and reports a failure.
     void button1Clicked();
 
+    void showResult(const survey::InverseResult &r);
+
     DialogService &m_dialogs;
+    const survey::Alignment &m_route;
+    std::function<double(double)> m_elevation;
+    survey::InverseResult m_result;
     bool m_searching = false; // Button1Click runs (it lets events run between trials)
 };

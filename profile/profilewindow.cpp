@@ -1,14 +1,16 @@
 #include "profile/profilewindow.h"
-#include "app/busyguard.h"
-#include "app/cancelkey.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
-#include "app/parametertable.h"
+#include "widgets/busyguard.h"
+#include "widgets/cancelkey.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
+#include "widgets/parametertable.h"
+#include "widgets/tablewindowframe.h"
 
-#include "automation/gui/officecalls.h"
+#include "widgets/officecalls.h"
 
 #include "core/calcerror.h"
 #include "core/exampletables.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 #include "core/profile.h"
 #include "core/stationcount.h"
@@ -34,7 +36,6 @@ constexpr int kSpareRows = 3;
 // Profile table column widths, pixels, wide enough for each header text.
 const QList<int> kColumnWidths{112, 86, 86, 86, 98, 98};
 
-const QString kInputErrorText = QStringLiteral("输入数据错误");
 
 const QStringList kMemoLines{
     QStringLiteral("说明："),
@@ -67,25 +68,26 @@ TForm4::TForm4(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *
     setFont(form::FormFont());
     survey::FillTable(*m_table, survey::ProfileTableHeader(), survey::ExampleProfileRows(), kSpareRows);
 
-    auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(kClientWidth, kClientHeight);
-    setCentralWidget(client);
-
-    Button1 = Button(client, QStringLiteral("Button1"), QStringLiteral("增加一行"), 8, 12);
-    Button2 = Button(client, QStringLiteral("Button2"), QStringLiteral("清空"), 96, 12);
-    Button1->setEnabled(false);
-    Button2->setEnabled(false);
-    Label6 = new QLabel(QStringLiteral("当前打开文件：示例"), client);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setFont(form::CaptionLabelFont());
-    form::SetTextColour(Label6, form::Maroon);
-    Label6->move(190, 16);
-    Label6->adjustSize();
-    CheckBox1 = new QCheckBox(QStringLiteral("修改"), client);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setToolTip(QStringLiteral("选中可以修改表格数据"));
-    form::Place(CheckBox1, 520, 16, 80, 17);
+    const TableFrame frame = BuildTableFrame(this, {
+        .clientSize = {kClientWidth, kClientHeight},
+        .clearName = QStringLiteral("Button2"),
+        .fileLabelName = QStringLiteral("Label6"),
+        .addRow = {8, 12, 75, 25},
+        .clear = {96, 12, 75, 25},
+        .fileLabel = {190, 16},
+        .editSwitch = {520, 16, 80, 17},
+        .editSwitchTip = QStringLiteral("选中可以修改表格数据"),
+        .openText = QStringLiteral("打开竖曲线参数"),
+        .saveText = QStringLiteral("保存竖曲线参数")
+    });
+    QWidget *client = frame.client;
+    Button1 = frame.addRow;
+    Button2 = frame.clear;
+    Label6 = frame.fileLabel;
+    CheckBox1 = frame.editSwitch;
+    N2 = frame.open;
+    N3 = frame.save;
+    N4 = frame.exit;
 
     StringGrid1 = new ParameterTable(*m_table, m_dialogs, client);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -127,21 +129,9 @@ TForm4::TForm4(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *
     Gauge1 = form::Gauge(client, QStringLiteral("Gauge1"));
     form::Place(Gauge1, 240, 356, 368, 17);
 
-    const QList<QWidget *> order{CheckBox1, Button1, Button2, StringGrid1, Memo1, Edit1, Button3, Edit2,
-                                 Edit3, Edit4, Edit5, Button4};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    form::SetTabOrder({CheckBox1, Button1, Button2, StringGrid1, Memo1, Edit1, Button3, Edit2, Edit3, Edit4, Edit5,
+                       Button4});
 
-    QMenu *file = menuBar()->addMenu(QStringLiteral("文件"));
-    file->setObjectName(QStringLiteral("N1"));
-    N2 = file->addAction(QStringLiteral("打开竖曲线参数"));
-    N2->setObjectName(QStringLiteral("N2"));
-    N3 = file->addAction(QStringLiteral("保存竖曲线参数"));
-    N3->setObjectName(QStringLiteral("N3"));
-    N4 = file->addAction(QStringLiteral("退出"));
-    N4->setObjectName(QStringLiteral("N4"));
-    N2->setShortcut(QKeySequence::Open);
-    N3->setShortcut(QKeySequence::Save);
 
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
@@ -161,7 +151,7 @@ double TForm4::ElevationAtStation(double station)
 double TForm4::ReportElevation(const survey::ElevationResult &r)
 {
     if (!r.ok) {
-        m_dialogs.message(kInputErrorText);
+        m_dialogs.message(survey::InputDataErrorText);
         return 0;
     }
     return r.value;
@@ -173,23 +163,20 @@ void TForm4::Button2Click() { StringGrid1->clear(); }
 
 void TForm4::CheckBox1Click()
 {
-    const bool on = CheckBox1->isChecked();
-    Button1->setEnabled(on);
-    Button2->setEnabled(on);
-    StringGrid1->setEditing(on);
+    FollowEditSwitch(CheckBox1, Button1, Button2, StringGrid1);
 }
 
 void TForm4::Button3Click()
 {
     double station = 0;
     if (!survey::TryParseNumber(Edit1->text(), station)) {
-        m_dialogs.message(kInputErrorText);
+        m_dialogs.message(survey::InputDataErrorText);
         return;
     }
     try {
         Edit2->setText(survey::FormatGeneral(ElevationAtStation(station)));
     } catch (const survey::CalcError &) {
-        m_dialogs.message(kInputErrorText);
+        m_dialogs.message(survey::InputDataErrorText);
         return;
     }
     m_dialogs.message(QStringLiteral("单点高程计算完成"));
@@ -214,7 +201,7 @@ void TForm4::Button4Click()
         automation::ExcelPutCell(m_excel, m_dialogs, QStringLiteral("高程"), 1, 2);
 
         if (count < 1) // the gauge range 0 .. count - 1 does not exist
-            throw survey::CalcError(kInputErrorText);
+            throw survey::CalcError(survey::InputDataErrorText);
         Gauge1->setRange(0, static_cast<int>(count - 1));
         Gauge1->setValue(0);
         Gauge1->show();
@@ -234,7 +221,7 @@ void TForm4::Button4Click()
             Gauge1->setValue(static_cast<int>(k));
         }
     } catch (const std::exception &) {
-        m_dialogs.message(kInputErrorText);
+        m_dialogs.message(survey::InputDataErrorText);
         return;
     }
     m_dialogs.message(QStringLiteral("批量计算高程完成"));

@@ -1,11 +1,12 @@
 #include "profile/singlecurvewindow.h"
-#include "app/busyguard.h"
-#include "app/clicklabel.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
-#include "automation/gui/officecalls.h"
+#include "widgets/busyguard.h"
+#include "widgets/clicklabel.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
+#include "widgets/officecalls.h"
 
 #include "core/calcerror.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 #include "core/profile.h"
 #include "core/stationcount.h"
@@ -28,7 +29,6 @@ constexpr int kClientHeight = 400;
 
 const QString kStationHint = QStringLiteral("K3+030,则输 3030");
 const QString kGradeHint = QStringLiteral("上坡为正,下坡为负,如5%,则输 0.05,-4%,则输 -0.04");
-const QString kCountOutOfRange = QStringLiteral("计算点数超出范围");
 
 // A section title: "隶书", 19 pixels, maroon.
 QLabel *Title(QWidget *parent, const QString &name, const QString &text, int left, int top)
@@ -154,10 +154,8 @@ TFormshuquxian::TFormshuquxian(DialogService &dialogs, automation::Spreadsheet &
     Label19->move(580, 372);
     Label19->adjustSize();
 
-    const QList<QWidget *> order{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Button1, Button2, CheckBox1,
-                                 Edit7, Edit8, Edit9, Edit10, Edit11, Button3, CheckBox2, Label19};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    form::SetTabOrder({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Button1, Button2, CheckBox1, Edit7, Edit8, Edit9,
+                       Edit10, Edit11, Button3, CheckBox2, Label19});
 
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
@@ -244,7 +242,7 @@ void TFormshuquxian::Button2Click()
         ExcelPutCell(QStringLiteral("里程"), 1, 1);
         ExcelPutCell(QStringLiteral("高程"), 1, 2);
         if (count < 1) // the gauge range 0 .. count - 1 does not exist
-            throw survey::CalcError(kCountOutOfRange);
+            throw survey::CalcError(survey::CountOutOfRangeText);
         Gauge1->setRange(0, static_cast<int>(count - 1));
         for (std::int64_t k = 0; k < count; ++k) {
             QCoreApplication::processEvents();
@@ -284,7 +282,7 @@ void TFormshuquxian::Button3Click()
         ExcelPutCell(QStringLiteral("里程"), 1, 1);
         ExcelPutCell(QStringLiteral("高程"), 1, 2);
         if (count < 1)
-            throw survey::CalcError(kCountOutOfRange);
+            throw survey::CalcError(survey::CountOutOfRangeText);
         Gauge1->setRange(0, static_cast<int>(count - 1));
         for (std::int64_t k = 0; k < count; ++k) {
             QCoreApplication::processEvents();

@@ -5,8 +5,8 @@
 #include "scan/sectionplot.h"
 #include "scan/stationchart.h"
 
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
 #include "core/calcerror.h"
 #include "core/numberformat.h"
 #include "core/scanbatch.h"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <utility>
 
 using namespace survey;
 
@@ -150,4 +151,48 @@ TEST(Engine, IntegrationThatCannotSettleFails)
 {
     Tinput wild{"w", 0, 1e7, 0, 0, 0, "右", 0.01, 0.01};
     EXPECT_THROW(ElementPoint(wild, 1e7), CalcError);
+}
+
+namespace {
+
+// Normalised Fresnel integrals C(z) = int_0^z cos(pi u^2 / 2) du and S(z) (sin)
+// by their power series, summed until the terms no longer count; good to about
+// 1e-13 for the z below 2 used here.
+std::pair<double, double> Fresnel(double z)
+{
+    const double w = M_PI / 2 * z * z;
+    long double c = 0, s = 0;
+    long double term = z; // (-1)^n w^(2n) / (2n)! * z for C; w^(2n+1) / (2n+1)! * z for S
+    for (int n = 0; n < 60; ++n) {
+        c += term / (4 * n + 1);
+        term *= w / (2 * n + 1);
+        s += term / (4 * n + 3);
+        term *= -w / (2 * n + 2);
+    }
+    return {static_cast<double>(c), static_cast<double>(s)};
+}
+
+} // namespace
+
+TEST(Engine, TransitionAgainstTheExactClothoid)
+{
+    // From a straight (start radius 0) to radius R over length L, heading +X and
+    // turning right: the exact point is A sqrt(pi) (C(z), S(z)), A^2 = R L,
+    // z = l / (A sqrt(pi)). Tolerances are the accuracy stated in core/geometry.h.
+    const struct { const char *name; double R, L, tolerance; } cases[] = {
+        {"R 260 / L 100", 260, 100, 0.00004},
+        {"R 60 / L 500", 60, 500, 0.0001},
+    };
+    for (const auto &c : cases) {
+        const Tinput spiral{"s", 0, c.L, 0, 0, 0, "右", 0, c.R};
+        const double scale = std::sqrt(c.R * c.L * M_PI);
+        for (int k = 1; k <= 10; ++k) {
+            const double l = c.L * k / 10;
+            const auto [fc, fs] = Fresnel(l / scale);
+            const StakePoint p = ElementPoint(spiral, l);
+            EXPECT_NEAR(p.X, scale * fc, c.tolerance) << c.name << " at " << l;
+            EXPECT_NEAR(p.Y, scale * fs, c.tolerance) << c.name << " at " << l;
+            EXPECT_NEAR(p.azimuth, l * l / (2 * c.R * c.L) * 180 / M_PI, 1e-9) << c.name << " at " << l;
+        }
+    }
 }

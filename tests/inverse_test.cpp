@@ -73,21 +73,23 @@ TEST(Inverse, OnTheLineRightOfItAndOffItsEnds)
 {
     auto t = StraightTable(100); // along +X: the right side is +Y
     Alignment a(*t);
-    const struct { const char *name; double x, y; const char *station, *offset; } cases[] = {
-        {"on the line: the tie goes left", 12.5, 0, "12.5", "左边距=0"},
-        {"right of a straight", 40, 5.25, "40", "右边距=5.25"},
-        {"left of a straight", 40, -3, "40", "左边距=3"},
-        {"near the end, right", 99.9996, 1, "100", "右边距=1"},
-    };
+    const struct { const char *name; double x, y; const char *station, *offset; LineSide side; double signedOffset; }
+        cases[] = {
+            {"on the line: the tie goes left", 12.5, 0, "12.5", "左边距=0", LineSide::Left, 0},
+            {"right of a straight", 40, 5.25, "40", "右边距=5.25", LineSide::Right, 5.25},
+            {"left of a straight", 40, -3, "40", "左边距=3", LineSide::Left, -3},
+            {"near the end, right", 99.9996, 1, "100", "右边距=1", LineSide::Right, 1},
+        };
     for (const auto &c : cases) {
         const InverseResult r = InverseStation(a, c.x, c.y);
-        EXPECT_FALSE(r.outside) << c.name;
+        EXPECT_EQ(r.side, c.side) << c.name;
+        EXPECT_NEAR(r.signedOffset, c.signedOffset, 1e-6) << c.name;
         EXPECT_EQ(r.texts.station.toStdString(), c.station) << c.name;
         EXPECT_EQ(r.texts.offset.toStdString(), c.offset) << c.name;
     }
     for (double x : {-5.0, 106.0}) {
         const InverseResult r = InverseStation(a, x, 2);
-        EXPECT_TRUE(r.outside) << x;
+        EXPECT_EQ(r.side, LineSide::Outside) << x;
         EXPECT_EQ(r.texts.station, OutsideLineText);
         EXPECT_EQ(r.texts.elevation, OutsideLineText);
     }
@@ -131,13 +133,13 @@ TEST(Inverse, PointsNearAnInnerJointAreOnTheLine)
     };
     for (const auto &c : cases) {
         const InverseResult r = InverseStation(a, c.x, c.y);
-        EXPECT_FALSE(r.outside) << c.name;
+        EXPECT_NE(r.side, LineSide::Outside) << c.name;
         EXPECT_EQ(r.texts.station.toStdString(), c.station) << c.name;
         EXPECT_EQ(r.texts.offset.toStdString(), c.offset) << c.name;
     }
     // Off either end it is still outside.
     for (double x : {-0.5, 100.5})
-        EXPECT_TRUE(InverseStation(a, x, 0.3).outside) << x;
+        EXPECT_EQ(InverseStation(a, x, 0.3).side, LineSide::Outside) << x;
 }
 
 TEST(Inverse, CachedAndPlainLookupGiveIdenticalTexts)
@@ -168,6 +170,6 @@ TEST(Inverse, CachedAndPlainLookupGiveIdenticalTexts)
         EXPECT_EQ(a.texts.offset, b.texts.offset) << p.station;
         EXPECT_EQ(a.texts.footX, b.texts.footX) << p.station;
         EXPECT_EQ(a.texts.footY, b.texts.footY) << p.station;
-        EXPECT_EQ(a.outside, b.outside) << p.station;
+        EXPECT_EQ(a.side, b.side) << p.station;
     }
 }

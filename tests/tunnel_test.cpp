@@ -34,10 +34,21 @@ TEST(SectionTransform, WorkedCases)
 
 TEST(Excavation, VerdictTexts)
 {
-    EXPECT_EQ(ExcavationVerdict(QStringLiteral("左边距=0.35")), QStringLiteral("欠挖0.35"));
-    EXPECT_EQ(ExcavationVerdict(QStringLiteral("右边距=0.35")), QStringLiteral("超挖0.35"));
-    EXPECT_EQ(ExcavationVerdict(QStringLiteral("左边距=")), QStringLiteral("欠挖"));
-    EXPECT_EQ(SideFromOffsetText(OutsideLineText, LeftSideText), LeftSideText);
+    InverseResult left;
+    left.side = LineSide::Left;
+    left.signedOffset = -0.35;
+    InverseResult right;
+    right.side = LineSide::Right;
+    right.signedOffset = 0.35;
+    InverseResult outside;
+    outside.signedOffset = 2;
+    EXPECT_EQ(ExcavationVerdict(left), QStringLiteral("欠挖0.35"));
+    EXPECT_EQ(ExcavationVerdict(right), QStringLiteral("超挖0.35"));
+    left.signedOffset = 0;
+    EXPECT_EQ(ExcavationVerdict(left), QStringLiteral("欠挖0"));
+    EXPECT_EQ(ExcavationVerdict(outside), OutsideLineText);
+    EXPECT_EQ(SideText(LineSide::Outside, LeftSideText), LeftSideText);
+    EXPECT_EQ(SideText(LineSide::Left, RightSideText), LeftSideText);
 }
 
 class ExcavationChain : public ::testing::Test {
@@ -62,7 +73,8 @@ TEST_F(ExcavationChain, DefaultPointOfTheWindow)
     EXPECT_EQ(r.X0, "404485.53");
     EXPECT_EQ(r.Y0, "598090.754");
     EXPECT_EQ(r.Z0, "282.18");
-    EXPECT_EQ(r.side, RightSideText);
+    EXPECT_EQ(r.side, LineSide::Right);
+    EXPECT_EQ(r.stopped, ExcavationStop::None);
     EXPECT_TRUE(r.verdict.startsWith(QStringLiteral("欠挖"))) << r.verdict.toStdString();
 }
 
@@ -95,7 +107,8 @@ TEST_F(ExcavationChain, PointOnTheOutlineIsATieToTheLeft)
     const StakePoint p = *sectionLine.pointAt(12);
     const InverseResult r = InverseStation(sectionLine, p.X, p.Y);
     EXPECT_EQ(r.texts.offset, QStringLiteral("左边距=0"));
-    EXPECT_EQ(ExcavationVerdict(r.texts.offset), QStringLiteral("欠挖0"));
+    EXPECT_EQ(r.side, LineSide::Left);
+    EXPECT_EQ(ExcavationVerdict(r), QStringLiteral("欠挖0"));
 }
 
 TEST_F(ExcavationChain, BeyondTheFeetAndFailures)
@@ -107,9 +120,24 @@ TEST_F(ExcavationChain, BeyondTheFeetAndFailures)
     EXPECT_EQ(r.routeStation, OutsideLineText);
 
     EXPECT_THROW(run("404481.28x", "598092.984", "286.575"), ConversionError);
-    EXPECT_THROW(run("404400", "597900", "286.575"), CalcError); // off the route: base point is no number
+    const ExcavationResult off = run("404400", "597900", "286.575"); // off the route: no base point
+    EXPECT_EQ(off.stopped, ExcavationStop::OffTheRoute);
+    EXPECT_EQ(off.reached, ExcavationStep::RouteSearched);
+    EXPECT_EQ(off.X0, OutsideLineText);
+    const ExcavationResult noHeight = run("404481.28", "598092.984", "z");
+    EXPECT_EQ(noHeight.stopped, ExcavationStop::TransformFailed);
+    EXPECT_EQ(noHeight.failure, ConversionError("z").message());
+    EXPECT_EQ(noHeight.Z0, "282.18"); // the base point was found before the transform failed
     section->setCell(2, ElementColumn::StartX, "a");
-    EXPECT_THROW(run("404481.28", "598092.984", "286.575"), ConversionError);
+    ExcavationResult partial;
+    EXPECT_THROW(RunExcavationInto(partial, routeLine, *profile, sectionLine, "404481.28", "598092.984", "286.575"),
+                 ConversionError);
+    EXPECT_EQ(partial.reached, ExcavationStep::Transformed);
+    EXPECT_EQ(partial.routeStation, "120");
     section->clearData();
-    EXPECT_THROW(run("404481.28", "598092.984", "286.575"), CalcError); // empty section table
+    const ExcavationResult noSection = run("404481.28", "598092.984", "286.575");
+    EXPECT_EQ(noSection.stopped, ExcavationStop::SectionTableEmpty);
+    EXPECT_EQ(noSection.failure, EmptyElementTableText);
+    route->clearData();
+    EXPECT_EQ(run("404481.28", "598092.984", "286.575").stopped, ExcavationStop::RouteTableEmpty);
 }

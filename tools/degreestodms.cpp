@@ -1,5 +1,5 @@
 #include "tools/degreestodms.h"
-#include "app/formstyle.h"
+#include "widgets/formstyle.h"
 
 #include "core/numberformat.h"
 

@@ -1,16 +1,15 @@
 #include "tools/dmstodegrees.h"
-#include "app/formstyle.h"
-#include "app/mainwindow.h"
-#include "app/windows.h"
+#include "widgets/formstyle.h"
 
 #include "core/calcerror.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm5::TForm5(DialogService &, QWidget *parent) : QDialog(parent)
+TForm5::TForm5(DialogService &, QLineEdit *angleBox, QWidget *parent) : QDialog(parent), m_angleBox(angleBox)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("度分秒转换工具"));
@@ -57,10 +56,9 @@ QString TForm5::DmsToDegreesText() const
         const double d = survey::ParseNumber(Edit1->text());
         const double m = survey::ParseNumber(Edit2->text());
         const double s = survey::ParseNumber(Edit3->text());
-        const double v = (d + m / 60) + s / 3600;
-        return survey::FormatGeneral(v);
+        return survey::FormatGeneral(survey::DmsToDegrees(d, m, s));
     } catch (const survey::CalcError &) {
-        return QStringLiteral("无效的输入");
+        return survey::InvalidInputText;
     }
 }
 
@@ -70,6 +68,6 @@ void TForm5::Edit3Change() { Edit4->setText(DmsToDegreesText()); }
 
 void TForm5::Button1Click()
 {
-    Form1->Edit3->setText(Edit4->text());
+    m_angleBox->setText(Edit4->text());
     accept();
 }

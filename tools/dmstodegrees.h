@@ -13,7 +13,8 @@ class QPushButton;
 class TForm5 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm5(DialogService &dialogs, QWidget *parent = nullptr);
+    // `angleBox` is the box "完成并关闭  " fills (the main window's angle).
+    TForm5(DialogService &dialogs, QLineEdit *angleBox, QWidget *parent = nullptr);
 
     // The text of d + m/60 + s/3600, or "无效的输入" when a part is no number.
     QString DmsToDegreesText() const;
@@ -33,4 +34,7 @@ public:
     QLineEdit *Edit4;
     QLabel *Label5;
     QPushButton *Button1;
+
+private:
+    QLineEdit *m_angleBox;
 };

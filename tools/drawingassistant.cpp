@@ -1,12 +1,10 @@
 #include "tools/drawingassistant.h"
-#include "app/busyguard.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
-#include "app/mainwindow.h"
-#include "app/windows.h"
+#include "widgets/busyguard.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
 #include "tools/spinedit.h"
 
-#include "automation/gui/officecalls.h"
+#include "widgets/officecalls.h"
 #include "core/calcerror.h"
 #include "core/pointlist.h"
 
@@ -60,8 +58,9 @@ QLabel *BuddyLabel(QWidget *parent, const QString &name, const QString &text, in
 
 } // namespace
 
-TForm8::TForm8(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad, QWidget *parent)
-    : QWidget(parent), m_dialogs(dialogs), m_excel(excel), m_cad(cad)
+TForm8::TForm8(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad, QWidget *mainWindow,
+               QWidget *parent)
+    : QWidget(parent), m_dialogs(dialogs), m_excel(excel), m_cad(cad), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("KorvidPlotwise3.4(客户坐标系绘图版)"));
@@ -125,10 +124,8 @@ TForm8::TForm8(DialogService &dialogs, automation::Spreadsheet &excel, automatio
     memo.setColor(QPalette::Base, kLightGreen);
     Memo1->setPalette(memo);
 
-    const QList<QWidget *> order{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, SpinEdit5, CheckBox1, CheckBox2,
-                                 CheckBox3, SpinEdit6, Button1, Memo1};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    form::SetTabOrder({SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, SpinEdit5, CheckBox1, CheckBox2, CheckBox3,
+                       SpinEdit6, Button1, Memo1});
 
     connect(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm8::CheckBox1Click);
@@ -142,10 +139,10 @@ void TForm8::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     ++MoveCount;
-    if (MoveCount < kFirstUserMove || !Form1)
+    if (MoveCount < kFirstUserMove || !m_mainWindow)
         return;
     const QRect me = frameGeometry();
-    Form1->move(me.left() + me.width(), me.top());
+    m_mainWindow->move(me.left() + me.width(), me.top());
 }
 
 void TForm8::applicationStateChanged(Qt::ApplicationState state)

@@ -32,7 +32,9 @@ class Spreadsheet;
 class TForm8 : public QWidget {
     Q_OBJECT
 public:
-    TForm8(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad, QWidget *parent = nullptr);
+    // `mainWindow` is moved to stay at this window's right.
+    TForm8(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad, QWidget *mainWindow,
+           QWidget *parent = nullptr);
 
     void Button1Click(); // "画图"
     void CheckBox1Click();
@@ -90,6 +92,7 @@ private:
     DialogService &m_dialogs;
     automation::Spreadsheet &m_excel;
     automation::Cad &m_cad;
+    QWidget *m_mainWindow;
     bool m_activateOnReturn = false;
     bool m_drawing = false; // Button1Click runs
 };

@@ -1,10 +1,11 @@
 #include "tools/fansuan.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
 
-#include "automation/gui/officecalls.h"
+#include "widgets/officecalls.h"
 #include "core/bearing.h"
 #include "core/calcerror.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 
 #include <QCheckBox>
@@ -18,7 +19,6 @@ using survey::ParseNumber;
 
 namespace {
 
-const QString kInvalidInput = QStringLiteral("无效的输入");
 const QString kInvalidFigure = QStringLiteral("无效图形");
 // Inputs and outputs are shown large, pixels.
 constexpr int kLargeFontPixels = 24;
@@ -102,9 +102,7 @@ TFormfansuan::TFormfansuan(DialogService &dialogs, automation::Cad &cad, QWidget
     Label6->setBuddy(Edit5);
     Label8->setBuddy(Edit6);
 
-    const QList<QWidget *> order{Edit1, Edit2, Button1, Edit3, Edit4, Button2, CheckBox1, Edit7, Edit5, Edit6};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    form::SetTabOrder({Edit1, Edit2, Button1, Edit3, Edit4, Button2, CheckBox1, Edit7, Edit5, Edit6});
 
     connect(Edit1, &QLineEdit::textChanged, this, &TFormfansuan::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TFormfansuan::Edit2Change);
@@ -132,9 +130,9 @@ void TFormfansuan::ComputeBearing()
     }
     // Not a number, or A equal to B: no direction. The last sketch stays,
     // marked invalid.
-    SetResult(Edit5, kInvalidInput);
-    SetResult(Edit6, kInvalidInput);
-    SetResult(Edit7, kInvalidInput);
+    SetResult(Edit5, survey::InvalidInputText);
+    SetResult(Edit6, survey::InvalidInputText);
+    SetResult(Edit7, survey::InvalidInputText);
     m_invalidFigure = true;
     update();
 }

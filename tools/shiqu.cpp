@@ -1,10 +1,10 @@
 #include "tools/shiqu.h"
-#include "app/clicklabel.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
+#include "widgets/clicklabel.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
 #include "tools/topmost.h"
 
-#include "automation/gui/officecalls.h"
+#include "widgets/officecalls.h"
 #include "core/calcerror.h"
 #include "core/numberformat.h"
 #include "core/pointlist.h"
@@ -82,9 +82,7 @@ TFormshiqu::TFormshiqu(DialogService &dialogs, automation::Spreadsheet &excel, a
     Label7->move(8, 304);
     Label7->adjustSize();
 
-    const QList<QWidget *> order{Edit3, Edit4, CheckBox1, Button1, ListBox1, Button2, Label7, Edit1, Edit2};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    form::SetTabOrder({Edit3, Edit4, CheckBox1, Button1, ListBox1, Button2, Label7, Edit1, Edit2});
 
     connect(Button1, &QPushButton::clicked, this, &TFormshiqu::button1Clicked);
     connect(Button2, &QPushButton::clicked, this, &TFormshiqu::button2Clicked);

@@ -1,5 +1,5 @@
 #include "tools/zhengsuan.h"
-#include "app/formstyle.h"
+#include "widgets/formstyle.h"
 
 #include "core/bearing.h"
 #include "core/calcerror.h"

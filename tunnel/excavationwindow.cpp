@@ -1,11 +1,11 @@
 #include "tunnel/excavationwindow.h"
-#include "app/busyguard.h"
-#include "app/clicklabel.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
-#include "app/mainwindow.h"
-#include "app/parametertable.h"
-#include "app/windows.h"
+#include "widgets/busyguard.h"
+#include "widgets/clicklabel.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
+#include "profile/profilewindow.h"
+#include "widgets/parametertable.h"
+#include "widgets/tablewindowframe.h"
 #include "inverse/inversewindow.h"
 #include "tunnel/sectiondiagram.h"
 #include "tunnel/transformwindow.h"
@@ -15,10 +15,12 @@
 #include "core/elementtable.h"
 #include "core/exampletables.h"
 #include "core/inverse.h"
+#include "core/messages.h"
 #include "core/texttable.h"
 #include "core/tunnel.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -33,19 +35,12 @@ namespace {
 constexpr int kClientWidth = 900;
 constexpr int kClientHeight = 300;
 const QList<int> kColumnWidths{86, 80, 71, 89, 83, 82, 60, 66, 67};
-const QString kInputErrorText = QStringLiteral("输入数据错误");
 
 const QString kMemoText = QStringLiteral(
     "说明：\n"
     "本功能用于判断隧道内实测点是超挖还是欠挖。输入实测点坐标，点击“计算”按钮即可得到结果。\n"
     "计算时把隧道断面看作一条从右侧走向左侧的线路，详细原理见菜单“隧道超欠挖计算”中“手动计算”的说明。\n"
     "注意：计算前请先打开正确的线路平曲线、竖曲线和隧道断面平曲线参数文件。");
-
-// A failure that a driven window has already reported in its own way.
-class ChainStopped : public survey::CalcError {
-public:
-    ChainStopped() : CalcError(kInputErrorText) {}
-};
 
 QLineEdit *Field(QWidget *parent, const QString &name, const QString &label, int left, int top, int width,
                  QLabel **labelOut)
@@ -58,8 +53,10 @@ QLineEdit *Field(QWidget *parent, const QString &name, const QString &label, int
 
 } // namespace
 
-TForm6::TForm6(DialogService &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_dialogs(dialogs),
+TForm6::TForm6(DialogService &dialogs, const survey::Alignment &route, TForm4 &profile, TForm3 &inverse,
+               Tsuidao &transform, Tsuidaofutu &diagram, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_route(route), m_profile(profile), m_inverse(inverse),
+      m_transform(transform), m_diagram(diagram),
       m_table(new survey::TextTable(survey::ElementColumn::Count, 0, this))
 {
     setObjectName(QStringLiteral("Form6"));
@@ -68,29 +65,27 @@ TForm6::TForm6(DialogService &dialogs, QWidget *parent)
     setFont(form::FormFont());
     survey::FillTable(*m_table, survey::ElementTableHeader(), survey::ExampleSectionRows());
 
-    auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(kClientWidth, kClientHeight);
-    setCentralWidget(client);
-
-    Button1 = new QPushButton(QStringLiteral("增加一行"), client);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    form::Place(Button1, 8, 10, 75, 25);
-    Button2 = new QPushButton(QStringLiteral("清空"), client);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    form::Place(Button2, 96, 10, 75, 25);
-    Button1->setEnabled(false);
-    Button2->setEnabled(false);
-    Label8 = new QLabel(QStringLiteral("当前打开文件：示例"), client);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    Label8->setFont(form::CaptionLabelFont());
-    form::SetTextColour(Label8, form::Maroon);
-    Label8->move(190, 14);
-    Label8->adjustSize();
-    CheckBox1 = new QCheckBox(QStringLiteral("修改"), client);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setToolTip(QStringLiteral("选中则可修改表格中数据"));
-    form::Place(CheckBox1, 620, 14, 80, 17);
+    const TableFrame frame = BuildTableFrame(this, {
+        .clientSize = {kClientWidth, kClientHeight},
+        .clearName = QStringLiteral("Button2"),
+        .fileLabelName = QStringLiteral("Label8"),
+        .addRow = {8, 10, 75, 25},
+        .clear = {96, 10, 75, 25},
+        .fileLabel = {190, 14},
+        .editSwitch = {620, 14, 80, 17},
+        .editSwitchTip = QStringLiteral("选中则可修改表格中数据"),
+        .openText = QStringLiteral("打开断面平曲线"),
+        .saveText = QStringLiteral("保存断面平曲线"),
+        .fileShortcuts = false
+    });
+    QWidget *client = frame.client;
+    Button1 = frame.addRow;
+    Button2 = frame.clear;
+    Label8 = frame.fileLabel;
+    CheckBox1 = frame.editSwitch;
+    N2 = frame.open;
+    N3 = frame.save;
+    N4 = frame.exit;
     Label7 = new ClickLabel(QStringLiteral("隧道断面自定义坐标系示意图"), client);
     Label7->setObjectName(QStringLiteral("Label7"));
     form::SetTextColour(Label7, form::Blue);
@@ -132,19 +127,9 @@ TForm6::TForm6(DialogService &dialogs, QWidget *parent)
     for (QLineEdit *e : {Edit4, Edit5, Edit6})
         e->setReadOnly(true);
 
-    const QList<QWidget *> order{Edit1, Edit2, Edit3, Button3, Edit4, Edit5, Edit6, CheckBox1,
-                                 Button1, Button2, StringGrid1, Label7, Memo1};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    form::SetTabOrder({Edit1, Edit2, Edit3, Button3, Edit4, Edit5, Edit6, CheckBox1, Button1, Button2, StringGrid1,
+                       Label7, Memo1});
 
-    QMenu *file = menuBar()->addMenu(QStringLiteral("文件"));
-    file->setObjectName(QStringLiteral("N1"));
-    N2 = file->addAction(QStringLiteral("打开断面平曲线"));
-    N2->setObjectName(QStringLiteral("N2"));
-    N3 = file->addAction(QStringLiteral("保存断面平曲线"));
-    N3->setObjectName(QStringLiteral("N3"));
-    N4 = file->addAction(QStringLiteral("退出"));
-    N4->setObjectName(QStringLiteral("N4"));
 
     connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
@@ -161,10 +146,7 @@ void TForm6::Button2Click() { StringGrid1->clear(); }
 
 void TForm6::CheckBox1Click()
 {
-    const bool on = CheckBox1->isChecked();
-    Button1->setEnabled(on);
-    Button2->setEnabled(on);
-    StringGrid1->setEditing(on);
+    FollowEditSwitch(CheckBox1, Button1, Button2, StringGrid1);
     if (!m_editSwitchUsed) {
         m_editSwitchUsed = true;
         StringGrid1->setTabKeyNavigation(true);
@@ -175,69 +157,68 @@ void TForm6::CheckBox1Click()
 void TForm6::N2Click() { StringGrid1->openFile(); }
 void TForm6::N3Click() { StringGrid1->saveFile(); }
 void TForm6::N4Click() { hide(); }
-void TForm6::Label7Click() { ShowWindow(suidaofutu); }
+void TForm6::Label7Click() { form::ShowWindow(&m_diagram); }
 
-void TForm6::SwapInSectionTable()
+bool TForm6::runChain()
 {
-    survey::TextTable &main = Form1->ElementTable();
-    SavedMainTable = main.texts();
-    Form1->Button4Click();
-    if (m_table->rows() > main.rows())
-        main.setRowCount(m_table->rows());
-    for (int r = 0; r < m_table->rows(); ++r)
-        main.setRowTexts(r, m_table->texts()[r]);
-}
-
-void TForm6::RestoreMainTable()
-{
-    survey::TextTable &main = Form1->ElementTable();
-    Form1->Button4Click();
-    main.setRowCount(static_cast<int>(SavedMainTable.size()));
-    for (int r = 0; r < SavedMainTable.size(); ++r)
-        main.setRowTexts(r, SavedMainTable[r]);
-}
-
-void TForm6::runChain()
-{
-    suidao->Edit4->setText(Edit1->text());
-    suidao->Edit5->setText(Edit2->text());
-    suidao->Edit6->setText(Edit3->text());
-    // Each driven step that only reports its failure itself stops the chain
-    // here, so no figure of an earlier run is reported as this one's.
-    if (!suidao->Button3Click())
-        throw ChainStopped(); // the route table is empty
-    if (!suidao->Button1Click())
-        throw ChainStopped(); // the transform failed (off the route, or input that is no number)
-    const QString xn = suidao->Edit7->text();
-    const QString yn = suidao->Edit8->text();
-    Edit5->setText(Form3->Edit4->text());
-    Edit6->setText(Form3->Edit3->text());
-
-    SwapInSectionTable();
-    bool restored = false;
+    survey::InverseHooks hooks;
+    // The search lets pending events run, as every long loop does.
+    hooks.progress = [](int, int) { QCoreApplication::processEvents(); };
+    hooks.elevation = [this](double station) {
+        survey::ElevationResult r;
+        r.value = m_profile.ElevationAtStation(station); // shows its own message on a broken profile
+        return r;
+    };
+    const survey::Alignment section(*m_table);
+    survey::ExcavationResult r;
     try {
-        ShowWindow(Form3);
-        Form3->Edit1->setText(xn);
-        Form3->Edit2->setText(yn);
-        const bool hasElements = Form1->Elements().count() > 0;
-        Form3->Button1Click();
-        if (!hasElements)
-            throw ChainStopped(); // the section table is empty
-        const QString t = Form3->Edit4->text();
-        Form3->hide();
-        Edit4->setText(survey::ExcavationVerdict(t));
-        if (t == survey::OutsideLineText) {
-            Edit4->setText(survey::OutsideLineText);
-            Edit5->setText(survey::OutsideLineText);
-            Edit6->setText(survey::OutsideLineText);
-        }
-        restored = true;
-        RestoreMainTable();
-    } catch (...) {
-        if (!restored)
-            RestoreMainTable();
-        throw;
+        survey::RunExcavationInto(r, m_route, m_profile.ProfileTable(), section, Edit1->text(),
+                                  Edit2->text(), Edit3->text(), hooks, hooks);
+    } catch (const survey::CalcError &) {
+        showChain(r);
+        return false;
     }
+    showChain(r);
+    switch (r.stopped) {
+    case survey::ExcavationStop::None:
+        return true;
+    case survey::ExcavationStop::RouteTableEmpty:
+    case survey::ExcavationStop::SectionTableEmpty:
+        m_dialogs.message(survey::EmptyElementTableText); // as the inverse-station window says it
+        break;
+    case survey::ExcavationStop::OffTheRoute:
+    case survey::ExcavationStop::TransformFailed:
+        m_transform.ShowTransformFailed();
+        break;
+    }
+    return false;
+}
+
+void TForm6::showChain(const survey::ExcavationResult &r)
+{
+    using survey::ExcavationStep;
+    m_transform.ShowMeasuredPoint(Edit1->text(), Edit2->text(), Edit3->text());
+    if (r.reached == ExcavationStep::Started) {
+        m_inverse.ShowResult(Edit1->text(), Edit2->text(), survey::InverseResult{.emptyTable = true});
+        return;
+    }
+    m_inverse.ShowResult(Edit1->text(), Edit2->text(), r.onRoute);
+    // An empty route table leaves the inverse window's previous result, which is
+    // what the base point is taken from, as the transform window's own command does.
+    m_transform.ShowBasePoint(m_inverse.Result());
+    if (r.reached == ExcavationStep::RouteSearched)
+        return;
+    m_transform.ShowTransform(r.section);
+    Edit5->setText(r.onRoute.texts.offset);
+    Edit6->setText(r.onRoute.texts.station);
+    m_inverse.ShowResult(r.section.Xn, r.section.Yn,
+                      r.reached == ExcavationStep::SectionSearched ? r.onSection
+                                                                   : survey::InverseResult{.emptyTable = true});
+    if (r.reached != ExcavationStep::SectionSearched || r.stopped != survey::ExcavationStop::None)
+        return;
+    Edit4->setText(r.verdict);
+    Edit5->setText(r.routeOffset);
+    Edit6->setText(r.routeStation);
 }
 
 void TForm6::Button3Click()
@@ -247,11 +228,7 @@ void TForm6::Button3Click()
         BusyGuard busy(m_running, Button3);
         if (!busy)
             return;
-        try {
-            runChain();
-            done = true;
-        } catch (const survey::CalcError &) {
-        }
+        done = runChain();
     }
-    m_dialogs.message(done ? QStringLiteral("超欠挖计算完成") : kInputErrorText);
+    m_dialogs.message(done ? QStringLiteral("超欠挖计算完成") : survey::InputDataErrorText);
 }

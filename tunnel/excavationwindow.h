@@ -1,20 +1,25 @@
 #pragma once
 // The one-click over/under-excavation window.
 //
-// Measured Xa, Ya, Za (Edit1-Edit3) -> the transform window's base-point and
-// transform commands (route inverse search, then section coordinates Xn, Yn)
-// -> the inverse-station window run on Xn, Yn with the section table standing
-// in for the main element table -> Edit4 "欠挖0.35" / "超挖0.35", Edit5 the
-// side and offset on the route, Edit6 the route station.
+// Measured Xa, Ya, Za (Edit1-Edit3) -> survey::RunExcavation over the main
+// element table, the profile and this window's section table -> Edit4
+// "欠挖0.35" / "超挖0.35", Edit5 the side and offset on the route, Edit6 the
+// route station. Each step reached is also shown where the user looks for it:
+// the base point and the section coordinates in the transform window, the last
+// search in the inverse-station window. A step that stops the chain shows the
+// message that window would show, then this command's own.
 //
-// The main element table is always put back exactly as it was (row count and
-// every text), also after a failure. A run cannot be started while another is
-// in progress: the compute button is disabled for the length of a run and the
+// No table is touched by a run. A run cannot be started while another is in
+// progress: the compute button is disabled for the length of a run and the
 // command refuses to re-enter.
 #include <QMainWindow>
 
 class ClickLabel;
 class DialogService;
+class TForm3;
+class TForm4;
+class Tsuidao;
+class Tsuidaofutu;
 class ParameterTable;
 class QAction;
 class QCheckBox;
@@ -25,13 +30,18 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace survey {
+class Alignment;
 class TextTable;
+struct ExcavationResult;
 }
 
 class TForm6 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm6(DialogService &dialogs, QWidget *parent = nullptr);
+    // The chain runs along `route` with the elevation window's profile and
+    // shows its steps in the transform and inverse-station windows.
+    TForm6(DialogService &dialogs, const survey::Alignment &route, TForm4 &profile, TForm3 &inverse,
+           Tsuidao &transform, Tsuidaofutu &diagram, QWidget *parent = nullptr);
 
     survey::TextTable &SectionTable() const { return *m_table; }
     bool Running() const { return m_running; }
@@ -71,15 +81,18 @@ public:
     QAction *N4;
 
 private:
-    // Puts the section table into the main element table, keeping a copy of it.
-    void SwapInSectionTable();
-    // Puts the kept copy back: row count and every text as before the swap.
-    void RestoreMainTable();
-    void runChain();
+    // Runs the chain; true when it ran to its end.
+    bool runChain();
+    // Shows in this and the other tunnel windows what the chain reached.
+    void showChain(const survey::ExcavationResult &r);
 
     DialogService &m_dialogs;
+    const survey::Alignment &m_route;
+    TForm4 &m_profile;
+    TForm3 &m_inverse;
+    Tsuidao &m_transform;
+    Tsuidaofutu &m_diagram;
     survey::TextTable *m_table;
-    QList<QStringList> SavedMainTable;
     bool m_running = false;
     bool m_editSwitchUsed = false;
 };

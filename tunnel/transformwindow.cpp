@@ -1,14 +1,13 @@
 #include "tunnel/transformwindow.h"
-#include "app/clicklabel.h"
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
-#include "app/mainwindow.h"
-#include "app/windows.h"
+#include "widgets/clicklabel.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
 #include "inverse/inversewindow.h"
-#include "tunnel/sectiondiagram.h"
 
 #include "core/alignment.h"
 #include "core/calcerror.h"
+#include "core/inverse.h"
+#include "core/messages.h"
 #include "core/tunnel.h"
 
 #include <QComboBox>
@@ -28,7 +27,6 @@ constexpr int kCaptionTicks = 1;
 constexpr int kTimerIntervalMs = 1000;
 const QString kIdleCaption = QStringLiteral("计算");
 const QString kDoneCaption = QStringLiteral("已经计算");
-const QString kInputErrorText = QStringLiteral("数据输入错误");
 
 const QString kMemoText = QStringLiteral(
     "说明：\n"
@@ -54,10 +52,11 @@ QLineEdit *Field(QGroupBox *group, const QString &name, const QString &label, co
 
 } // namespace
 
-Tsuidao::Tsuidao(DialogService &dialogs, QWidget *parent)
+Tsuidao::Tsuidao(DialogService &dialogs, TForm3 &inverse, const survey::Alignment &route,
+                 std::function<void()> showDiagram, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_dialogs(dialogs)
+      m_dialogs(dialogs), m_inverse(inverse), m_route(route), m_showDiagram(std::move(showDiagram))
 {
     setObjectName(QStringLiteral("suidao"));
     setWindowTitle(QStringLiteral("隧道超欠挖坐标转换自定义坐标工具"));
@@ -115,10 +114,8 @@ Tsuidao::Tsuidao(DialogService &dialogs, QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kTimerIntervalMs);
 
-    const QList<QWidget *> order{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, ComboBox1, Button3,
-                                 Edit7, Edit8, Button1, Button2, Label10, Memo1};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    form::SetTabOrder({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, ComboBox1, Button3, Edit7, Edit8, Button1, Button2,
+                       Label10, Memo1});
 
     connect(Button1, &QPushButton::clicked, this, &Tsuidao::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tsuidao::Button2Click);
@@ -130,22 +127,30 @@ Tsuidao::Tsuidao(DialogService &dialogs, QWidget *parent)
 bool Tsuidao::Button1Click()
 {
     try {
-        const survey::SectionTexts t = survey::TransformToSectionTexts(
-            Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(), Edit5->text(), Edit6->text(),
-            ComboBox1->currentText());
-        Edit7->setText(t.Xn);
-        Edit8->setText(t.Yn);
+        ShowTransform(survey::TransformToSectionTexts(Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(),
+                                                      Edit5->text(), Edit6->text(), ComboBox1->currentText()));
     } catch (const survey::CalcError &) {
-        Button1->setText(kIdleCaption);
-        Timer1->stop();
-        m_dialogs.message(kInputErrorText);
+        ShowTransformFailed();
         return false;
     }
+    return true;
+}
+
+void Tsuidao::ShowTransform(const survey::SectionTexts &t)
+{
+    Edit7->setText(t.Xn);
+    Edit8->setText(t.Yn);
     CaptionResetCountdown = kCaptionTicks;
     Button1->setText(kDoneCaption);
     if (!Timer1->isActive()) // enabling a running timer does not restart its interval
         Timer1->start();
-    return true;
+}
+
+void Tsuidao::ShowTransformFailed()
+{
+    Button1->setText(kIdleCaption);
+    Timer1->stop();
+    m_dialogs.message(survey::DataInputErrorText);
 }
 
 void Tsuidao::Timer1Timer()
@@ -165,20 +170,32 @@ void Tsuidao::Button2Click()
 
 bool Tsuidao::Button3Click()
 {
-    Form3->Edit1->setText(Edit4->text());
-    Form3->Edit2->setText(Edit5->text());
-    ShowWindow(Form3);
+    m_inverse.Edit1->setText(Edit4->text());
+    m_inverse.Edit2->setText(Edit5->text());
+    form::ShowWindow(&m_inverse);
     // The inverse window stops at its own message on an empty table and keeps
-    // its previous results; they are copied as they stand, but the caller learns of it.
-    const bool hasElements = Form1->Elements().count() > 0;
-    Form3->Button1Click();
-    Edit1->setText(Form3->Edit5->text());
-    Edit2->setText(Form3->Edit6->text());
-    Edit3->setText(Form3->Edit7->text());
-    Form3->hide();
-    const QString side = survey::SideFromOffsetText(Form3->Edit4->text(), ComboBox1->currentText());
-    ComboBox1->setCurrentIndex(ComboBox1->findText(side));
+    // its previous result; it is copied as it stands, but the caller learns of it.
+    const bool hasElements = m_route.count() > 0;
+    m_inverse.Button1Click();
+    ShowBasePoint(m_inverse.Result());
+    m_inverse.hide();
     return hasElements;
+}
+
+void Tsuidao::ShowMeasuredPoint(const QString &xa, const QString &ya, const QString &za)
+{
+    Edit4->setText(xa);
+    Edit5->setText(ya);
+    Edit6->setText(za);
+}
+
+void Tsuidao::ShowBasePoint(const survey::InverseResult &onRoute)
+{
+    Edit1->setText(onRoute.texts.footX);
+    Edit2->setText(onRoute.texts.footY);
+    Edit3->setText(onRoute.texts.elevation);
+    const QString side = survey::SideText(onRoute.side, ComboBox1->currentText());
+    ComboBox1->setCurrentIndex(ComboBox1->findText(side));
 }
 
 void Tsuidao::button3Clicked()
@@ -190,4 +207,4 @@ void Tsuidao::button3Clicked()
     }
 }
 
-void Tsuidao::Label10Click() { ShowWindow(suidaofutu); }
+void Tsuidao::Label10Click() { m_showDiagram(); }

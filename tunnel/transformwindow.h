@@ -7,10 +7,19 @@
 // the left). The base-point command fills Edit1-Edit3 and the side from the
 // inverse-station window run on the measured X, Y.
 //
-// The one-click window drives both commands without showing this window.
+// The one-click window runs the same chain in core and shows its steps here
+// with the Show... members, without showing this window.
 #include <QWidget>
+#include <functional>
+
+namespace survey {
+class Alignment;
+struct InverseResult;
+struct SectionTexts;
+}
 
 class DialogService;
+class TForm3;
 class ClickLabel;
 class QComboBox;
 class QGroupBox;
@@ -23,7 +32,10 @@ class QTimer;
 class Tsuidao : public QWidget {
     Q_OBJECT
 public:
-    explicit Tsuidao(DialogService &dialogs, QWidget *parent = nullptr);
+    // The base-point command drives `inverse`, which searches along `route`;
+    // `showDiagram` opens the diagram of the section's coordinate system.
+    Tsuidao(DialogService &dialogs, TForm3 &inverse, const survey::Alignment &route,
+            std::function<void()> showDiagram, QWidget *parent = nullptr);
 
     // Transform. Reports its own failure ("数据输入错误", results unchanged);
     // true when Edit7 and Edit8 hold new results.
@@ -36,6 +48,16 @@ public:
     bool Button3Click();
     void Label10Click();
     void Timer1Timer();
+
+    // Edit4-Edit6: the measured point.
+    void ShowMeasuredPoint(const QString &xa, const QString &ya, const QString &za);
+    // Edit1-Edit3 and the side list: the base point of a route search's
+    // result (its texts as they are; the side stays for a point off the route).
+    void ShowBasePoint(const survey::InverseResult &onRoute);
+    // Edit7, Edit8 and the caption "已经计算" of a transform that succeeded.
+    void ShowTransform(const survey::SectionTexts &t);
+    // The idle caption and the message of a transform that failed; results unchanged.
+    void ShowTransformFailed();
 
     int CaptionResetCountdown = 0;
 
@@ -71,4 +93,7 @@ private:
     void button3Clicked();
 
     DialogService &m_dialogs;
+    TForm3 &m_inverse;
+    const survey::Alignment &m_route;
+    std::function<void()> m_showDiagram;
 };

@@ -2,6 +2,7 @@
 
 #include "views/stationlabel.h"
 
+#include "core/angles.h"
 #include "core/calcerror.h"
 #include "core/sampledline.h"
 
@@ -19,7 +20,6 @@ namespace views {
 
 namespace {
 
-constexpr double kRadians = std::numbers::pi / 180;
 // Sizes on paper, millimetres.
 constexpr double kTextMm = 2.5;
 constexpr double kTickMm = 1.0;
@@ -98,7 +98,7 @@ automation::LayeredDrawing PlanDxfDrawing(const survey::SampledLine &line, doubl
                 continue;
             automation::LayeredDrawing::Polyline side{SideLineLayer, {}, false, 256};
             for (const survey::SampledPoint &p : e.points) {
-                const double a = p.azimuth * kRadians;
+                const double a = p.azimuth * survey::kRadiansPerDegree;
                 side.vertices.append(Cad(p.X - std::sin(a) * offset, p.Y + std::cos(a) * offset));
             }
             d.polylines.append(side);
@@ -108,7 +108,7 @@ automation::LayeredDrawing PlanDxfDrawing(const survey::SampledLine &line, doubl
         const double first = std::ceil(e.element.startStation / tickStep) * tickStep;
         for (double s = first; s <= e.element.endStation; s += tickStep) {
             const survey::SampledPoint p = e.pointAt(s);
-            const double a = p.azimuth * kRadians;
+            const double a = p.azimuth * survey::kRadiansPerDegree;
             // Left of azimuth a is azimuth a - 90: (sin a, -cos a) in northing and easting.
             const double ln = std::sin(a);
             const double le = -std::cos(a);
@@ -124,15 +124,15 @@ automation::LayeredDrawing PlanDxfDrawing(const survey::SampledLine &line, doubl
             // text sits centred on the normal (half its height below it).
             const double gap = half + textHeight * 0.5;
             const double along = flipped ? gap + automation::TextWidthFactor(text) * textHeight : gap;
-            const double upE = -std::sin(angle * kRadians); // the text's up direction, easting and northing
-            const double upN = std::cos(angle * kRadians);
+            const double upE = -std::sin(angle * survey::kRadiansPerDegree); // the text's up direction, easting and northing
+            const double upN = std::cos(angle * survey::kRadiansPerDegree);
             d.texts.append({LabelLayer, text,
                             Cad(p.X + ln * along - upN * textHeight / 2, p.Y + le * along - upE * textHeight / 2),
                             textHeight, angle});
         }
         // The joint: a bar across the line.
         const survey::SampledPoint &j = e.points.front();
-        const double a = j.azimuth * kRadians;
+        const double a = j.azimuth * survey::kRadiansPerDegree;
         const double half = kLabelTickMm * metresPerMm;
         d.lines.append({StationLayer, Cad(j.X - std::sin(a) * half, j.Y + std::cos(a) * half),
                         Cad(j.X + std::sin(a) * half, j.Y - std::cos(a) * half)});

@@ -2,6 +2,7 @@
 
 #include "views/stationlabel.h"
 
+#include "core/angles.h"
 #include "core/sampledline.h"
 
 #include <QFontMetricsF>
@@ -17,7 +18,6 @@ namespace views {
 
 namespace {
 
-constexpr double kRadians = std::numbers::pi / 180;
 // Half lengths of the marks across the line, pixels.
 constexpr double kTickPx = 4;
 constexpr double kLabelTickPx = 9;
@@ -33,7 +33,7 @@ constexpr double kMeasuredPx = 5;
 // Unit vector on screen of a world azimuth (degrees from north towards east).
 QPointF ScreenDirection(double azimuthDegrees)
 {
-    const double a = azimuthDegrees * kRadians;
+    const double a = azimuthDegrees * survey::kRadiansPerDegree;
     return {std::sin(a), -std::cos(a)};
 }
 
@@ -45,7 +45,7 @@ QPointF LeftNormal(double azimuthDegrees) { return ScreenDirection(azimuthDegree
 // at `from` instead.
 void DrawAlong(QPainter &p, const QPointF &from, const QPointF &direction, const QString &text)
 {
-    double angle = std::atan2(direction.y(), direction.x()) / kRadians;
+    double angle = std::atan2(direction.y(), direction.x()) / survey::kRadiansPerDegree;
     const QFontMetricsF fm(p.font());
     const double width = fm.horizontalAdvance(text);
     const double raise = (fm.ascent() - fm.descent()) / 2; // centres the text on the direction line
@@ -71,7 +71,7 @@ QPolygonF Thinned(const survey::SampledElement &e, const PlanViewport &view, dou
         double n = s.X;
         double east = s.Y;
         if (offset != 0) { // the side line: offset metres to the right (negative: left)
-            const double a = s.azimuth * kRadians;
+            const double a = s.azimuth * survey::kRadiansPerDegree;
             n += -std::sin(a) * offset;
             east += std::cos(a) * offset;
         }

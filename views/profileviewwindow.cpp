@@ -4,9 +4,9 @@
 #include "views/planexport.h"
 #include "views/stationlabel.h"
 
-#include "app/dialogservice.h"
-#include "app/formstyle.h"
-#include "app/parametertable.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
+#include "widgets/parametertable.h"
 
 #include "automation/layereddxf.h"
 

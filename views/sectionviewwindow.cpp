@@ -2,8 +2,9 @@
 
 #include "views/planpainter.h"
 
-#include "app/formstyle.h"
+#include "widgets/formstyle.h"
 
+#include "core/angles.h"
 #include "core/texttable.h"
 
 #include <QFontMetricsF>
@@ -72,7 +73,7 @@ void SectionCanvas::paintContent(QPainter &p)
         // The radius at the middle of the arc, inside the outline.
         const survey::SampledPoint mid = e.pointAt((e.element.startStation + e.element.endStation) / 2);
         const QPointF at = v.toScreen(mid.X, mid.Y);
-        const double a = mid.azimuth * std::numbers::pi / 180;
+        const double a = mid.azimuth * survey::kRadiansPerDegree;
         const QPointF inward(-std::cos(a), -std::sin(a)); // left of the running direction, on screen
         const QString text = e.element.startRadius == e.element.endRadius
                                  ? QStringLiteral("R=%1").arg(e.element.startRadius)

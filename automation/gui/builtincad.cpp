@@ -1,12 +1,10 @@
 #include "automation/gui/builtincad.h"
+#include "core/messages.h"
 
 #include "automation/gui/drawingwindow.h"
 
 namespace automation {
 
-namespace {
-const QString NoDrawing = QStringLiteral("没有打开的图形");
-}
 
 bool BuiltInCad::attach(Attach)
 {
@@ -22,13 +20,13 @@ bool BuiltInCad::setVisible()
 
 bool BuiltInCad::hasActiveDocument()
 {
-    return m_window.drawing() || fail(NoDrawing);
+    return m_window.drawing() || fail(survey::NoDrawingText);
 }
 
 std::optional<CadPoint> BuiltInCad::getPoint(const QString &prompt)
 {
     if (!m_window.drawing()) {
-        fail(NoDrawing);
+        fail(survey::NoDrawingText);
         return std::nullopt;
     }
     if (m_window.isPicking()) {
@@ -46,7 +44,7 @@ std::optional<CadPoint> BuiltInCad::translateCoordinates(const CadPoint &point, 
 {
     const Drawing *drawing = m_window.drawing();
     if (!drawing) {
-        fail(NoDrawing);
+        fail(survey::NoDrawingText);
         return std::nullopt;
     }
     if (from == to)
@@ -58,7 +56,7 @@ bool BuiltInCad::addLine(const CadPoint &start, const CadPoint &end)
 {
     Drawing *drawing = m_window.drawing();
     if (!drawing)
-        return fail(NoDrawing);
+        return fail(survey::NoDrawingText);
     drawing->lines.append(DrawingLine{start, end});
     m_window.drawingChanged();
     return true;
@@ -68,7 +66,7 @@ bool BuiltInCad::addText(const QString &text, const CadPoint &insertion, int hei
 {
     Drawing *drawing = m_window.drawing();
     if (!drawing)
-        return fail(NoDrawing);
+        return fail(survey::NoDrawingText);
     if (height <= 0)
         return fail(QStringLiteral("文字高度必须大于0"));
     drawing->texts.append(DrawingText{text, insertion, static_cast<double>(height), 0});
@@ -79,7 +77,7 @@ bool BuiltInCad::addText(const QString &text, const CadPoint &insertion, int hei
 bool BuiltInCad::update()
 {
     if (!m_window.drawing())
-        return fail(NoDrawing);
+        return fail(survey::NoDrawingText);
     m_window.refresh();
     return true;
 }
@@ -87,7 +85,7 @@ bool BuiltInCad::update()
 bool BuiltInCad::zoomExtents()
 {
     if (!m_window.drawing())
-        return fail(NoDrawing);
+        return fail(survey::NoDrawingText);
     m_window.zoomExtents();
     return true;
 }

@@ -1,4 +1,6 @@
 #include "automation/gui/drawingcanvas.h"
+#include "core/angles.h"
+#include "core/messages.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -8,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace automation {
 
@@ -157,7 +158,7 @@ void DrawingCanvas::paintEvent(QPaintEvent *)
     if (!m_drawing) {
         painter.fillRect(rect(), NoDrawingBackground);
         painter.setPen(QColor(200, 200, 200));
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("没有打开的图形"));
+        painter.drawText(rect(), Qt::AlignCenter, survey::NoDrawingText);
         return;
     }
     painter.fillRect(rect(), Background);
@@ -230,7 +231,7 @@ void DrawingCanvas::paintUcsIcon(QPainter &painter) const
     const QRectF inner = QRectF(rect()).adjusted(UcsArrow, UcsArrow, -UcsArrow, -UcsArrow);
     if (!inner.contains(origin))
         origin = QPointF(UcsArrow * 0.6, height() - UcsArrow * 0.6);
-    const double a = ucs.rotation * std::numbers::pi / 180;
+    const double a = ucs.rotation * survey::kRadiansPerDegree;
     const QPointF xAxis(std::cos(a), -std::sin(a));
     const QPointF yAxis(-std::sin(a), -std::cos(a));
     painter.setRenderHint(QPainter::Antialiasing, true);

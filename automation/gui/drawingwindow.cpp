@@ -1,8 +1,9 @@
 #include "automation/gui/drawingwindow.h"
 
-#include "app/dialogservice.h"
+#include "widgets/dialogservice.h"
 #include "automation/dxffile.h"
 #include "automation/gui/drawingcanvas.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 
 #include <QAction>
@@ -374,7 +375,7 @@ void DrawingWindow::showCursor(double x, double y)
 void DrawingWindow::updateTitle()
 {
     const QString name = m_drawing ? m_name + (m_modified ? QStringLiteral("*") : QString())
-                                   : QStringLiteral("没有打开的图形");
+                                   : survey::NoDrawingText;
     setWindowTitle(QStringLiteral("绘图 - %1").arg(name));
 }
 
@@ -440,7 +441,7 @@ bool DrawingWindow::saveDxf(const QString &path)
         m_name = QFileInfo(path).completeBaseName();
         m_modified = false;
         updateTitle();
-        log(QStringLiteral("已保存 %1").arg(QFileInfo(path).fileName()));
+        log(survey::SavedFileText(QFileInfo(path).fileName()));
         return true;
     } catch (const AutomationError &error) {
         m_dialogs.messageBox(this, error.message(), QStringLiteral("错误"));

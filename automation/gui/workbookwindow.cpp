@@ -1,8 +1,9 @@
 #include "automation/gui/workbookwindow.h"
 
-#include "app/dialogservice.h"
+#include "widgets/dialogservice.h"
 #include "automation/csvfile.h"
 #include "automation/xlsxfile.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 
 #include <QAction>
@@ -372,7 +373,7 @@ bool WorkbookWindow::saveAsXlsx(Workbook *workbook, const QString &path)
     workbook->setFilePath(path);
     workbook->setName(QFileInfo(path).completeBaseName());
     workbook->setModified(false);
-    statusBar()->showMessage(QStringLiteral("已保存 %1").arg(QDir::toNativeSeparators(path)));
+    statusBar()->showMessage(survey::SavedFileText(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -398,7 +399,7 @@ bool WorkbookWindow::saveAsCsv(Workbook *workbook, const QString &path)
         showError(error.message());
         return false;
     }
-    statusBar()->showMessage(QStringLiteral("已保存 %1").arg(QDir::toNativeSeparators(path)));
+    statusBar()->showMessage(survey::SavedFileText(QDir::toNativeSeparators(path)));
     return true;
 }
 

@@ -2,7 +2,7 @@
 #include "automation/gui/builtincad.h"
 #include "automation/gui/drawingcanvas.h"
 #include "automation/gui/drawingwindow.h"
-#include "automation/gui/officecalls.h"
+#include "widgets/officecalls.h"
 #include "tests/gui/fakecad.h"
 #include "tests/gui/fakedialogservice.h"
 

@@ -1,5 +1,5 @@
 #include "automation/gui/builtinoffice.h"
-#include "automation/gui/officecalls.h"
+#include "widgets/officecalls.h"
 #include "automation/gui/workbookwindow.h"
 #include "automation/xlsxfile.h"
 #include "tests/gui/fakecad.h"

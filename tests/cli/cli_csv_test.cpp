@@ -5,6 +5,7 @@
 #include "cli/clierror.h"
 #include "cli/pointfile.h"
 #include "cli/tableoutput.h"
+#include "automation/csvfile.h"
 
 #include <QStringEncoder>
 
@@ -21,14 +22,15 @@ TEST(CliCsv, FieldsAreQuotedWhereCsvNeedsIt)
         {"two\nlines", "\"two\nlines\""},
         {" padded", "\" padded\""},
         {"in between", "in between"},
+        {"tab\t", "\"tab\t\""},
     };
     for (const auto &[text, field] : cases)
-        EXPECT_EQ(cli::CsvField(text), field) << text.toStdString();
+        EXPECT_EQ(automation::CsvField(text), field) << text.toStdString();
     // Written, then read back by an independent reader.
     QStringList cells;
     for (const auto &c : cases)
         cells.append(c.first);
-    EXPECT_EQ(ParseCsv(cli::CsvRow(cells) + "\n").value(0), cells);
+    EXPECT_EQ(ParseCsv(automation::CsvRow(cells) + "\n").value(0), cells);
 }
 
 TEST(CliCsv, PointLines)

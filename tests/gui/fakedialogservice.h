@@ -1,6 +1,6 @@
 #pragma once
 // A DialogService for tests: records every dialog shown and answers from a script.
-#include "app/dialogservice.h"
+#include "widgets/dialogservice.h"
 
 #include <QList>
 #include <QStringList>

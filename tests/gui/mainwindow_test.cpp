@@ -1,9 +1,9 @@
 // The main window: its form, menu, close question, table commands, angle
 // field and single-point stake-out.
 #include "tests/gui/windowsfixture.h"
-#include "app/clicklabel.h"
+#include "widgets/clicklabel.h"
 #include "app/mainwindow.h"
-#include "app/parametertable.h"
+#include "widgets/parametertable.h"
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "tools/degreestodms.h"

@@ -1,7 +1,7 @@
 // The shared parameter-table widget: look, edit switch, and the open and save
 // commands with their failures.
 #include "tests/gui/fakedialogservice.h"
-#include "app/parametertable.h"
+#include "widgets/parametertable.h"
 
 #include "core/exampletables.h"
 #include "core/gridfile.h"

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include "core/exampletables.h"
+#include "core/texttable.h"
 #include "core/gridfile.h"
 #include "core/texttable.h"
 

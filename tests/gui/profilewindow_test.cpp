@@ -1,6 +1,6 @@
 // The whole-line elevation window: its form, table commands and elevations.
 #include "tests/gui/windowsfixture.h"
-#include "app/parametertable.h"
+#include "widgets/parametertable.h"
 #include "profile/profilewindow.h"
 
 #include "core/exampletables.h"

@@ -1,6 +1,6 @@
 // The single vertical curve and straight grade tool.
 #include "tests/gui/windowsfixture.h"
-#include "app/clicklabel.h"
+#include "widgets/clicklabel.h"
 #include "app/mainwindow.h"
 #include "profile/profilewindow.h"
 #include "profile/singlecurvewindow.h"

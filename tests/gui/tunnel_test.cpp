@@ -14,7 +14,7 @@
 #include "core/tunnel.h"
 #include "profile/profilewindow.h"
 
-#include "app/parametertable.h"
+#include "widgets/parametertable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,8 +70,7 @@ TEST_F(TunnelWindows, BasePointFromTheInverseWindow)
     EXPECT_TRUE(w->Button3Click());
     EXPECT_EQ(w->Edit1->text(), Form3->Edit5->text());
     EXPECT_EQ(w->Edit3->text(), Form3->Edit7->text());
-    EXPECT_EQ(w->ComboBox1->currentText(),
-              survey::SideFromOffsetText(Form3->Edit4->text(), survey::RightSideText));
+    EXPECT_EQ(w->ComboBox1->currentText(), survey::SideText(Form3->Result().side, survey::RightSideText));
     EXPECT_FALSE(Form3->isVisible());
 
     // Off the route: every base field holds the text and the side stays.
@@ -120,6 +119,10 @@ TEST_F(TunnelWindows, WindowChainGivesTheCoreChainsTexts)
         EXPECT_EQ(Form6->Edit6->text(), r.routeStation) << p.z;
         EXPECT_EQ(suidao->Edit7->text(), r.section.Xn) << p.z;
         EXPECT_EQ(suidao->Edit8->text(), r.section.Yn) << p.z;
+        EXPECT_EQ(suidao->Edit1->text(), r.X0) << p.z;
+        EXPECT_EQ(suidao->Edit3->text(), r.Z0) << p.z;
+        EXPECT_EQ(Form3->Edit1->text(), r.section.Xn) << p.z; // the section search, where the user looks for it
+        EXPECT_EQ(Form3->Edit4->text(), r.onSection.texts.offset) << p.z;
     }
 }
 
@@ -161,6 +164,12 @@ TEST_F(TunnelWindows, StaleFiguresAreNeverReported)
     EXPECT_EQ(dialogs.texts(), QStringList({QStringLiteral("数据输入错误"), QStringLiteral("输入数据错误")}));
 
     dialogs.clear();
+    SetTexts({{Form6->Edit1, "404481.28"}, {Form6->Edit2, "598092.984"}, {Form6->Edit3, "z"}}); // no height
+    Form6->Button3Click();
+    EXPECT_EQ(dialogs.texts(), QStringList({QStringLiteral("数据输入错误"), QStringLiteral("输入数据错误")}));
+    EXPECT_EQ(suidao->Edit3->text(), "282.18"); // the base point was found before the transform failed
+
+    dialogs.clear();
     Form1->Button4Click(); // empty route table
     Form6->Button3Click();
     EXPECT_EQ(dialogs.texts(), QStringList({survey::EmptyElementTableText, QStringLiteral("输入数据错误")}));
@@ -170,14 +179,18 @@ TEST_F(TunnelWindows, ASecondRunCannotStartWhileOneIsInProgress)
 {
     bool sawRunning = false;
     bool buttonDisabled = false;
+    const auto route = Form1->ElementTable().texts();
+    QList<QStringList> routeDuringRun;
     QTimer::singleShot(0, Form6, [&] {
         sawRunning = Form6->Running();
         buttonDisabled = !Form6->Button3->isEnabled();
+        routeDuringRun = Form1->ElementTable().texts(); // what the main window shows and would save
         Form6->Button3Click(); // ignored: the run in progress goes on
     });
     Form6->Button3Click();
     EXPECT_TRUE(sawRunning);
     EXPECT_TRUE(buttonDisabled);
+    EXPECT_EQ(routeDuringRun, route);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("超欠挖计算完成")});
 }
 

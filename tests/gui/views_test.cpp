@@ -2,7 +2,7 @@
 #include "tests/gui/windowsfixture.h"
 
 #include "app/mainwindow.h"
-#include "app/parametertable.h"
+#include "widgets/parametertable.h"
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "tunnel/excavationwindow.h"

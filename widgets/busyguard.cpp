@@ -1,4 +1,4 @@
-#include "app/busyguard.h"
+#include "widgets/busyguard.h"
 
 BusyGuard::BusyGuard(bool &running, QWidget *control) : m_running(running), m_control(control)
 {

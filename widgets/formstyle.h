@@ -4,6 +4,7 @@
 // relative to the parent's client area).
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QString>
 
 class QGroupBox;
@@ -54,6 +55,10 @@ QProgressBar *Gauge(QWidget *parent, const QString &name);
 // A read-only explanatory text on a light green ground, with the hint that
 // tells the user the arrow keys scroll it.
 QPlainTextEdit *NoteMemo(QWidget *parent, const QString &name, const QString &text);
+// Shows a window, brings it to the front and gives it the focus; nothing for null.
+void ShowWindow(QWidget *window);
+// The Tab key moves through the widgets in this order.
+void SetTabOrder(const QList<QWidget *> &order);
 // Centres a top-level window on its screen the first time it is shown; later
 // showings keep wherever the user left it.
 void CentreWhenFirstShown(QWidget *window);

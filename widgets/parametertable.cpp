@@ -1,5 +1,5 @@
-#include "app/parametertable.h"
-#include "app/formstyle.h"
+#include "widgets/parametertable.h"
+#include "widgets/formstyle.h"
 
 #include "core/calcerror.h"
 #include "core/gridfile.h"

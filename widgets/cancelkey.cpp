@@ -1,4 +1,4 @@
-#include "app/cancelkey.h"
+#include "widgets/cancelkey.h"
 
 #include "core/calcerror.h"
 

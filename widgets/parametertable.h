@@ -14,7 +14,7 @@
 // Each window keeps its own buttons, edit switch and file label and calls the
 // commands here; the file dialogs and every failure go through the
 // DialogService handed in.
-#include "app/dialogservice.h"
+#include "widgets/dialogservice.h"
 
 #include <QList>
 #include <QTableView>

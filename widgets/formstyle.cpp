@@ -1,4 +1,4 @@
-#include "app/formstyle.h"
+#include "widgets/formstyle.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -153,4 +153,19 @@ QLineEdit *form::LabelledEdit(QWidget *parent, QLabel *&label, const QString &la
     QLineEdit *edit = Edit(parent, editName, text, left, top + kLabelToBox, width);
     label->setBuddy(edit);
     return edit;
+}
+
+void form::SetTabOrder(const QList<QWidget *> &order)
+{
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void form::ShowWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
 }

@@ -1,4 +1,4 @@
-#include "app/dialogservice.h"
+#include "widgets/dialogservice.h"
 
 #include <QApplication>
 #include <QFileDialog>

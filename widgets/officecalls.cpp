@@ -1,6 +1,7 @@
-#include "automation/gui/officecalls.h"
+#include "widgets/officecalls.h"
+#include "core/messages.h"
 
-#include "app/dialogservice.h"
+#include "widgets/dialogservice.h"
 #include "automation/worksheet.h"
 
 namespace automation {
@@ -32,7 +33,7 @@ CellValue ExcelCellValue(Spreadsheet &excel, int row, int column)
 void RequireRowsFit(long long count)
 {
     if (count > Worksheet::MaxRows - 1)
-        throw survey::CalcError(QStringLiteral("计算点数超出范围"));
+        throw survey::CalcError(survey::CountOutOfRangeText);
 }
 
 CadPick PickCadPoint(Cad &cad, const QString &prompt)

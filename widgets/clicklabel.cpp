@@ -1,4 +1,4 @@
-#include "app/clicklabel.h"
+#include "widgets/clicklabel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
