@@ -444,7 +444,7 @@ XlsxRowWriter::XlsxRowWriter(const QString &path) : m_state(std::make_unique<Sta
     State &st = *m_state;
     st.path = path;
     if (!st.scratch.isValid())
-        throw AutomationError(CannotWrite(path, QStringLiteral("无法创建临时文件")));
+        throw AutomationError(survey::CannotSaveFileText(path, QStringLiteral("无法创建临时文件")));
     st.written = st.scratch.filePath(QStringLiteral("workbook.xlsx"));
     // The library's own temporary files go into the scratch folder too.
     const QByteArray tmpdir = NativePath(st.scratch.path());
@@ -455,7 +455,7 @@ XlsxRowWriter::XlsxRowWriter(const QString &path) : m_state(std::make_unique<Sta
     if (st.book)
         st.sheet = workbook_add_worksheet(st.book, "Sheet1");
     if (!st.sheet)
-        throw AutomationError(CannotWrite(path, QStringLiteral("无法创建文件")));
+        throw AutomationError(survey::CannotSaveFileText(path, QStringLiteral("无法创建文件")));
 }
 
 XlsxRowWriter::~XlsxRowWriter()
@@ -473,7 +473,7 @@ void XlsxRowWriter::writeRow(const QStringList &cells)
 {
     State &st = *m_state;
     if (st.row >= Worksheet::MaxRows || cells.size() > Worksheet::MaxColumns)
-        throw AutomationError(CannotWrite(st.path, QStringLiteral("more than %1 rows or %2 columns do not fit a sheet")
+        throw AutomationError(survey::CannotSaveFileText(st.path, QStringLiteral("more than %1 rows or %2 columns do not fit a sheet")
                                                        .arg(Worksheet::MaxRows)
                                                        .arg(Worksheet::MaxColumns)));
     const auto r = static_cast<lxw_row_t>(st.row++);
@@ -491,7 +491,7 @@ void XlsxRowWriter::writeRow(const QStringList &cells)
         else
             error = worksheet_write_string(st.sheet, r, c, text.toUtf8().constData(), nullptr);
         if (error != LXW_NO_ERROR)
-            throw AutomationError(CannotWrite(st.path, QString::fromUtf8(lxw_strerror(error))));
+            throw AutomationError(survey::CannotSaveFileText(st.path, QString::fromUtf8(lxw_strerror(error))));
         st.widths[column] = std::max(st.widths[column], DisplayWidth(text));
     }
 }
@@ -528,7 +528,7 @@ void XlsxRowWriter::commit()
         if (!target.commit())
             throw AutomationError(target.errorString());
     } catch (const AutomationError &error) {
-        throw AutomationError(CannotWrite(st.path, error.message()));
+        throw AutomationError(survey::CannotSaveFileText(st.path, error.message()));
     }
 }
 

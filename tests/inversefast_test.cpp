@@ -168,8 +168,8 @@ void ExpectSame(const Outcome &fast, const Outcome &plain, const QString &where)
     const InverseResult &a = fast.result;
     const InverseResult &b = plain.result;
     EXPECT_EQ(std::memcmp(&a.station, &b.station, sizeof(double)), 0) << where.toStdString();
-    EXPECT_EQ(std::memcmp(&a.offset, &b.offset, sizeof(double)), 0) << where.toStdString();
-    EXPECT_EQ(a.outside, b.outside) << where.toStdString();
+    EXPECT_EQ(std::memcmp(&a.signedOffset, &b.signedOffset, sizeof(double)), 0) << where.toStdString();
+    EXPECT_EQ(a.side, b.side) << where.toStdString();
     EXPECT_EQ(a.texts.station, b.texts.station) << where.toStdString();
     EXPECT_EQ(a.texts.offset, b.texts.offset) << where.toStdString();
     EXPECT_EQ(a.texts.footX, b.texts.footX) << where.toStdString();

@@ -297,7 +297,7 @@ void TFormPlan::ShowReadout(const QPointF &world)
     const QString coords = QStringLiteral("X=%1  Y=%2").arg(world.y(), 0, 'f', 3).arg(world.x(), 0, 'f', 3);
     try {
         const survey::InverseResult r = survey::InverseStation(m_alignment, world.y(), world.x());
-        if (r.emptyTable || r.outside) {
+        if (r.emptyTable || r.side == survey::LineSide::Outside) {
             Label5->setText(coords + QStringLiteral("  ") + survey::OutsideLineText);
             return;
         }
