@@ -138,7 +138,14 @@ QByteArray EncodeGridFile(const TextTable &table)
         text += FormatGridLine(cells);
         text += QStringLiteral("\r\n");
     }
-    return EncodeGb18030(text);
+    QByteArray bytes = EncodeGb18030(text);
+    // A rare table whose GB18030 bytes also form valid UTF-8 (a few Chinese
+    // characters and no full header) would read back as other characters:
+    // only then the GB18030 byte-order mark goes first, so the file reads
+    // back as written.
+    if (DecodeText(bytes) != text)
+        bytes.prepend(Gb18030ByteOrderMark());
+    return bytes;
 }
 
 QList<QStringList> DecodeGridFile(const QByteArray &bytes)

@@ -47,6 +47,11 @@ QString DecodeGb18030(QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
+QByteArray Gb18030ByteOrderMark()
+{
+    return kGb18030Mark.toByteArray();
+}
+
 QByteArray EncodeGb18030(QStringView text)
 {
     QStringEncoder encoder = Gb18030Encoder();

@@ -30,6 +30,9 @@ QString DecodeText(QByteArrayView bytes);
 // Bytes known to be in the Chinese code page (GB18030 / GBK), no mark looked for.
 QString DecodeGb18030(QByteArrayView bytes);
 
+// The four bytes that mark a GB18030 text (84 31 95 33).
+QByteArray Gb18030ByteOrderMark();
+
 // Text as GB18030 bytes, without a byte-order mark.
 QByteArray EncodeGb18030(QStringView text);
 

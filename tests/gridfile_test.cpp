@@ -189,3 +189,18 @@ TEST(GridFile, TableSavedAsUtf8ByAnEditorReadsAsWritten)
     EXPECT_EQ(fromUtf8, fromGb);
     EXPECT_EQ(fromUtf8.value(0).value(0), table->cell(0, 0));
 }
+
+// "直" is D6 B1 in GB18030, which is also valid UTF-8 (U+05B1): a table of
+// such cells alone would read back as other characters. The saved file then
+// starts with the GB18030 mark and reads back as written; an ordinary table
+// is saved without it.
+TEST(GridFile, GbBytesThatAreAlsoUtf8ReadBackAsWritten)
+{
+    TextTable table(2, 1);
+    table.setCell(0, 0, QStringLiteral("直"));
+    table.setCell(0, 1, QStringLiteral("1"));
+    const QByteArray bytes = EncodeGridFile(table);
+    EXPECT_TRUE(bytes.startsWith(Gb18030ByteOrderMark()));
+    EXPECT_EQ(DecodeGridFile(bytes).value(0).value(0), QStringLiteral("直"));
+    EXPECT_FALSE(EncodeGridFile(*MakeExampleElementTable()).startsWith(Gb18030ByteOrderMark()));
+}
