@@ -29,39 +29,39 @@ QAction *MenuItem(QMenu *menu, const QString &name, const QString &text)
 
 } // namespace
 
-TableFrame BuildTableFrame(QMainWindow *window, const TableFrameSpec &spec)
+TableFrame BuildTableFrame(QMainWindow *window, const TableFrameLayout &layout)
 {
     TableFrame f;
     auto *client = new QWidget(window);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(spec.clientSize);
+    client->setFixedSize(layout.clientSize);
     window->setCentralWidget(client);
     f.client = client;
-    f.addRow = Button(client, QStringLiteral("Button1"), QStringLiteral("增加一行"), spec.addRow);
-    f.clear = Button(client, spec.clearName, QStringLiteral("清空"), spec.clear);
+    f.addRow = Button(client, QStringLiteral("Button1"), QStringLiteral("增加一行"), layout.addRow);
+    f.clear = Button(client, layout.clearName, QStringLiteral("清空"), layout.clear);
     f.addRow->setEnabled(false);
     f.clear->setEnabled(false);
 
     f.fileLabel = new QLabel(QStringLiteral("当前打开文件：示例"), client);
-    f.fileLabel->setObjectName(spec.fileLabelName);
+    f.fileLabel->setObjectName(layout.fileLabelName);
     f.fileLabel->setFont(form::CaptionLabelFont());
     form::SetTextColour(f.fileLabel, form::Maroon);
-    f.fileLabel->move(spec.fileLabel);
+    f.fileLabel->move(layout.fileLabel);
     f.fileLabel->adjustSize();
-    f.fileLabel->resize(f.fileLabel->size().expandedTo(spec.fileLabelMinimum));
+    f.fileLabel->resize(f.fileLabel->size().expandedTo(layout.fileLabelMinimum));
 
     f.editSwitch = new QCheckBox(QStringLiteral("修改"), client);
     f.editSwitch->setObjectName(QStringLiteral("CheckBox1"));
-    f.editSwitch->setToolTip(spec.editSwitchTip);
-    form::Place(f.editSwitch, spec.editSwitch.x(), spec.editSwitch.y(), spec.editSwitch.width(),
-                spec.editSwitch.height());
+    f.editSwitch->setToolTip(layout.editSwitchTip);
+    form::Place(f.editSwitch, layout.editSwitch.x(), layout.editSwitch.y(), layout.editSwitch.width(),
+                layout.editSwitch.height());
 
     QMenu *file = window->menuBar()->addMenu(QStringLiteral("文件"));
     file->setObjectName(QStringLiteral("N1"));
-    f.open = MenuItem(file, QStringLiteral("N2"), spec.openText);
-    f.save = MenuItem(file, QStringLiteral("N3"), spec.saveText);
+    f.open = MenuItem(file, QStringLiteral("N2"), layout.openText);
+    f.save = MenuItem(file, QStringLiteral("N3"), layout.saveText);
     f.exit = MenuItem(file, QStringLiteral("N4"), QStringLiteral("退出"));
-    if (spec.fileShortcuts) {
+    if (layout.fileShortcuts) {
         f.open->setShortcut(QKeySequence::Open);
         f.save->setShortcut(QKeySequence::Save);
     }

@@ -17,7 +17,7 @@ class QMainWindow;
 class QPushButton;
 class QWidget;
 
-struct TableFrameSpec {
+struct TableFrameLayout {
     QSize clientSize;      // the fixed client area, pixels
     QString clearName;     // the "清空" button's object name
     QString fileLabelName; // the file label's object name
@@ -45,7 +45,7 @@ struct TableFrame {
 
 // Creates the client area, the controls on it and the File menu (N1) as the
 // window's first menu; the add-row button is "Button1", the edit switch "CheckBox1".
-TableFrame BuildTableFrame(QMainWindow *window, const TableFrameSpec &spec);
+TableFrame BuildTableFrame(QMainWindow *window, const TableFrameLayout &layout);
 
 // What the edit switch does: the two buttons and the table's editing follow it.
 void FollowEditSwitch(QCheckBox *editSwitch, QPushButton *addRow, QPushButton *clear, ParameterTable *table);
