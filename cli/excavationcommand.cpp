@@ -2,7 +2,7 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 #include "cli/inputtables.h"
-#include "cli/orderedbatch.h"
+#include "cli/pointrows.h"
 #include "cli/runreport.h"
 #include "cli/tableoutput.h"
 #include "cli/terminal.h"
@@ -55,12 +55,8 @@ void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTab
                 report.rowLeftOut(PointRowName(source, p), StopText(r));
                 continue;
             }
-            if (r.elevation.ok && r.elevation.outsideProfile) {
-                report.rowLeftOut(PointRowName(source, p), QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
-                continue;
-            }
-            if (!r.elevation.ok) {
-                report.rowLeftOut(PointRowName(source, p), QStringLiteral("elevation: ") + r.elevation.error);
+            if (const QString why = ElevationLeftOutReason(r.elevation); !why.isEmpty()) {
+                report.rowLeftOut(PointRowName(source, p), why);
                 continue;
             }
             results.push_back(survey::ScanResultOf(r));
@@ -92,10 +88,8 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
                 survey::RunExcavation(route, profile, section, p.coords[0], p.coords[1], p.coords[2]);
             if (r.stopped != survey::ExcavationStop::None)
                 return RowOutcome::LeftOut(StopText(r));
-            if (r.elevation.ok && r.elevation.outsideProfile)
-                return RowOutcome::LeftOut(QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
-            if (!r.elevation.ok)
-                return RowOutcome::LeftOut(QStringLiteral("elevation: ") + r.elevation.error);
+            if (const QString why = ElevationLeftOutReason(r.elevation); !why.isEmpty())
+                return RowOutcome::LeftOut(why);
             row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], r.verdict, r.routeOffset, r.routeStation,
                          r.section.Xn, r.section.Yn};
         } catch (const survey::CalcError &e) {
@@ -103,15 +97,7 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
         }
         return row;
     };
-    auto emit = [&](long long i, RowOutcome &&row) {
-        report.step(i);
-        if (row.leftOut)
-            report.rowLeftOut(PointRowName(source, points[static_cast<size_t>(i)]), row.why);
-        else
-            out.writeRow(row.cells);
-    };
-    RunOrdered<RowOutcome>(static_cast<long long>(points.size()), jobs, compute, emit);
-    report.finish();
+    WritePointRows(points, source, jobs, compute, out, report);
 }
 
 int RunExcavation(const CommandLine &line)

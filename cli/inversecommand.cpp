@@ -2,7 +2,7 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 #include "cli/inputtables.h"
-#include "cli/orderedbatch.h"
+#include "cli/pointrows.h"
 #include "cli/runreport.h"
 #include "cli/tableoutput.h"
 #include "cli/terminal.h"
@@ -32,10 +32,8 @@ void InverseRows(const survey::Alignment &route, const survey::TextTable &profil
             const survey::InverseResult r = survey::InverseStation(route, p.coords[0], p.coords[1], hooks);
             if (r.emptyTable)
                 throw survey::CalcError(survey::EmptyElementTableText);
-            if (r.elevation.ok && r.elevation.outsideProfile)
-                return RowOutcome::LeftOut(QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
-            if (!r.elevation.ok)
-                return RowOutcome::LeftOut(QStringLiteral("elevation: ") + r.elevation.error);
+            if (const QString why = ElevationLeftOutReason(r.elevation); !why.isEmpty())
+                return RowOutcome::LeftOut(why);
             row.cells = {p.name, p.coords[0], p.coords[1], r.texts.station, r.texts.offset, r.texts.footX,
                          r.texts.footY, r.texts.elevation};
         } catch (const survey::CalcError &e) {
@@ -43,15 +41,7 @@ void InverseRows(const survey::Alignment &route, const survey::TextTable &profil
         }
         return row;
     };
-    auto emit = [&](long long i, RowOutcome &&row) {
-        report.step(i);
-        if (row.leftOut)
-            report.rowLeftOut(PointRowName(source, points[static_cast<size_t>(i)]), row.why);
-        else
-            out.writeRow(row.cells);
-    };
-    RunOrdered<RowOutcome>(static_cast<long long>(points.size()), jobs, compute, emit);
-    report.finish();
+    WritePointRows(points, source, jobs, compute, out, report);
 }
 
 int RunInverse(const CommandLine &line)
