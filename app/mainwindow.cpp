@@ -1,10 +1,10 @@
 #include "app/mainwindow.h"
 #include "widgets/busyguard.h"
-#include "widgets/cancelkey.h"
 #include "widgets/clicklabel.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 #include "widgets/parametertable.h"
+#include "widgets/stationbatch.h"
 #include "widgets/tablewindowframe.h"
 #include "app/windows.h"
 #include "tunnel/excavationwindow.h"
@@ -25,7 +25,6 @@
 #include "views/profileviewwindow.h"
 #include "views/sectionviewwindow.h"
 
-#include "widgets/officecalls.h"
 
 #include "core/calcerror.h"
 #include "core/exampletables.h"
@@ -33,7 +32,6 @@
 #include "core/numberformat.h"
 #include "core/stakeout.h"
 #include "core/stakerow.h"
-#include "core/stationcount.h"
 #include "core/texttable.h"
 
 #include <QAction>
@@ -296,64 +294,40 @@ void TForm1::Button2Click()
     BusyGuard busy(m_batchRunning, Button2);
     if (!busy)
         return;
-    // The order in which the cells of a station's row are written.
-    static constexpr int kCellOrder[] = {6, 7, 4, 5, 2, 3, 1, 8};
     constexpr int kElevationColumn = 9;
     bool gapShown = false;
     try {
         const double dL = ParseNumber(Edit1->text());
         const double dR = ParseNumber(Edit2->text());
         const double theta = ParseNumber(Edit3->text());
-        const double interval = ParseNumber(Edit4->text());
+        StationBatch batch;
+        batch.interval = ParseNumber(Edit4->text());
         const int n = CountElements();
-        const double first = ReadElement(1).startStation;
-        const double last = ReadElement(n).endStation;
-        // Interval 0, and a count beyond 32 bits or beyond the rows of a sheet, are
-        // refused before any workbook opens.
-        const std::int64_t count = survey::StationCount(first, last, interval);
-        automation::RequireRowsFit(count);
-
-        automation::ExcelOpenWorkbook(m_excel);
-        const QStringList header = survey::StakeSheetHeader(Edit1->text(), Edit2->text());
-        for (int c = 1; c <= header.size(); ++c)
-            automation::ExcelPutCell(m_excel, m_dialogs, header[c - 1], 1, c);
-
-        Gauge1->show();
-        if (count < 1) // the gauge range 0 .. count - 1 does not exist
-            throw survey::CalcError(survey::DataInputErrorText);
-        Gauge1->setRange(0, static_cast<int>(count - 1));
-
-        const CancelKey cancel;
-        for (std::int64_t k = 0; k < count; ++k) {
-            QCoreApplication::processEvents();
-            if (cancel.pressed()) { // the rows written so far stay
-                Gauge1->hide();
-                m_dialogs.message(CancelledText);
-                return;
-            }
-            const double station = survey::StationAt(first, interval, k);
-            const int r = static_cast<int>(k + 2);
+        batch.first = ReadElement(1).startStation;
+        batch.last = ReadElement(n).endStation;
+        batch.header = survey::StakeSheetHeader(Edit1->text(), Edit2->text());
+        // The order in which the cells of a station's row are written.
+        batch.cellOrder = {6, 7, 4, 5, 2, 3, 1, 8, kElevationColumn};
+        batch.row = [&](double station) {
             if (FindElement(station) == 0) {
                 // A gap between two elements: the row keeps its station and
                 // nothing else; the message comes once for the whole run.
-                const QString text = FormatGeneral(station);
-                automation::ExcelPutCell(m_excel, m_dialogs, text, r, 1);
-                automation::ExcelPutCell(m_excel, m_dialogs, text, r, 8);
                 if (!gapShown) {
                     gapShown = true;
                     m_dialogs.message(survey::StationOutsideLineText);
                 }
-            } else {
-                const survey::StakeSheetRow row =
-                    survey::StakeSheetRowAt(m_alignment, Form4->ProfileTable(), station, dL, dR, theta);
-                for (int c : kCellOrder)
-                    automation::ExcelPutCell(m_excel, m_dialogs, row.texts[c - 1], r, c);
-                // A broken profile is reported by the elevation window, once per station.
-                Form4->ReportElevation(row.elevation);
-                automation::ExcelPutCell(m_excel, m_dialogs, row.texts[kElevationColumn - 1], r, kElevationColumn);
+                QStringList texts(kElevationColumn);
+                texts[0] = texts[7] = FormatGeneral(station);
+                return texts;
             }
-            Gauge1->setValue(static_cast<int>(k));
-        }
+            const survey::StakeSheetRow row =
+                survey::StakeSheetRowAt(m_alignment, Form4->ProfileTable(), station, dL, dR, theta);
+            // A broken profile is reported by the elevation window, once per station.
+            Form4->ReportElevation(row.elevation);
+            return row.texts;
+        };
+        if (!RunStationBatch({m_excel, m_dialogs, Gauge1, GaugeShown::BeforeRange}, batch))
+            return;
     } catch (const std::exception &) {
         m_dialogs.message(survey::DataInputErrorText);
         return;

@@ -10,7 +10,7 @@
 // "62度19分16.7秒") and Edit11 (elevation).
 //
 // Batch stake-out: the same inputs and Edit4 (interval) -> the station run
-// from element 1's start by the interval (survey::StationCount) -> one
+// from element 1's start by the interval (RunStationBatch) -> one
 // survey::StakeSheetRowAt per station -> a new workbook, one row per station.
 #include "core/alignment.h"
 #include "core/elementtable.h"

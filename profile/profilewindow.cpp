@@ -1,24 +1,21 @@
 #include "profile/profilewindow.h"
 #include "widgets/busyguard.h"
-#include "widgets/cancelkey.h"
+#include "widgets/stationbatch.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 #include "widgets/parametertable.h"
 #include "widgets/tablewindowframe.h"
 
-#include "widgets/officecalls.h"
 
 #include "core/calcerror.h"
 #include "core/exampletables.h"
 #include "core/messages.h"
 #include "core/numberformat.h"
 #include "core/profile.h"
-#include "core/stationcount.h"
 #include "core/texttable.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,38 +185,16 @@ void TForm4::Button4Click()
     if (!busy)
         return;
     try {
-        const double first = survey::ParseNumber(Edit3->text());
-        const double last = survey::ParseNumber(Edit4->text());
-        const double interval = survey::ParseNumber(Edit5->text());
-        // Interval 0, and a count beyond 32 bits or beyond the rows of a sheet, are
-        // refused before any workbook opens.
-        const std::int64_t count = survey::StationCount(first, last, interval);
-        automation::RequireRowsFit(count);
-
-        automation::ExcelOpenWorkbook(m_excel);
-        automation::ExcelPutCell(m_excel, m_dialogs, QStringLiteral("里程"), 1, 1);
-        automation::ExcelPutCell(m_excel, m_dialogs, QStringLiteral("高程"), 1, 2);
-
-        if (count < 1) // the gauge range 0 .. count - 1 does not exist
-            throw survey::CalcError(survey::InputDataErrorText);
-        Gauge1->setRange(0, static_cast<int>(count - 1));
-        Gauge1->setValue(0);
-        Gauge1->show();
-
-        const CancelKey cancel;
-        for (std::int64_t k = 0; k < count; ++k) {
-            QCoreApplication::processEvents();
-            if (cancel.pressed()) { // the rows written so far stay
-                Gauge1->hide();
-                m_dialogs.message(CancelledText);
-                return;
-            }
-            const double station = survey::StationAt(first, interval, k);
-            const int r = static_cast<int>(k + 2);
-            automation::ExcelPutCell(m_excel, m_dialogs, survey::FormatGeneral(station), r, 1);
-            automation::ExcelPutCell(m_excel, m_dialogs, survey::FormatGeneral(ElevationAtStation(station)), r, 2);
-            Gauge1->setValue(static_cast<int>(k));
-        }
+        StationBatch batch;
+        batch.first = survey::ParseNumber(Edit3->text());
+        batch.last = survey::ParseNumber(Edit4->text());
+        batch.interval = survey::ParseNumber(Edit5->text());
+        batch.header = {QStringLiteral("里程"), QStringLiteral("高程")};
+        batch.row = [this](double station) {
+            return QStringList{survey::FormatGeneral(station), survey::FormatGeneral(ElevationAtStation(station))};
+        };
+        if (!RunStationBatch({m_excel, m_dialogs, Gauge1, GaugeShown::WithRange}, batch))
+            return;
     } catch (const std::exception &) {
         m_dialogs.message(survey::InputDataErrorText);
         return;

@@ -7,7 +7,7 @@
 // always answers, 0 after showing "输入数据错误" for a broken table.
 //
 // Batch: Edit3 (first station), Edit4 (last), Edit5 (interval) ->
-// survey::StationCount / StationAt -> ElevationAtStation per station -> a new
+// RunStationBatch -> ElevationAtStation per station -> a new
 // workbook, "里程" and "高程" in two columns.
 #include <QMainWindow>
 

@@ -3,17 +3,15 @@
 #include "widgets/clicklabel.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
-#include "widgets/officecalls.h"
+#include "widgets/stationbatch.h"
 
 #include "core/calcerror.h"
 #include "core/messages.h"
 #include "core/numberformat.h"
 #include "core/profile.h"
-#include "core/stationcount.h"
 #include "core/verticalcurve.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -72,6 +70,22 @@ QCheckBox *SinglePointBox(QWidget *parent, const QString &name, int left, int to
 QString PointText(double station, double elevation)
 {
     return QStringLiteral("里程：") + FormatGeneral(station) + QStringLiteral(" 高程为：") + FormatGeneral(elevation);
+}
+
+// A list of stations and elevations from `first` by `interval`.
+StationBatch ListOf(double first, double last, double interval)
+{
+    StationBatch list;
+    list.first = first;
+    list.last = last;
+    list.interval = interval;
+    list.header = {QStringLiteral("里程"), QStringLiteral("高程")};
+    return list;
+}
+
+QStringList ListRow(double station, double elevation)
+{
+    return {FormatGeneral(station), FormatGeneral(elevation)};
 }
 
 } // namespace
@@ -173,15 +187,9 @@ void TFormshuquxian::guarded(Command command)
     }
 }
 
-bool TFormshuquxian::ExcelOpenWorkbook()
+bool TFormshuquxian::RunList(const StationBatch &list)
 {
-    automation::ExcelOpenWorkbook(m_excel);
-    return true;
-}
-
-void TFormshuquxian::ExcelPutCell(const QString &text, int row, int column)
-{
-    automation::ExcelPutCell(m_excel, m_dialogs, text, row, column, this);
+    return RunStationBatch({m_excel, m_dialogs, Gauge1, GaugeShown::Always, this}, list);
 }
 
 void TFormshuquxian::ShowCurveParameters()
@@ -233,25 +241,11 @@ void TFormshuquxian::Button2Click()
         }
         m_dialogs.message(PointText(x, survey::CurveElevation(curve, x)));
     } else {
-        const double interval = value;
-        // Interval 0, and a count beyond 32 bits or beyond the rows of a sheet, are
-        // refused before any workbook opens.
-        const std::int64_t count = survey::StationCount(0, p.length, interval);
-        automation::RequireRowsFit(count);
-        ExcelOpenWorkbook();
-        ExcelPutCell(QStringLiteral("里程"), 1, 1);
-        ExcelPutCell(QStringLiteral("高程"), 1, 2);
-        if (count < 1) // the gauge range 0 .. count - 1 does not exist
-            throw survey::CalcError(survey::CountOutOfRangeText);
-        Gauge1->setRange(0, static_cast<int>(count - 1));
-        for (std::int64_t k = 0; k < count; ++k) {
-            QCoreApplication::processEvents();
-            const double x = survey::StationAt(p.start, interval, k);
-            const int r = static_cast<int>(k + 2);
-            ExcelPutCell(FormatGeneral(x), r, 1);
-            ExcelPutCell(FormatGeneral(survey::CurveElevation(curve, x)), r, 2);
-            Gauge1->setValue(static_cast<int>(k));
-        }
+        StationBatch list = ListOf(p.start, p.end, value);
+        list.length = p.length; // counted over the curve's length, not end - start
+        list.row = [&](double x) { return ListRow(x, survey::CurveElevation(curve, x)); };
+        if (!RunList(list))
+            return;
     }
     showCompletion();
 }
@@ -275,23 +269,10 @@ void TFormshuquxian::Button3Click()
         }
         m_dialogs.message(PointText(x, survey::GradeElevation(x, grade, h0, x0)));
     } else {
-        const double interval = value;
-        const std::int64_t count = survey::StationCount(x0, x1, interval);
-        automation::RequireRowsFit(count);
-        ExcelOpenWorkbook();
-        ExcelPutCell(QStringLiteral("里程"), 1, 1);
-        ExcelPutCell(QStringLiteral("高程"), 1, 2);
-        if (count < 1)
-            throw survey::CalcError(survey::CountOutOfRangeText);
-        Gauge1->setRange(0, static_cast<int>(count - 1));
-        for (std::int64_t k = 0; k < count; ++k) {
-            QCoreApplication::processEvents();
-            const double x = survey::StationAt(x0, interval, k);
-            const int r = static_cast<int>(k + 2);
-            ExcelPutCell(FormatGeneral(x), r, 1);
-            ExcelPutCell(FormatGeneral(survey::GradeElevation(x, grade, h0, x0)), r, 2);
-            Gauge1->setValue(static_cast<int>(k));
-        }
+        StationBatch list = ListOf(x0, x1, value);
+        list.row = [&](double x) { return ListRow(x, survey::GradeElevation(x, grade, h0, x0)); };
+        if (!RunList(list))
+            return;
     }
     showCompletion();
 }

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 class ClickLabel;
+struct StationBatch;
 class DialogService;
 class QCheckBox;
 class QLabel;
@@ -39,11 +40,6 @@ public:
     void Button2Click(); // curve "输出到Excel": list, or one point
     void Button3Click(); // grade "输出到Excel": list, or one point
     void Label19Click(); // "帮助"
-
-    // The window's own workbook calls: the shared ones, with a failed cell
-    // reported in a box owned by this window, captioned "错误".
-    bool ExcelOpenWorkbook();
-    void ExcelPutCell(const QString &text, int row, int column);
 
     QLabel *Label7;  // "纵坡为圆曲线或者抛物线"
     QLabel *Label1;
@@ -91,6 +87,9 @@ private:
     template <typename Command>
     void guarded(Command command);
     void showCompletion();
+    // Writes a list into a new workbook, a failed cell reported in a box owned
+    // by this window, captioned "错误"; false when Esc stopped it.
+    bool RunList(const StationBatch &list);
 
     DialogService &m_dialogs;
     automation::Spreadsheet &m_excel;

@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -229,6 +231,23 @@ TEST_F(SingleCurveTest, GradeDownwardsAndRejectedCells)
     EXPECT_EQ(dialogs.shown[0].caption, QStringLiteral("错误"));
     EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("坐标计算完成"));
     EXPECT_EQ(spreadsheet.cell(4, 2), QStringLiteral("426.68"));
+}
+
+TEST_F(SingleCurveTest, EscStopsAListAndTheGaugeStaysVisible)
+{
+    TFormshuquxian *f = Formshuquxian;
+    for (QPushButton *list : {f->Button2, f->Button3}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        spreadsheet = FakeSpreadsheet();
+        dialogs.clear();
+        QCoreApplication::postEvent(f, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        list->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("计算已取消")});
+        EXPECT_EQ(spreadsheet.cell(1, 1), QStringLiteral("里程"));
+        EXPECT_EQ(DataRows(spreadsheet), 0);
+        EXPECT_TRUE(f->Gauge1->isVisibleTo(f));
+        EXPECT_EQ(f->Gauge1->value(), 0);
+    }
 }
 
 } // namespace
