@@ -103,7 +103,7 @@ ElementShape ShapeOf(const Tinput &e)
     ElementShape shape;
     const SignedRadii r = ElementRadii(e);
     shape.rs = r.start;
-    shape.a0 = e.startAzimuth * kRadiansPerDegree;
+    shape.a0 = std::fmod(e.startAzimuth, 360.0) * kRadiansPerDegree; // as Integrate takes it
     shape.tx = std::cos(shape.a0);
     shape.ty = std::sin(shape.a0);
     try {

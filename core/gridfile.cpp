@@ -150,11 +150,12 @@ QByteArray EncodeGridFile(const TextTable &table)
 
 QList<QStringList> DecodeGridFile(const QByteArray &bytes)
 {
-    QByteArray content = bytes;
-    const qsizetype zero = content.indexOf('\0');
+    // The text ends at its first NUL character, looked for after decoding:
+    // in UTF-16 every ASCII character carries a zero byte.
+    QString text = DecodeText(bytes);
+    const qsizetype zero = text.indexOf(QChar(0));
     if (zero >= 0)
-        content.truncate(zero);
-    const QString text = DecodeText(content);
+        text.truncate(zero);
     QList<QStringList> lines;
     for (const QString &line : SplitGridLines(text))
         lines.append(SplitGridLine(line));

@@ -39,6 +39,22 @@ QString DecodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
+// Qt's UTF-16 decoder passes a surrogate without its partner through. Such a
+// half character could be neither shown nor saved: it becomes U+FFFD, as an
+// invalid UTF-8 sequence does.
+QString DecodeUtf16(QStringConverter::Encoding encoding, QByteArrayView bytes)
+{
+    QString text = DecodeWith(encoding, bytes);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 } // namespace
 
 QString DecodeGb18030(QByteArrayView bytes)
@@ -63,9 +79,9 @@ QString DecodeText(QByteArrayView bytes)
     if (bytes.startsWith(kUtf8Mark))
         return DecodeWith(QStringConverter::Utf8, bytes.sliced(kUtf8Mark.size()));
     if (bytes.startsWith(kUtf16LeMark))
-        return DecodeWith(QStringConverter::Utf16LE, bytes.sliced(kUtf16LeMark.size()));
+        return DecodeUtf16(QStringConverter::Utf16LE, bytes.sliced(kUtf16LeMark.size()));
     if (bytes.startsWith(kUtf16BeMark))
-        return DecodeWith(QStringConverter::Utf16BE, bytes.sliced(kUtf16BeMark.size()));
+        return DecodeUtf16(QStringConverter::Utf16BE, bytes.sliced(kUtf16BeMark.size()));
     if (bytes.startsWith(kGb18030Mark))
         return DecodeGb18030(bytes.sliced(kGb18030Mark.size()));
     if (HasNonAscii(bytes)) {

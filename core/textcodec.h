@@ -3,7 +3,8 @@
 //
 // Reading (parameter tables, point lists, spreadsheet text files, drawings):
 //   1. a byte-order mark decides: UTF-8 (EF BB BF), UTF-16 (FF FE / FE FF) or
-//      GB18030 (84 31 95 33); the mark itself is dropped;
+//      GB18030 (84 31 95 33); the mark itself is dropped; in UTF-16 a
+//      surrogate without its partner reads as U+FFFD;
 //   2. else text that is valid UTF-8 and holds a non-ASCII byte is UTF-8
 //      (what today's editors save by default);
 //   3. else GB18030, the Chinese code page 936 (GBK) with every other

@@ -1,4 +1,5 @@
 #include "core/trialscan.h"
+#include "core/calcerror.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,6 +262,10 @@ void TrialScan::evaluate(int row, long long k)
     IntegrationTrace trace;
     const StakePoint p = ElementPointTraced(e, s, trace);
     ++m_evaluations;
+    for (int k = 1; k <= trace.attempts; ++k)
+        m_parts += static_cast<long long>(k) * k;
+    if (m_parts > MaxSearchParts)
+        throw CalcError(SearchTooCostlyText);
     const double d = Distance(p.X, p.Y, m_x, m_y);
 
     Anchor a;

@@ -29,6 +29,16 @@
 
 namespace survey {
 
+// The most integration parts one search may sum: the parts of every attempt of
+// every trial it evaluates, about a second's work. The steepest real element
+// tried, a 500 m transition into a 60 m radius (it turns 239 degrees), needs
+// under 2e7 for its worst point. An element far beyond road geometry that the
+// bounds cannot prune (a 318 km transition, found by fuzzing) would need 3e9,
+// minutes a point; its search stops here instead.
+constexpr long long MaxSearchParts = 30'000'000;
+inline const QString SearchTooCostlyText =
+    QStringLiteral("反算计算量过大：曲线元素过长或曲率过大，请检查线路要素");
+
 class TrialScan {
 public:
     TrialScan(const Alignment &alignment, double x, double y);
@@ -38,6 +48,9 @@ public:
 
     // Stations evaluated so far (for the benchmarks).
     long long evaluations() const { return m_evaluations; }
+    // Integration parts summed so far; a trial that would pass MaxSearchParts
+    // throws CalcError(SearchTooCostlyText) after it.
+    long long parts() const { return m_parts; }
 
 private:
     struct Anchor {
@@ -81,6 +94,7 @@ private:
     std::vector<Anchor> m_anchors;
     std::vector<double> m_changes;
     long long m_evaluations = 0;
+    long long m_parts = 0;
 };
 
 } // namespace survey

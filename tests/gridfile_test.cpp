@@ -187,6 +187,11 @@ TEST(GridFile, TableSavedAsUtf8ByAnEditorReadsAsWritten)
     const QList<QStringList> fromUtf8 = DecodeGridFile(saved.toUtf8());
     const QList<QStringList> fromGb = DecodeGridFile(EncodeGridFile(*table));
     EXPECT_EQ(fromUtf8, fromGb);
+    // Saved as "Unicode" (UTF-16 with its mark): every ASCII character carries
+    // a zero byte, which once ended the text before its first cell.
+    const QByteArray utf16 = QByteArray("\xFF\xFE")
+        + QByteArray(reinterpret_cast<const char *>(saved.utf16()), saved.size() * 2);
+    EXPECT_EQ(DecodeGridFile(utf16), fromGb);
     EXPECT_EQ(fromUtf8.value(0).value(0), table->cell(0, 0));
 }
 

@@ -11,6 +11,7 @@
 #include "core/numberformat.h"
 #include "core/profile.h"
 #include "core/texttable.h"
+#include "core/trialscan.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -130,6 +131,16 @@ TEST(HostileInput, UnclosedQuoteNeverSplitsACharacter)
     EXPECT_NO_THROW(EncodeGridFile(table));
 }
 
+TEST(HostileInput, Utf16HalfCharacterReadsAsReplacementAndSaves)
+{
+    // A UTF-16 file holding a surrogate without its partner once loaded a
+    // cell that could not be saved (found by fuzzing the table reader).
+    TextTable table(ElementColumn::Count, 0);
+    LoadGridFile(table, Hostile("utf16_lone_surrogate.txt"));
+    EXPECT_EQ(table.cell(1, 1), QString(QChar::ReplacementCharacter) + QStringLiteral("b"));
+    EXPECT_NO_THROW(EncodeGridFile(table));
+}
+
 TEST(HostileInput, CellWithHalfACharacterIsRefusedOnSaveNamingIt)
 {
     TextTable table(ElementColumn::Count, 0);
@@ -168,4 +179,32 @@ TEST(HostileInput, HugeStartAzimuthIntegratesLikeItsAngleWithinOneTurn)
     const StakePoint q = ElementPoint(near, 250);
     EXPECT_EQ(p.X, q.X);
     EXPECT_EQ(p.Y, q.Y);
+}
+
+TEST(HostileInput, HugeStartAzimuthIsPrunedLikeItsAngleWithinOneTurn)
+{
+    // Its bounds once took the raw angle, so no trial could be skipped.
+    const auto far = LoadElements("transition_azimuth_1.8e17.txt");
+    TextTable near(ElementColumn::Count, 0);
+    ApplyGridLines(near, {{"h"}, {"A", "0", "300", "0", "0", "180", "x", "0", "500"}}); // 180301803180300 mod 360
+    auto evaluations = [](const TextTable &table) {
+        const Alignment line(table);
+        TrialScan scan(line, -150, 10);
+        double best = std::numeric_limits<double>::infinity();
+        double station = 0;
+        scan.pass(0, 300, 10, 30, best, station);
+        return scan.evaluations();
+    };
+    EXPECT_LT(evaluations(*far), 31);
+    EXPECT_EQ(evaluations(*far), evaluations(near));
+}
+
+TEST(HostileInput, SearchTooCostlyToPruneStopsWithItsReason)
+{
+    // A 318 km transition into a 180 km radius: no trial can be skipped and
+    // each needs about 70 integration attempts, minutes a point (found by
+    // fuzzing the inverse search).
+    const auto table = LoadElements("transition_318km_radius_180301.txt");
+    const Alignment line(*table);
+    EXPECT_EQ(FailureOf([&] { InverseStation(line, 0, 318030); }), SearchTooCostlyText);
 }
