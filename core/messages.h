@@ -20,6 +20,9 @@ inline const QString NoDrawingText = QStringLiteral("没有打开的图形");
 // platform's own separators.
 QString CannotSaveFileText(const QString &path, const QString &why);
 QString CannotReadFileText(const QString &path, const QString &why);
+// "无法写入文件 path", and "：why" when the writer said why: an export (a
+// drawing, an image, a report) that could not be written.
+QString CannotWriteFileText(const QString &path, const QString &why = QString());
 // "已保存 name": a file saved, in a status line or log.
 QString SavedFileText(const QString &name);
 

@@ -87,9 +87,6 @@ public:
     ClickLabel *Label19;
 
 private:
-    // Runs a command, handing a failure to the general error report.
-    template <typename Command>
-    void guarded(Command command);
     void showCompletion();
 
     DialogService &m_dialogs;

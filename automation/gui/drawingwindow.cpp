@@ -181,7 +181,7 @@ DrawingWindow::DrawingWindow(DialogService &dialogs, QWidget *parent) : QMainWin
             finishPick(p);
     });
     connect(m_canvas, &DrawingCanvas::cancelled, this, &DrawingWindow::cancelPick);
-    connect(m_canvas, &DrawingCanvas::cursorMoved, this, &DrawingWindow::showCursor);
+    connect(m_canvas, &DrawingCanvas::pointerMoved, this, [this](const QPointF &at) { showCursor(at.x(), at.y()); });
     connect(m_commandLine, &QLineEdit::returnPressed, this, &DrawingWindow::commandEntered);
 
     newDrawing();
