@@ -5,6 +5,9 @@
 
 namespace survey {
 
+// The captions of a window's own message boxes: a failure, and a notice.
+inline const QString ErrorCaption = QStringLiteral("错误");
+inline const QString NoteCaption = QStringLiteral("提示");
 // A run of stations whose count lies beyond 32 bits, below 1, or beyond the rows of a sheet.
 inline const QString CountOutOfRangeText = QStringLiteral("计算点数超出范围");
 // The guarded commands' own failure message: the main and transform windows say it this way...

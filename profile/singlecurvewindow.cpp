@@ -288,7 +288,7 @@ void TFormshuquxian::Button3Click()
 
 void TFormshuquxian::showCompletion()
 {
-    m_dialogs.messageBox(this, QStringLiteral("坐标计算完成"), QStringLiteral("提示"));
+    m_dialogs.messageBox(this, QStringLiteral("坐标计算完成"), survey::NoteCaption);
     Gauge1->setValue(0);
 }
 

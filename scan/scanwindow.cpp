@@ -8,6 +8,7 @@
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 #include "core/calcerror.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 #include "core/scanbatch.h"
 #include "core/scanstatstable.h"
@@ -366,7 +367,7 @@ bool TFormscan::LoadFile(const QString &path)
     try {
         m_bytes = survey::ReadPointFileBytes(path);
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
         return false;
     }
     m_path = path;
@@ -393,7 +394,7 @@ void TFormscan::RunClick()
     if (m_worker)
         return;
     if (m_path.isEmpty()) {
-        m_dialogs.messageBox(this, QStringLiteral("请先打开点文件"), QStringLiteral("提示"));
+        m_dialogs.messageBox(this, QStringLiteral("请先打开点文件"), survey::NoteCaption);
         return;
     }
     m_run = std::make_unique<Run>();
@@ -474,7 +475,7 @@ void TFormscan::runFinished()
                              QStringLiteral("有 %1 行不是有效的点，已略过（第%2行起），见“坏行”页。")
                                  .arg(m_badLines.size())
                                  .arg(m_badLines.front().line),
-                             QStringLiteral("提示"));
+                             survey::NoteCaption);
 }
 
 void TFormscan::toleranceChanged()
@@ -534,7 +535,7 @@ void TFormscan::NextClick() { BandBox->setCurrentIndex(std::min(BandBox->count()
 QString TFormscan::saveName(const QString &filter, const QString &suffix)
 {
     if (m_model->rowCount() == 0) {
-        m_dialogs.messageBox(this, QStringLiteral("尚无计算结果"), QStringLiteral("提示"));
+        m_dialogs.messageBox(this, QStringLiteral("尚无计算结果"), survey::NoteCaption);
         return {};
     }
     FileDialogOptions o;
@@ -555,7 +556,7 @@ void TFormscan::ExcelClick()
                            m_model->tolerance(), m_statistics, BandWidth->value(), m_outline},
                           path);
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }
 
@@ -569,7 +570,7 @@ void TFormscan::PdfClick()
                       m_model->tolerance(), m_statistics, BandWidth->value(), m_outline},
                      path);
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }
 
@@ -581,6 +582,6 @@ void TFormscan::DxfClick()
     try {
         WriteScanDxf(m_model->points(), m_model->results(), m_model->tolerance(), path);
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }

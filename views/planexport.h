@@ -20,6 +20,11 @@ class SampledLine;
 
 namespace views {
 
+// The save dialog's choice of drawing files, and the notice after an export.
+inline const QString DrawingFileFilter =
+    QStringLiteral("DXF图形 (*.dxf)|*.dxf|PNG图片 (*.png)|*.png|PDF图纸 (*.pdf)|*.pdf");
+inline const QString ExportDoneText = QStringLiteral("导出完成");
+
 // Layer names of the drawing exports.
 inline const QString CentreLineLayer = QStringLiteral("CENTRELINE");
 inline const QString SideLineLayer = QStringLiteral("SIDELINE");

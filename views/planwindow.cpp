@@ -12,6 +12,7 @@
 #include "core/exampletables.h"
 #include "core/inverse.h"
 #include "core/kstation.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 #include "core/texttable.h"
 
@@ -284,7 +285,7 @@ void TFormPlan::ShowReadout(const QPointF &world)
 void TFormPlan::Button3Click()
 {
     FileDialogOptions options;
-    options.filter = QStringLiteral("DXF图形 (*.dxf)|*.dxf|PNG图片 (*.png)|*.png|PDF图纸 (*.pdf)|*.pdf");
+    options.filter = views::DrawingFileFilter;
     options.defaultSuffix = QStringLiteral("dxf");
     options.proposedName = QStringLiteral("线路平面图");
     options.confirmOverwrite = true;
@@ -309,8 +310,8 @@ void TFormPlan::Button3Click()
         } else {
             views::ExportPlanDxf(m_line, Image1->overlay(), path);
         }
-        m_dialogs.messageBox(this, QStringLiteral("导出完成"), QStringLiteral("提示"));
+        m_dialogs.messageBox(this, views::ExportDoneText, survey::NoteCaption);
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }

@@ -13,6 +13,7 @@
 #include "core/calcerror.h"
 #include "core/exampletables.h"
 #include "core/kstation.h"
+#include "core/messages.h"
 #include "core/texttable.h"
 
 #include <QDate>
@@ -169,7 +170,7 @@ void TFormProfileView::Button2Click()
         Image1->overlay().ground = views::ReadGroundLine(path);
         Image1->update();
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }
 
@@ -185,7 +186,7 @@ void TFormProfileView::ListBox1Click()
 void TFormProfileView::Button3Click()
 {
     FileDialogOptions options;
-    options.filter = QStringLiteral("DXF图形 (*.dxf)|*.dxf|PNG图片 (*.png)|*.png|PDF图纸 (*.pdf)|*.pdf");
+    options.filter = views::DrawingFileFilter;
     options.defaultSuffix = QStringLiteral("dxf");
     options.proposedName = QStringLiteral("纵断面图");
     options.confirmOverwrite = true;
@@ -219,8 +220,8 @@ void TFormProfileView::Button3Click()
         } else {
             automation::WriteLayeredDxf(ProfileDxf(m_grid.table(), *data), path);
         }
-        m_dialogs.messageBox(this, QStringLiteral("导出完成"), QStringLiteral("提示"));
+        m_dialogs.messageBox(this, views::ExportDoneText, survey::NoteCaption);
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }
