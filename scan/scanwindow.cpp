@@ -532,56 +532,49 @@ void TFormscan::PreviousClick() { BandBox->setCurrentIndex(std::max(0, BandBox->
 
 void TFormscan::NextClick() { BandBox->setCurrentIndex(std::min(BandBox->count() - 1, BandBox->currentIndex() + 1)); }
 
-QString TFormscan::saveName(const QString &filter, const QString &suffix)
+void TFormscan::exportTo(const QString &filter, const QString &suffix,
+                         const std::function<void(const QString &path)> &write)
 {
     if (m_model->rowCount() == 0) {
         m_dialogs.messageBox(this, QStringLiteral("尚无计算结果"), survey::NoteCaption);
-        return {};
+        return;
     }
     FileDialogOptions o;
     o.filter = filter;
     o.defaultSuffix = suffix;
     o.proposedName = QFileInfo(m_path).completeBaseName() + QStringLiteral("_超欠挖");
     o.confirmOverwrite = true;
-    return m_dialogs.saveFileName(this, o);
+    const QString path = m_dialogs.saveFileName(this, o);
+    if (path.isEmpty())
+        return;
+    try {
+        write(path);
+    } catch (const survey::CalcError &e) {
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
+    }
+}
+
+ScanReportData TFormscan::reportData() const
+{
+    return {QFileInfo(m_path).fileName(), &m_model->points(), &m_model->results(), &m_badLines,
+            m_model->tolerance(), m_statistics, BandWidth->value(), m_outline};
 }
 
 void TFormscan::ExcelClick()
 {
-    const QString path = saveName(QStringLiteral("Excel 工作簿 (*.xlsx)|*.xlsx"), QStringLiteral("xlsx"));
-    if (path.isEmpty())
-        return;
-    try {
-        WriteScanWorkbook({QFileInfo(m_path).fileName(), &m_model->points(), &m_model->results(), &m_badLines,
-                           m_model->tolerance(), m_statistics, BandWidth->value(), m_outline},
-                          path);
-    } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
-    }
+    exportTo(QStringLiteral("Excel 工作簿 (*.xlsx)|*.xlsx"), QStringLiteral("xlsx"),
+             [this](const QString &path) { WriteScanWorkbook(reportData(), path); });
 }
 
 void TFormscan::PdfClick()
 {
-    const QString path = saveName(QStringLiteral("PDF 文件 (*.pdf)|*.pdf"), QStringLiteral("pdf"));
-    if (path.isEmpty())
-        return;
-    try {
-        WriteScanPdf({QFileInfo(m_path).fileName(), &m_model->points(), &m_model->results(), &m_badLines,
-                      m_model->tolerance(), m_statistics, BandWidth->value(), m_outline},
-                     path);
-    } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
-    }
+    exportTo(QStringLiteral("PDF 文件 (*.pdf)|*.pdf"), QStringLiteral("pdf"),
+             [this](const QString &path) { WriteScanPdf(reportData(), path); });
 }
 
 void TFormscan::DxfClick()
 {
-    const QString path = saveName(QStringLiteral("DXF 图形 (*.dxf)|*.dxf"), QStringLiteral("dxf"));
-    if (path.isEmpty())
-        return;
-    try {
+    exportTo(QStringLiteral("DXF 图形 (*.dxf)|*.dxf"), QStringLiteral("dxf"), [this](const QString &path) {
         WriteScanDxf(m_model->points(), m_model->results(), m_model->tolerance(), path);
-    } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
-    }
+    });
 }
