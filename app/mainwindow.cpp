@@ -265,7 +265,7 @@ void TForm1::buildMenu()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (!m_dialogs.question(this, kCloseQuestion, QStringLiteral("提示"))) {
+    if (!m_dialogs.question(this, kCloseQuestion, survey::NoteCaption)) {
         event->ignore();
         return;
     }

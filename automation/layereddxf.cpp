@@ -3,6 +3,8 @@
 #include "automation/codepage936.h"
 #include "automation/server.h"
 
+#include "core/messages.h"
+
 #include <QSaveFile>
 
 #include <cmath>
@@ -64,7 +66,7 @@ QByteArray Encode(const QString &text)
     return bytes;
 }
 
-QByteArray Layer(const QString &name) { return name.isEmpty() ? QByteArray("0") : name.toLatin1(); }
+QByteArray Layer(const QString &name) { return name.isEmpty() ? QByteArray("0") : Encode(name); }
 
 } // namespace
 
@@ -149,6 +151,11 @@ QByteArray LayeredDxfBytes(const LayeredDrawing &d)
         o.put(0, "SEQEND");
         o.put(8, Layer(p.layer));
     }
+    for (const LayeredDrawing::Point &p : d.points) {
+        o.put(0, "POINT");
+        o.put(8, Layer(p.layer));
+        o.point(10, p.position);
+    }
     for (const LayeredDrawing::Text &t : d.texts) {
         o.put(0, "TEXT");
         o.put(8, Layer(t.layer));
@@ -167,7 +174,7 @@ void WriteLayeredDxf(const LayeredDrawing &drawing, const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(LayeredDxfBytes(drawing)) < 0 || !file.commit())
-        throw AutomationError(QStringLiteral("无法写入文件 %1: %2").arg(path, file.errorString()));
+        throw AutomationError(survey::CannotWriteFileText(path, file.errorString()));
 }
 
 } // namespace automation

@@ -1,12 +1,14 @@
 #pragma once
-// Drawings with named layers as DXF files, for the plan and profile exports.
+// Drawings with named layers as DXF files, for the plan, profile and scan
+// exports.
 //
 // Written as AutoCAD R12 DXF (AC1009), which every CAD program reads: a
 // layer table with a colour for each layer, the text style "HZ" on the GB
 // engineering fonts (gbenor.shx with the big font gbcbig.shx, so Chinese
-// labels show in a Chinese CAD program), and lines, polylines and single-line
-// texts, each on its layer. Texts are stored in code page 936 and the header
-// says so ($DWGCODEPAGE ANSI_936). ReadDxf (dxffile.h) reads the entities back.
+// labels show in a Chinese CAD program), and lines, polylines, points and
+// single-line texts, each on its layer. Texts and layer names are stored in
+// code page 936 and the header says so ($DWGCODEPAGE ANSI_936). ReadDxf
+// (dxffile.h) reads the entities back.
 #include "automation/cad.h"
 
 #include <QList>
@@ -15,7 +17,7 @@
 namespace automation {
 
 struct DxfLayer {
-    QString name;  // ASCII, so every CAD program takes it
+    QString name;   // Chinese names need a CAD program that reads code page 936
     int colour = 7; // AutoCAD colour index: 1 red, 3 green, 5 blue, 7 white/black, 8 grey
 };
 
@@ -31,6 +33,10 @@ struct LayeredDrawing {
         bool closed = false;
         int colour = 256; // 256: the layer's colour
     };
+    struct Point {
+        QString layer;
+        CadPoint position;
+    };
     struct Text {
         QString layer;
         QString text;
@@ -41,6 +47,7 @@ struct LayeredDrawing {
     QList<DxfLayer> layers;
     QList<Line> lines;
     QList<Polyline> polylines;
+    QList<Point> points;
     QList<Text> texts;
 };
 

@@ -18,9 +18,8 @@
 #include "app/mainwindow.h"
 #include "app/windows.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
-
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -193,14 +192,3 @@ void BM_SaveBatchStakeOutXlsx(benchmark::State &state)
 BENCHMARK(BM_SaveBatchStakeOutXlsx)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,8 @@
 #include "core/continuity.h"
 
+#include "core/angles.h"
 #include "core/calcerror.h"
+#include "core/elementjoints.h"
 #include "core/geometry.h"
 #include "core/numberformat.h"
 #include "core/profile.h"
@@ -16,7 +18,6 @@ namespace survey {
 namespace {
 
 constexpr double kMmPerMetre = 1000;
-constexpr double kSecondsPerDegree = 3600;
 constexpr double kPerMille = 1000;
 
 const QString kLeftTurn = QStringLiteral("左");
@@ -53,17 +54,6 @@ struct ElementRow {
     int row = 0;
     Tinput element;
 };
-
-// Degrees brought into (-180, 180].
-double WrapDegrees(double d)
-{
-    d = std::fmod(d, 360.0);
-    if (d <= -180)
-        d += 360;
-    else if (d > 180)
-        d -= 360;
-    return d;
-}
 
 void Place(ContinuityFinding &f, double x, double y, double station)
 {
@@ -116,7 +106,7 @@ void CheckJoint(const ElementRow &a, const ElementRow &b, const ContinuityLimits
         out.append(finding(FindingKind::PositionGap,
                            std::fabs(dx) >= std::fabs(dy) ? ElementColumn::StartX : ElementColumn::StartY, gapMm));
 
-    const double kink = WrapDegrees(n.startAzimuth - end.azimuth) * kSecondsPerDegree;
+    const double kink = AzimuthDifference(end.azimuth, n.startAzimuth) * kSecondsPerDegree;
     if (std::fabs(kink) > limits.azimuthSeconds)
         out.append(finding(FindingKind::AzimuthKink, ElementColumn::StartAzimuth, kink));
 

@@ -1,4 +1,5 @@
 #include "core/elementjoints.h"
+#include "core/angles.h"
 #include "core/geometry.h"
 #include "core/numberformat.h"
 
@@ -23,7 +24,7 @@ std::vector<JointMismatch> CheckSuccessorJoints(const std::vector<Tinput> &rows)
         const StakePoint end = ElementPoint(rows[i], rows[i].endStation);
         const Tinput &next = rows[i + 1];
         const double gap = std::hypot(next.startX - end.X, next.startY - end.Y);
-        const double seconds = AzimuthDifference(end.azimuth, next.startAzimuth) * 3600.0;
+        const double seconds = AzimuthDifference(end.azimuth, next.startAzimuth) * kSecondsPerDegree;
         if (gap > JointPositionTolerance || std::fabs(seconds) > JointAzimuthToleranceSeconds)
             out.push_back({static_cast<int>(i) + 1, gap, seconds});
     }

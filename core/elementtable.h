@@ -6,6 +6,8 @@
 // left, any other text right), 7 start radius, 8 end radius (0 = infinite).
 // Row 0 is the header. These plain functions read the table afresh on every
 // call; Alignment (alignment.h) is the parsed view the engine works with.
+#include "core/angles.h"
+
 #include <QString>
 #include <numbers>
 
@@ -34,7 +36,7 @@ enum : int { Name, StartStation, EndStation, StartX, StartY, StartAzimuth, Turn,
 // was rounded up to the millimetre still reads. An element turning further is
 // no road or tunnel element (a length or radius typed wrong), and integrating
 // it would cost thousands of times what a real element costs.
-constexpr double MaxElementTurn = 2 * std::numbers::pi + std::numbers::pi / 180;
+constexpr double MaxElementTurn = 2 * std::numbers::pi + kRadiansPerDegree;
 
 // The longest element read, metres. No road or tunnel element is a thousand
 // kilometres long, and beyond about 1e10 m the integration's rounding alone

@@ -192,17 +192,22 @@ void CheckSearchSpan(const CentreLine &alignment)
                             .arg(FormatGeneral(MaxSearchSpan)));
 }
 
-QString OffsetText(LineSide side, double distance)
+QString SidedDistanceText(LineSide side, double distance, const QString &leftWord, const QString &rightWord)
 {
     switch (side) {
     case LineSide::Left:
-        return QStringLiteral("左边距=") + FormatGeneral(Round3(distance));
+        return leftWord + FormatGeneral(Round3(distance));
     case LineSide::Right:
-        return QStringLiteral("右边距=") + FormatGeneral(Round3(distance));
+        return rightWord + FormatGeneral(Round3(distance));
     case LineSide::Outside:
         break;
     }
     return OutsideLineText;
+}
+
+QString OffsetText(LineSide side, double distance)
+{
+    return SidedDistanceText(side, distance, QStringLiteral("左边距="), QStringLiteral("右边距="));
 }
 
 InverseResult InverseStation(const CentreLine &alignment, double x, double y, const InverseHooks &hooks)

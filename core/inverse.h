@@ -54,6 +54,9 @@ struct InverseResult {
 // The offset text of a side and a distance: "左边距=7", "右边距=0.35" (the
 // distance rounded with Round3); OutsideLineText for LineSide::Outside.
 QString OffsetText(LineSide side, double distance);
+// The word of the side followed by the distance (FormatGeneral after Round3):
+// leftWord for LineSide::Left, rightWord for Right; OutsideLineText for Outside.
+QString SidedDistanceText(LineSide side, double distance, const QString &leftWord, const QString &rightWord);
 
 struct InverseHooks {
     // Before each trial station (each pass in the pruned search): the gauge position (trials done so far, at

@@ -19,8 +19,8 @@ constexpr double kStraightNoise = 1e-7;
 
 double Azimuth(const PlanePoint &a, const PlanePoint &b)
 {
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
+    const double dx = b.X - a.X;
+    const double dy = b.Y - a.Y;
     if (dx == 0.0 && dy == 0.0)
         throw ArithmeticError::invalidOperation();
     double az = std::atan2(dy, dx) * kDegreesPerRadian;
@@ -40,7 +40,7 @@ double NormalizeAzimuth(double az)
 PlanePoint Along(const PlanePoint &from, double azimuthDeg, double distance)
 {
     const double a = azimuthDeg * kRadiansPerDegree;
-    return {from.x + distance * std::cos(a), from.y + distance * std::sin(a)};
+    return {from.X + distance * std::cos(a), from.Y + distance * std::sin(a)};
 }
 
 QString Num(double v) { return FormatGeneral(v); }
@@ -48,7 +48,7 @@ QString Num(double v) { return FormatGeneral(v); }
 QStringList Row(const QString &name, double s0, double s1, const PlanePoint &p, double az, const QString &turn,
                 double r0, double r1)
 {
-    return {name, Num(s0), Num(s1), Num(p.x), Num(p.y), Num(NormalizeAzimuth(az)), turn, Num(r0), Num(r1)};
+    return {name, Num(s0), Num(s1), Num(p.X), Num(p.Y), Num(NormalizeAzimuth(az)), turn, Num(r0), Num(r1)};
 }
 
 QString Label(const JdPoint &jd, int index)
@@ -82,7 +82,7 @@ JdResult ComputeJdLine(const JdLine &line)
             throw CalcError(QStringLiteral("%1：半径必须大于0").arg(name));
         if (jd.spiralIn < 0 || jd.spiralOut < 0)
             throw CalcError(QStringLiteral("%1：缓和曲线长不能为负").arg(name));
-        if ((back.x == here.x && back.y == here.y) || (here.x == ahead.x && here.y == ahead.y))
+        if ((back.X == here.X && back.Y == here.Y) || (here.X == ahead.X && here.Y == ahead.Y))
             throw CalcError(QStringLiteral("%1：与相邻点重合").arg(name));
 
         const double azIn = Azimuth(back, here);
@@ -116,9 +116,9 @@ JdResult ComputeJdLine(const JdLine &line)
         // The shifted circle's centre: T1 - q1 back from the JD, R + p1 inside.
         const PlanePoint foot = Along(here, azIn, -(c.t1 - in.q));
         const PlanePoint centre = Along(foot, azIn + side * 90.0, R + in.p);
-        c.external = std::hypot(centre.x - here.x, centre.y - here.y) - R;
+        c.external = std::hypot(centre.X - here.X, centre.Y - here.Y) - R;
 
-        const double available = std::hypot(here.x - back.x, here.y - back.y);
+        const double available = std::hypot(here.X - back.X, here.Y - back.Y);
         c.straightBefore = available - previousT2 - c.t1;
         if (c.straightBefore < -kStraightNoise)
             throw CalcError(QStringLiteral("%1：切线与%2的切线重叠 %3 m（两交点间距 %4 m 小于 T之和）")
@@ -162,7 +162,7 @@ JdResult ComputeJdLine(const JdLine &line)
 
     const PlanePoint &last = vertices[vertices.size() - 2];
     const PlanePoint &end = vertices.back();
-    const double available = std::hypot(end.x - last.x, end.y - last.y);
+    const double available = std::hypot(end.X - last.X, end.Y - last.Y);
     result.straightAfter = available - previousT2;
     if (result.straightAfter < -kStraightNoise)
         throw CalcError(QStringLiteral("终点：与%1的切线重叠 %2 m").arg(previousName,

@@ -14,6 +14,8 @@
 // with the shifts p, q of each transition taken from the exact clothoid
 // (ShiftForTransition), so a generated table closes on itself to far below a
 // millimetre.
+#include "core/planepoint.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,11 +39,6 @@ struct JdLine {
     std::vector<JdPoint> points;
     double endX = 0;
     double endY = 0;
-};
-
-struct PlanePoint {
-    double x = 0;
-    double y = 0;
 };
 
 // The curve elements of one JD as a design table lists them.

@@ -3,12 +3,17 @@
 #include "core/numberformat.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace survey {
 namespace {
 
 constexpr double kMetresPerKilometre = 1000.0;
+// Labels count their station in whole units; 2^62 keeps the count and the
+// kilometre arithmetic inside a 64-bit integer.
+constexpr double kLargestLabelUnits = 4611686018427387904.0;
+constexpr int kMostLabelDecimals = 6;
 
 // Optional blanks, an optional minus, at most one letter before the K, whole
 // kilometres, "+", metres with optional decimals; case-insensitive.
@@ -58,20 +63,49 @@ double ParseStation(const QString &text)
     return v;
 }
 
+namespace {
+
+// "<prefix><km>+<mmm>[.ddd]" from a station counted in whole units of
+// 10^-decimals metres; `trimmed` drops the decimals' trailing zeros.
+QString KText(const QString &prefix, bool negative, long long units, int decimals, bool trimmed)
+{
+    long long perMetre = 1;
+    for (int i = 0; i < decimals; ++i)
+        perMetre *= 10;
+    const long long perKilometre = perMetre * static_cast<long long>(kMetresPerKilometre);
+    const long long rest = units % perKilometre;
+    QString text = QStringLiteral("%1%2+%3")
+                       .arg(prefix)
+                       .arg(units / perKilometre)
+                       .arg(rest / perMetre, 3, 10, QLatin1Char('0'));
+    QString fraction = decimals > 0 ? QStringLiteral("%1").arg(rest % perMetre, decimals, 10, QLatin1Char('0'))
+                                    : QString();
+    if (trimmed)
+        while (fraction.endsWith(QLatin1Char('0')))
+            fraction.chop(1);
+    if (!fraction.isEmpty())
+        text += QLatin1Char('.') + fraction;
+    return negative && units != 0 ? QLatin1Char('-') + text : text;
+}
+
+} // namespace
+
 QString FormatKStation(double station, const QString &prefix)
 {
     const double rounded = Round3(checkedFinite(station));
     // Whole millimetres as an integer, so 999.9996 m becomes K1+000.000 and
     // never K0+1000.000.
-    const long long mm = std::llround(std::fabs(rounded) * 1000.0);
-    const long long km = mm / 1000000;
-    const long long rest = mm % 1000000;
-    const QString text = QStringLiteral("%1%2+%3.%4")
-                             .arg(prefix)
-                             .arg(km)
-                             .arg(rest / 1000, 3, 10, QLatin1Char('0'))
-                             .arg(rest % 1000, 3, 10, QLatin1Char('0'));
-    return (rounded < 0 && mm != 0) ? QLatin1Char('-') + text : text;
+    return KText(prefix, rounded < 0, std::llround(std::fabs(rounded) * 1000.0), 3, false);
+}
+
+QString KStationLabel(double station, int decimals)
+{
+    decimals = std::clamp(decimals, 0, kMostLabelDecimals);
+    // Beyond a whole number of units in 64 bits a drawing has no use for a label.
+    const double units = std::round(std::fabs(station) * std::pow(10.0, decimals));
+    if (!std::isfinite(units) || units >= kLargestLabelUnits)
+        return QString();
+    return KText(QStringLiteral("K"), station < 0, static_cast<long long>(units), decimals, true);
 }
 
 } // namespace survey

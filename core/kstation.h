@@ -19,6 +19,12 @@ bool TryParseStation(const QString &text, double &station);
 // station is written with a leading minus: "-K0+012.500".
 QString FormatKStation(double station, const QString &prefix = QStringLiteral("K"));
 
+// The drawings' labels: `decimals` places at most (0 for whole metres), the
+// trailing zeros dropped: 120 -> "K0+120", 1081.018 -> "K1+081.018",
+// 1081.5 -> "K1+081.5", -20 -> "-K0+020". Rounded half away from zero.
+// Empty for a station too large to label.
+QString KStationLabel(double station, int decimals = 3);
+
 // True when the text is a K-text (not a plain number).
 bool IsKStationText(const QString &text);
 

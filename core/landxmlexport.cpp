@@ -4,6 +4,7 @@
 #include "core/elementtable.h"
 #include "core/geometry.h"
 #include "core/landxml.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 #include "core/profile.h"
 #include "core/texttable.h"
@@ -238,7 +239,7 @@ void SaveLandXmlFile(const QByteArray &bytes, const QString &fileName)
 {
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw CalcError(QStringLiteral("无法写入文件 %1：%2").arg(fileName, f.errorString()));
+        throw CalcError(CannotWriteFileText(fileName, f.errorString()));
 }
 
 } // namespace survey

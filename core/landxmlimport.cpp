@@ -5,6 +5,7 @@
 #include "core/elementtable.h"
 #include "core/geometry.h"
 #include "core/landxml.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 
 #include <QFile>
@@ -340,7 +341,7 @@ void CheckTangentPoint(const RawElement &e, const RawFile &file, const NE &start
     if (!e.pi.present)
         return;
     const NE pi = Point(e.pi, "PI", e, file);
-    const double seconds = AzimuthDifference(az, AzimuthDeg(start, pi)) * 3600.0;
+    const double seconds = AzimuthDifference(az, AzimuthDeg(start, pi)) * kSecondsPerDegree;
     if (std::fabs(seconds) > JointAzimuthToleranceSeconds)
         warnings << QStringLiteral("%1：<%2> 起点切线按几何算得 %3°，与指向 <PI> 的方向相差 %4″")
                         .arg(At(e.line), e.kind, FormatGeneral(Normalize(az)), FormatGeneral(RoundDigits(seconds, 1)));
@@ -697,7 +698,7 @@ QByteArray ReadLandXmlFile(const QString &fileName)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
-        throw CalcError(QStringLiteral("无法打开文件 %1：%2").arg(fileName, f.errorString()));
+        throw CalcError(CannotReadFileText(fileName, f.errorString()));
     return f.readAll();
 }
 

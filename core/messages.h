@@ -5,6 +5,9 @@
 
 namespace survey {
 
+// The captions of a window's own message boxes: a failure, and a notice.
+inline const QString ErrorCaption = QStringLiteral("错误");
+inline const QString NoteCaption = QStringLiteral("提示");
 // A run of stations whose count lies beyond 32 bits, below 1, or beyond the rows of a sheet.
 inline const QString CountOutOfRangeText = QStringLiteral("计算点数超出范围");
 // The guarded commands' own failure message: the main and transform windows say it this way...
@@ -20,6 +23,9 @@ inline const QString NoDrawingText = QStringLiteral("没有打开的图形");
 // platform's own separators.
 QString CannotSaveFileText(const QString &path, const QString &why);
 QString CannotReadFileText(const QString &path, const QString &why);
+// "无法写入文件 path", and "：why" when the writer said why: an export (a
+// drawing, an image, a report) that could not be written.
+QString CannotWriteFileText(const QString &path, const QString &why = QString());
 // "已保存 name": a file saved, in a status line or log.
 QString SavedFileText(const QString &name);
 

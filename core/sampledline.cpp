@@ -1,18 +1,17 @@
 #include "core/sampledline.h"
 
+#include "core/angles.h"
 #include "core/geometry.h"
 #include "core/numberformat.h"
 #include "core/texttable.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace survey {
 
 namespace {
 
-constexpr double kRadians = std::numbers::pi / 180;
 // Points one element may get: a 1 km element of radius 1 m at a millimetre
 // tolerance would want 11,000; anything beyond that is no road.
 constexpr int kMaxStepsPerElement = 20000;
@@ -36,7 +35,7 @@ Curvature CurvatureOf(const Tinput &e)
         re = -re;
     }
     const double length = e.endStation - e.startStation;
-    return {e.startAzimuth * kRadians, rs, length != 0 ? (1 / re - 1 / rs) / length : 0};
+    return {e.startAzimuth * kRadiansPerDegree, rs, length != 0 ? (1 / re - 1 / rs) / length : 0};
 }
 
 // The point at distance t1 from the element start, from the point at t0 by
@@ -56,7 +55,7 @@ SampledPoint Step(const Curvature &k, const SampledPoint &from, double t0, doubl
         sx += weight * std::cos(th);
         sy += weight * std::sin(th);
     }
-    return {from.X + half * sx, from.Y + half * sy, startStation + t1, k.theta(t1) / kRadians};
+    return {from.X + half * sx, from.Y + half * sy, startStation + t1, k.theta(t1) / kRadiansPerDegree};
 }
 
 } // namespace

@@ -48,16 +48,9 @@ QString SideText(LineSide side, const QString &currentSide)
 
 QString ExcavationVerdict(const InverseResult &onSection)
 {
-    const double distance = std::abs(onSection.signedOffset);
-    switch (onSection.side) {
-    case LineSide::Left:
-        return QStringLiteral("欠挖") + FormatGeneral(Round3(distance));
-    case LineSide::Right:
-        return QStringLiteral("超挖") + FormatGeneral(Round3(distance));
-    case LineSide::Outside:
-        break;
-    }
-    return OutsideLineText;
+    // Left of the outline's running direction is inside the section.
+    return SidedDistanceText(onSection.side, std::abs(onSection.signedOffset), QStringLiteral("欠挖"),
+                             QStringLiteral("超挖"));
 }
 
 void RunExcavationInto(ExcavationResult &r, const CentreLine &route, const TextTable &profile,

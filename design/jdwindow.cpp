@@ -7,6 +7,7 @@
 #include "core/exampletables.h"
 #include "core/jdtable.h"
 #include "core/kstation.h"
+#include "core/messages.h"
 #include "core/texttable.h"
 
 #include <QCheckBox>
@@ -17,8 +18,6 @@
 #include <QTableWidget>
 
 namespace {
-const QString kErrorCaption = QStringLiteral("错误");
-const QString kNoteCaption = QStringLiteral("提示");
 const QList<int> kJdColumnWidths{70, 110, 110, 80, 90, 90};
 // Result columns: JD, deflection, R, Ls1, Ls2, T1, T2, L, E, then the five K-stations.
 const QList<int> kCurveColumnWidths{46, 86, 66, 40, 40, 62, 62, 62, 52, 80, 80, 80, 80, 80};
@@ -93,7 +92,7 @@ bool TFormjiaodian::compute(survey::JdResult &result)
         result = survey::ComputeJdLine(survey::ReadJdTable(*m_table, start));
         return true;
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), kErrorCaption);
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
         return false;
     }
 }
@@ -122,5 +121,5 @@ void TFormjiaodian::Button3Click()
                          QStringLiteral("已写入平曲线表：%1 个线元，终点桩号 %2")
                              .arg(result.elementRows.size())
                              .arg(survey::FormatKStation(result.endStation)),
-                         kNoteCaption);
+                         survey::NoteCaption);
 }

@@ -5,6 +5,7 @@
 #include "core/calcerror.h"
 #include "core/exampletables.h"
 #include "core/landxml.h"
+#include "core/messages.h"
 #include "core/texttable.h"
 
 #include <QFileInfo>
@@ -14,8 +15,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kErrorCaption = QStringLiteral("错误");
-const QString kNoteCaption = QStringLiteral("提示");
 // Empty rows left below imported rows, so the user can extend the table.
 constexpr int kSpareRows = 3;
 } // namespace
@@ -93,14 +92,14 @@ void TFormlandxml::Button1Click()
         Memo1->setPlainText(list.isEmpty() ? QStringLiteral("文件中没有线路。")
                                            : QStringLiteral("文件中有 %1 条线路，选中一条后导入。").arg(list.size()));
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), kErrorCaption);
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }
 
 void TFormlandxml::Button2Click()
 {
     if (m_bytes.isEmpty() || !ListBox1->currentItem()) {
-        m_dialogs.messageBox(this, QStringLiteral("请先打开LandXML文件并选中一条线路"), kNoteCaption);
+        m_dialogs.messageBox(this, QStringLiteral("请先打开LandXML文件并选中一条线路"), survey::NoteCaption);
         return;
     }
     const QString name = ListBox1->currentItem()->data(Qt::UserRole).toString();
@@ -120,9 +119,9 @@ void TFormlandxml::Button2Click()
         Memo1->setPlainText(lines.join(QLatin1Char('\n')));
         if (m_sourceNamed)
             m_sourceNamed(m_fileName);
-        m_dialogs.messageBox(this, QStringLiteral("导入完成"), kNoteCaption);
+        m_dialogs.messageBox(this, QStringLiteral("导入完成"), survey::NoteCaption);
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), kErrorCaption);
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }
 
@@ -145,8 +144,8 @@ void TFormlandxml::Button3Click()
         for (const QString &w : warnings)
             lines << QStringLiteral("注意：") + w;
         Memo1->setPlainText(lines.join(QLatin1Char('\n')));
-        m_dialogs.messageBox(this, QStringLiteral("导出完成"), kNoteCaption);
+        m_dialogs.messageBox(this, QStringLiteral("导出完成"), survey::NoteCaption);
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), kErrorCaption);
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }

@@ -85,19 +85,10 @@ TForm3::TForm3(DialogService &dialogs, const survey::Alignment &route, std::func
     form::Place(Gauge1, 8, 306, 288, 17);
 
     m_result.texts = {kNotComputed, kNotComputed, kNotComputed, kNotComputed, kNotComputed};
-    connect(Button1, &QPushButton::clicked, this, &TForm3::button1Clicked);
+    connect(Button1, &QPushButton::clicked, this, [this] { RunReported(m_dialogs, [this] { Button1Click(); }); });
     // Enter in either coordinate box computes, as the button does.
     for (QLineEdit *e : {Edit1, Edit2})
         connect(e, &QLineEdit::returnPressed, Button1, &QPushButton::click);
-}
-
-void TForm3::button1Clicked()
-{
-    try {
-        Button1Click();
-    } catch (const survey::CalcError &e) {
-        m_dialogs.errorReport(e.message());
-    }
 }
 
 void TForm3::Button1Click()

@@ -66,9 +66,6 @@ public:
     QProgressBar *Gauge1;
 
 private:
-    // The button's own click: runs the command and reports a failure.
-    void button1Clicked();
-
     void showResult(const survey::InverseResult &r);
 
     DialogService &m_dialogs;

@@ -171,20 +171,10 @@ TFormshuquxian::TFormshuquxian(DialogService &dialogs, automation::Spreadsheet &
     form::SetTabOrder({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Button1, Button2, CheckBox1, Edit7, Edit8, Edit9,
                        Edit10, Edit11, Button3, CheckBox2, Label19});
 
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { RunReported(m_dialogs, [this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { RunReported(m_dialogs, [this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { RunReported(m_dialogs, [this] { Button3Click(); }); });
     connect(Label19, &ClickLabel::clicked, this, &TFormshuquxian::Label19Click);
-}
-
-template <typename Command>
-void TFormshuquxian::guarded(Command command)
-{
-    try {
-        command();
-    } catch (const survey::CalcError &e) {
-        m_dialogs.errorReport(e.message());
-    }
 }
 
 bool TFormshuquxian::RunList(const StationBatch &list)
@@ -279,7 +269,7 @@ void TFormshuquxian::Button3Click()
 
 void TFormshuquxian::showCompletion()
 {
-    m_dialogs.messageBox(this, QStringLiteral("坐标计算完成"), QStringLiteral("提示"));
+    m_dialogs.messageBox(this, QStringLiteral("坐标计算完成"), survey::NoteCaption);
     Gauge1->setValue(0);
 }
 

@@ -83,9 +83,6 @@ public:
     ClickLabel *Label19;
 
 private:
-    // Runs a command, handing a failure to the general error report.
-    template <typename Command>
-    void guarded(Command command);
     void showCompletion();
     // Writes a list into a new workbook, a failed cell reported in a box owned
     // by this window, captioned "错误"; false when Esc stopped it.

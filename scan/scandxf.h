@@ -1,11 +1,9 @@
 #pragma once
-// The checked points as a DXF drawing (AutoCAD R12, ASCII): one POINT per
-// point at (Y, X, Z) — easting to the right, northing up, as surveyors draw —
-// on a layer per verdict and tolerance, so the CAD program can switch each
-// kind on and off; the points beyond tolerance also get their amount in
-// millimetres as a text. Layer names are written in code page 936. The
-// drawing writer of the automation layer keeps every entity on layer 0,
-// which would lose exactly the split the foreman wants, hence this writer.
+// The checked points as a DXF drawing: one POINT per point at (Y, X, Z) —
+// easting to the right, northing up, as surveyors draw — on a layer per
+// verdict and tolerance, so the CAD program can switch each kind on and off;
+// the points beyond tolerance also get their amount in millimetres as a text.
+// Written by the layered drawing writer of the automation layer.
 #include "core/scancheck.h"
 
 #include <QString>

@@ -6,6 +6,7 @@
 #include "automation/workbook.h"
 #include "automation/xlsxfile.h"
 #include "core/calcerror.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 #include "core/scanstatstable.h"
 
@@ -83,7 +84,7 @@ void WriteScanPdf(const ScanReportData &d, const QString &path)
     pdf.setTitle(QStringLiteral("隧道超欠挖检测报告"));
     QPainter p;
     if (!p.begin(&pdf))
-        throw survey::CalcError(QStringLiteral("无法写入文件 %1").arg(path));
+        throw survey::CalcError(survey::CannotWriteFileText(path));
     const QRectF page(QPointF(0, 0), QSizeF(pdf.width(), pdf.height()));
     PaintScanReportFirstPage(p, page, d);
     for (const survey::BandStatistics &band : WorstBands(d.statistics, kPdfSectionPages)) {

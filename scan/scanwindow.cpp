@@ -8,6 +8,7 @@
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 #include "core/calcerror.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 #include "core/scanbatch.h"
 #include "core/scanstatstable.h"
@@ -366,7 +367,7 @@ bool TFormscan::LoadFile(const QString &path)
     try {
         m_bytes = survey::ReadPointFileBytes(path);
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
         return false;
     }
     m_path = path;
@@ -393,7 +394,7 @@ void TFormscan::RunClick()
     if (m_worker)
         return;
     if (m_path.isEmpty()) {
-        m_dialogs.messageBox(this, QStringLiteral("请先打开点文件"), QStringLiteral("提示"));
+        m_dialogs.messageBox(this, QStringLiteral("请先打开点文件"), survey::NoteCaption);
         return;
     }
     m_run = std::make_unique<Run>();
@@ -474,7 +475,7 @@ void TFormscan::runFinished()
                              QStringLiteral("有 %1 行不是有效的点，已略过（第%2行起），见“坏行”页。")
                                  .arg(m_badLines.size())
                                  .arg(m_badLines.front().line),
-                             QStringLiteral("提示"));
+                             survey::NoteCaption);
 }
 
 void TFormscan::toleranceChanged()
@@ -531,56 +532,49 @@ void TFormscan::PreviousClick() { BandBox->setCurrentIndex(std::max(0, BandBox->
 
 void TFormscan::NextClick() { BandBox->setCurrentIndex(std::min(BandBox->count() - 1, BandBox->currentIndex() + 1)); }
 
-QString TFormscan::saveName(const QString &filter, const QString &suffix)
+void TFormscan::exportTo(const QString &filter, const QString &suffix,
+                         const std::function<void(const QString &path)> &write)
 {
     if (m_model->rowCount() == 0) {
-        m_dialogs.messageBox(this, QStringLiteral("尚无计算结果"), QStringLiteral("提示"));
-        return {};
+        m_dialogs.messageBox(this, QStringLiteral("尚无计算结果"), survey::NoteCaption);
+        return;
     }
     FileDialogOptions o;
     o.filter = filter;
     o.defaultSuffix = suffix;
     o.proposedName = QFileInfo(m_path).completeBaseName() + QStringLiteral("_超欠挖");
     o.confirmOverwrite = true;
-    return m_dialogs.saveFileName(this, o);
+    const QString path = m_dialogs.saveFileName(this, o);
+    if (path.isEmpty())
+        return;
+    try {
+        write(path);
+    } catch (const survey::CalcError &e) {
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
+    }
+}
+
+ScanReportData TFormscan::reportData() const
+{
+    return {QFileInfo(m_path).fileName(), &m_model->points(), &m_model->results(), &m_badLines,
+            m_model->tolerance(), m_statistics, BandWidth->value(), m_outline};
 }
 
 void TFormscan::ExcelClick()
 {
-    const QString path = saveName(QStringLiteral("Excel 工作簿 (*.xlsx)|*.xlsx"), QStringLiteral("xlsx"));
-    if (path.isEmpty())
-        return;
-    try {
-        WriteScanWorkbook({QFileInfo(m_path).fileName(), &m_model->points(), &m_model->results(), &m_badLines,
-                           m_model->tolerance(), m_statistics, BandWidth->value(), m_outline},
-                          path);
-    } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
-    }
+    exportTo(QStringLiteral("Excel 工作簿 (*.xlsx)|*.xlsx"), QStringLiteral("xlsx"),
+             [this](const QString &path) { WriteScanWorkbook(reportData(), path); });
 }
 
 void TFormscan::PdfClick()
 {
-    const QString path = saveName(QStringLiteral("PDF 文件 (*.pdf)|*.pdf"), QStringLiteral("pdf"));
-    if (path.isEmpty())
-        return;
-    try {
-        WriteScanPdf({QFileInfo(m_path).fileName(), &m_model->points(), &m_model->results(), &m_badLines,
-                      m_model->tolerance(), m_statistics, BandWidth->value(), m_outline},
-                     path);
-    } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
-    }
+    exportTo(QStringLiteral("PDF 文件 (*.pdf)|*.pdf"), QStringLiteral("pdf"),
+             [this](const QString &path) { WriteScanPdf(reportData(), path); });
 }
 
 void TFormscan::DxfClick()
 {
-    const QString path = saveName(QStringLiteral("DXF 图形 (*.dxf)|*.dxf"), QStringLiteral("dxf"));
-    if (path.isEmpty())
-        return;
-    try {
+    exportTo(QStringLiteral("DXF 图形 (*.dxf)|*.dxf"), QStringLiteral("dxf"), [this](const QString &path) {
         WriteScanDxf(m_model->points(), m_model->results(), m_model->tolerance(), path);
-    } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
-    }
+    });
 }

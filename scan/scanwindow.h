@@ -11,6 +11,7 @@
 // run changes nothing of it.
 #include <QMainWindow>
 #include <QPointF>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/scanstats.h"
 
 class DialogService;
+struct ScanReportData;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -105,7 +107,9 @@ private:
     void toleranceChanged();
     void refreshStatistics();
     void showBand(int index);
-    QString saveName(const QString &filter, const QString &suffix);
+    // Asks for the file (after results exist) and writes it; a failure is shown.
+    void exportTo(const QString &filter, const QString &suffix, const std::function<void(const QString &path)> &write);
+    ScanReportData reportData() const;
 
     DialogService &m_dialogs;
     const survey::TextTable &m_route;

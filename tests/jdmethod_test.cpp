@@ -136,8 +136,8 @@ TEST(JdMethod, GeneratedTableMeetsTheTangentPointsAndCloses)
         const StakePoint qz = *route.pointAt(c.qz);
         EXPECT_NEAR(std::hypot(qz.X - jx, qz.Y - jy), c.external, kMillimetre);
         const StakePoint hy = *route.pointAt(c.hy);
-        EXPECT_NEAR(hy.X, c.hyPoint.x, kMillimetre);
-        EXPECT_NEAR(hy.Y, c.hyPoint.y, kMillimetre);
+        EXPECT_NEAR(hy.X, c.hyPoint.X, kMillimetre);
+        EXPECT_NEAR(hy.Y, c.hyPoint.Y, kMillimetre);
     }
     const double endStation = route.element(route.count()).endStation; // as the table holds it
     EXPECT_NEAR(endStation, r.endStation, 1e-9);

@@ -3,6 +3,7 @@
 #include "core/kstation.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace survey;
 
@@ -51,4 +52,17 @@ TEST(KStation, WrittenTextReadsBack)
         const QString text = FormatKStation(s);
         EXPECT_NEAR(ParseStation(text), s, 0.0005) << text.toStdString();
     }
+}
+
+TEST(KStation, LabelsDropTrailingZeros)
+{
+    const struct { double station; int decimals; const char *text; } cases[] = {
+        {120, 0, "K0+120"},         {1081.018, 3, "K1+081.018"}, {1081.5, 3, "K1+081.5"},
+        {999.9996, 3, "K1+000"},    {-20, 0, "-K0+020"},         {-0.0001, 3, "K0+000"},
+        {12345.5, 0, "K12+346"},    {100000, 0, "K100+000"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KStationLabel(c.station, c.decimals), QString::fromUtf8(c.text)) << c.station;
+    EXPECT_TRUE(KStationLabel(std::numeric_limits<double>::infinity()).isEmpty());
+    EXPECT_TRUE(KStationLabel(1e300).isEmpty());
 }

@@ -6,6 +6,7 @@
 
 #include "widgets/officecalls.h"
 #include "core/calcerror.h"
+#include "core/messages.h"
 #include "core/pointlist.h"
 
 #include <QApplication>
@@ -38,8 +39,6 @@ const QString kRemarkCaption = QStringLiteral("拾取Excel备注并输出");
 const QString kTooMany = QStringLiteral("输入坐标数大于自动搜索坐标数，");
 const QString kNoExcel = QStringLiteral("错误--未打开Excel");
 const QString kDrawFailed = QStringLiteral("意外错误:请将AutoCAD设置为画图状态，请重新操作");
-const QString kCaptionError = QStringLiteral("错误");
-const QString kCaptionNote = QStringLiteral("提示");
 const QColor kLightGreen{0xcc, 0xff, 0xcc};
 
 const QString kInstructions = QStringLiteral(
@@ -167,7 +166,7 @@ void TForm8::ApplicationDeactivate()
 
 void TForm8::box(const QString &text, const QString &caption) { m_dialogs.messageBox(this, text, caption); }
 
-void TForm8::excelMissing() { box(kNoExcel, kCaptionError); }
+void TForm8::excelMissing() { box(kNoExcel, survey::ErrorCaption); }
 
 int TForm8::CountXCells()
 {
@@ -227,7 +226,7 @@ void TForm8::CheckBox2Click()
     PickXPosition();
     CheckBox2->setText(QStringLiteral("拾取X位置完毕"));
     if (SpinEdit5->Value() > CountXCells()) {
-        box(kTooMany + QStringLiteral("\r\n坐标数自动改为自动搜索个数"), kCaptionNote);
+        box(kTooMany + QStringLiteral("\r\n坐标数自动改为自动搜索个数"), survey::NoteCaption);
         if (CheckBox1->isChecked())
             CheckBox1Click(); // already checked: search again
         else
@@ -263,7 +262,7 @@ bool TForm8::WholeNumbersTyped()
         {SpinEdit5, QStringLiteral("导入坐标个数")},   {SpinEdit6, QStringLiteral("字体宽度")}};
     for (const auto &[field, name] : fields) {
         if (field->HoldsNumberThatIsNotWhole()) {
-            box(QStringLiteral("%1须为整数：%2").arg(name, field->text()), kCaptionError);
+            box(QStringLiteral("%1须为整数：%2").arg(name, field->text()), survey::ErrorCaption);
             field->setFocus();
             return false;
         }
@@ -281,14 +280,14 @@ void TForm8::Button1Click()
         return;
     const int n = SpinEdit5->Value();
     if (n > CountXCells()) {
-        box(kTooMany + QStringLiteral("\r\n程序自动退出计算"), kCaptionNote);
+        box(kTooMany + QStringLiteral("\r\n程序自动退出计算"), survey::NoteCaption);
         return;
     }
     try {
         Require(m_excel.attach(Attach::RunningOnly), m_excel);
         Require(m_excel.setVisible(), m_excel);
         if (n < kMinPoints) {
-            box(QStringLiteral("Excel中的数据可能过少"), kCaptionError);
+            box(QStringLiteral("Excel中的数据可能过少"), survey::ErrorCaption);
             return;
         }
         // A gauge whose maximum equals its minimum would show a busy bar.
@@ -331,9 +330,9 @@ void TForm8::Button1Click()
             }
         }
         Require(m_cad.zoomExtents(), m_cad);
-        box(QStringLiteral("绘图完毕"), kCaptionNote);
+        box(QStringLiteral("绘图完毕"), survey::NoteCaption);
         Gauge1->setValue(0);
     } catch (const survey::CalcError &) {
-        box(kDrawFailed, kCaptionError);
+        box(kDrawFailed, survey::ErrorCaption);
     }
 }

@@ -84,29 +84,11 @@ TFormshiqu::TFormshiqu(DialogService &dialogs, automation::Spreadsheet &excel, a
 
     form::SetTabOrder({Edit3, Edit4, CheckBox1, Button1, ListBox1, Button2, Label7, Edit1, Edit2});
 
-    connect(Button1, &QPushButton::clicked, this, &TFormshiqu::button1Clicked);
-    connect(Button2, &QPushButton::clicked, this, &TFormshiqu::button2Clicked);
+    connect(Button1, &QPushButton::clicked, this, [this] { RunReported(m_dialogs, [this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { RunReported(m_dialogs, [this] { Button2Click(); }); });
     connect(N1, &QAction::triggered, this, &TFormshiqu::N1Click);
     connect(ListBox1, &QWidget::customContextMenuRequested, this, &TFormshiqu::ListBox1ContextPopup);
     connect(Label7, &ClickLabel::clicked, this, &TFormshiqu::Label7Click);
-}
-
-void TFormshiqu::button1Clicked()
-{
-    try {
-        Button1Click();
-    } catch (const survey::CalcError &e) {
-        m_dialogs.errorReport(e.message());
-    }
-}
-
-void TFormshiqu::button2Clicked()
-{
-    try {
-        Button2Click();
-    } catch (const survey::CalcError &e) {
-        m_dialogs.errorReport(e.message());
-    }
 }
 
 void TFormshiqu::message(const QString &text)

@@ -67,9 +67,6 @@ public:
     ClickLabel *Label7;
 
 private:
-    // Commands whose failures reach the general error report.
-    void button1Clicked();
-    void button2Clicked();
     void message(const QString &text);
     void ListBox1ContextPopup(const QPoint &at);
 

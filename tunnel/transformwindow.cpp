@@ -119,7 +119,7 @@ Tsuidao::Tsuidao(DialogService &dialogs, TForm3 &inverse, const survey::Alignmen
 
     connect(Button1, &QPushButton::clicked, this, &Tsuidao::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tsuidao::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &Tsuidao::button3Clicked);
+    connect(Button3, &QPushButton::clicked, this, [this] { RunReported(m_dialogs, [this] { Button3Click(); }); });
     connect(Label10, &ClickLabel::clicked, this, &Tsuidao::Label10Click);
     connect(Timer1, &QTimer::timeout, this, &Tsuidao::Timer1Timer);
 }
@@ -196,15 +196,6 @@ void Tsuidao::ShowBasePoint(const survey::InverseResult &onRoute)
     Edit3->setText(onRoute.texts.elevation);
     const QString side = survey::SideText(onRoute.side, ComboBox1->currentText());
     ComboBox1->setCurrentIndex(ComboBox1->findText(side));
-}
-
-void Tsuidao::button3Clicked()
-{
-    try {
-        Button3Click();
-    } catch (const survey::CalcError &e) {
-        m_dialogs.errorReport(e.message());
-    }
 }
 
 void Tsuidao::Label10Click() { m_showDiagram(); }

@@ -90,7 +90,6 @@ public:
     QTimer *Timer1;
 
 private:
-    void button3Clicked();
 
     DialogService &m_dialogs;
     TForm3 &m_inverse;

@@ -1,5 +1,7 @@
 #include "views/findingtext.h"
 
+#include <QListWidget>
+
 #include <cmath>
 
 namespace views {
@@ -59,6 +61,15 @@ QString What(const survey::ContinuityFinding &f)
 QString FindingText(const survey::ContinuityFinding &f, const QStringList &header)
 {
     return QStringLiteral("第%1行 %2: %3").arg(f.row).arg(header.value(f.column).trimmed(), What(f));
+}
+
+void ListFindings(QListWidget &list, const survey::ContinuityFindings &findings, const QStringList &header)
+{
+    list.clear();
+    for (qsizetype i = 0; i < findings.size(); ++i)
+        list.addItem(QStringLiteral("%1. %2").arg(i + 1).arg(FindingText(findings[i], header)));
+    if (findings.isEmpty())
+        list.addItem(QStringLiteral("未发现问题"));
 }
 
 } // namespace views

@@ -4,9 +4,14 @@
 
 #include <QStringList>
 
+class QListWidget;
+
 namespace views {
 
 // header: the table's header texts, for the column's name.
 QString FindingText(const survey::ContinuityFinding &finding, const QStringList &header);
+
+// Fills a view's list: "1. 第3行 …" per finding, or "未发现问题".
+void ListFindings(QListWidget &list, const survey::ContinuityFindings &findings, const QStringList &header);
 
 } // namespace views

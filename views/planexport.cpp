@@ -1,9 +1,9 @@
 #include "views/planexport.h"
 
-#include "views/stationlabel.h"
-
 #include "core/angles.h"
 #include "core/calcerror.h"
+#include "core/kstation.h"
+#include "core/messages.h"
 #include "core/sampledline.h"
 
 #include "automation/drawing.h"
@@ -30,8 +30,13 @@ constexpr double kTitleRowMm = 8;
 // Least paper distance between ticks and between labels, millimetres.
 constexpr double kMinTickMm = 2;
 constexpr double kMinLabelMm = 25;
+constexpr double kMmPerInch = 25.4;
+constexpr double kMmPerMetre = 1000;
 // One pixel of the 96-dpi screen the view's marks are sized for, millimetres.
-constexpr double kPixelMm = 25.4 / 96;
+constexpr double kPixelMm = kMmPerInch / 96;
+// Pixel size of the texts of an image of the view.
+constexpr int kScreenFontPx = 12;
+
 // DXF colour indexes of the element kinds and the side lines.
 constexpr int kDxfBlue = 5;
 constexpr int kDxfGreen = 3;
@@ -119,7 +124,7 @@ automation::LayeredDrawing PlanDxfDrawing(const survey::SampledLine &line, doubl
                 continue;
             bool flipped = false;
             const double angle = UprightNormalAngle(p.azimuth, flipped);
-            const QString text = KStationLabel(s, 0);
+            const QString text = survey::KStationLabel(s, 0);
             // A text that would run backwards starts at its far end; every
             // text sits centred on the normal (half its height below it).
             const double gap = half + textHeight * 0.5;
@@ -147,20 +152,27 @@ void ExportPlanDxf(const survey::SampledLine &line, const PlanOverlay &overlay, 
     automation::WriteLayeredDxf(PlanDxfDrawing(line, overlay.leftDistance, overlay.rightDistance, scale), path);
 }
 
-void ExportPlanPng(const survey::SampledLine &line, const PlanOverlay &overlay, const PlanViewport &view,
+void ExportPlanPng(const survey::SampledLine &line, const PlanOverlay &overlay, const CanvasViewport &view,
                    const QString &path)
 {
-    QImage image(view.size.toSize(), QImage::Format_RGB32);
+    WritePngImage(path, view.size.toSize(), [&](QPainter &p) {
+        QFont f = p.font();
+        f.setPixelSize(kScreenFontPx);
+        p.setFont(f);
+        PaintPlan(p, line, view, overlay);
+    });
+}
+
+void WritePngImage(const QString &path, const QSize &size, const std::function<void(QPainter &)> &paint)
+{
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter p(&image);
-        QFont f = p.font();
-        f.setPixelSize(12);
-        p.setFont(f);
-        PaintPlan(p, line, view, overlay);
+        paint(p);
     }
     if (!image.save(path, "PNG"))
-        throw survey::CalcError(QStringLiteral("无法写入文件 %1").arg(path));
+        throw survey::CalcError(survey::CannotWriteFileText(path));
 }
 
 QRectF PaintSheet(QPainter &p, const QSizeF &paperMm, const SheetTitle &title, const QString &scaleText)
@@ -188,47 +200,57 @@ QRectF PaintSheet(QPainter &p, const QSizeF &paperMm, const SheetTitle &title, c
     return frame.adjusted(2, 2, -2, -(3 * kTitleRowMm + 2));
 }
 
-int ExportPlanPdf(const survey::SampledLine &line, const PlanOverlay &overlay, QPageSize::PageSizeId paper,
-                  const SheetTitle &title, const QString &path)
+void WritePdfSheet(const QString &path, QPageSize::PageSizeId paper, const QString &title,
+                   const std::function<void(QPainter &, const QSizeF &)> &paint)
 {
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(paper));
     writer.setPageOrientation(QPageLayout::Landscape);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    writer.setTitle(title.drawing);
+    writer.setTitle(title);
     writer.setCreator(QStringLiteral("surveycalc"));
     QPainter p;
     if (!p.begin(&writer))
-        throw survey::CalcError(QStringLiteral("无法写入文件 %1").arg(path));
-    const QSizeF paperMm = writer.pageLayout().fullRect(QPageLayout::Millimeter).size();
-    const double unitsPerMm = writer.resolution() / 25.4;
+        throw survey::CalcError(survey::CannotWriteFileText(path));
+    const double unitsPerMm = writer.resolution() / kMmPerInch;
     p.scale(unitsPerMm, unitsPerMm);
+    paint(p, writer.pageLayout().fullRect(QPageLayout::Millimeter).size());
+    if (!p.end())
+        throw survey::CalcError(survey::CannotWriteFileText(path));
+}
 
-    const QRectF b = line.bounds();
-    const QRectF area0(kSheetMarginMm, kSheetMarginMm, paperMm.width() - 2 * kSheetMarginMm,
-                       paperMm.height() - 2 * kSheetMarginMm - 3 * kTitleRowMm);
-    const int scale = ScaleToFit(b.width(), b.height(), area0.width() - 10, area0.height() - 10);
-    const QRectF area = PaintSheet(p, paperMm, title, QStringLiteral("1:%1").arg(scale));
-
-    // The plan in 96-dpi pixels, so its marks and labels keep their screen sizes.
-    p.save();
+CanvasViewport SheetViewport(QPainter &p, const QRectF &area, const QRectF &bounds, int scale, double verticalFactor)
+{
     p.setClipRect(area);
     p.translate(area.topLeft());
     p.scale(kPixelMm, kPixelMm);
-    PlanViewport view;
+    CanvasViewport view;
     view.size = area.size() / kPixelMm;
-    view.centreE = b.center().x();
-    view.centreN = b.center().y();
-    view.pixelsPerMetre = 1000.0 / scale / kPixelMm;
-    QFont f = p.font();
-    f.setPixelSize(11);
-    p.setFont(f);
-    PlanOverlay sheetOverlay = overlay;
-    sheetOverlay.selectedFinding = -1;
-    PaintPlan(p, line, view, sheetOverlay);
-    p.restore();
-    if (!p.end())
-        throw survey::CalcError(QStringLiteral("无法写入文件 %1").arg(path));
+    view.centreE = bounds.center().x();
+    view.centreN = bounds.center().y();
+    view.pixelsPerMetre = kMmPerMetre / scale / kPixelMm;
+    view.verticalFactor = verticalFactor;
+    return view;
+}
+
+int ExportPlanPdf(const survey::SampledLine &line, const PlanOverlay &overlay, QPageSize::PageSizeId paper,
+                  const SheetTitle &title, const QString &path)
+{
+    int scale = 0;
+    WritePdfSheet(path, paper, title.drawing, [&](QPainter &p, const QSizeF &paperMm) {
+        const QRectF b = line.bounds();
+        const QRectF area0(kSheetMarginMm, kSheetMarginMm, paperMm.width() - 2 * kSheetMarginMm,
+                           paperMm.height() - 2 * kSheetMarginMm - 3 * kTitleRowMm);
+        scale = ScaleToFit(b.width(), b.height(), area0.width() - 10, area0.height() - 10);
+        const QRectF area = PaintSheet(p, paperMm, title, QStringLiteral("1:%1").arg(scale));
+        const CanvasViewport view = SheetViewport(p, area, b, scale);
+        QFont f = p.font();
+        f.setPixelSize(SheetFontPx);
+        p.setFont(f);
+        PlanOverlay sheetOverlay = overlay;
+        sheetOverlay.selectedFinding = -1;
+        PaintPlan(p, line, view, sheetOverlay);
+    });
     return scale;
 }
 

@@ -12,11 +12,18 @@
 #include <QPageSize>
 #include <QString>
 
+#include <functional>
+
 namespace survey {
 class SampledLine;
 }
 
 namespace views {
+
+// The save dialog's choice of drawing files, and the notice after an export.
+inline const QString DrawingFileFilter =
+    QStringLiteral("DXF图形 (*.dxf)|*.dxf|PNG图片 (*.png)|*.png|PDF图纸 (*.pdf)|*.pdf");
+inline const QString ExportDoneText = QStringLiteral("导出完成");
 
 // Layer names of the drawing exports.
 inline const QString CentreLineLayer = QStringLiteral("CENTRELINE");
@@ -42,7 +49,7 @@ struct SheetTitle {
 
 // Throw survey::CalcError with the reason when the file cannot be written.
 void ExportPlanDxf(const survey::SampledLine &line, const PlanOverlay &overlay, const QString &path);
-void ExportPlanPng(const survey::SampledLine &line, const PlanOverlay &overlay, const PlanViewport &view,
+void ExportPlanPng(const survey::SampledLine &line, const PlanOverlay &overlay, const CanvasViewport &view,
                    const QString &path);
 // Returns the scale used.
 int ExportPlanPdf(const survey::SampledLine &line, const PlanOverlay &overlay, QPageSize::PageSizeId paper,
@@ -52,5 +59,22 @@ int ExportPlanPdf(const survey::SampledLine &line, const PlanOverlay &overlay, Q
 // paper; returns the drawing area left inside the frame, millimetres. Shared by
 // the plan and profile sheets.
 QRectF PaintSheet(QPainter &painter, const QSizeF &paperMm, const SheetTitle &title, const QString &scaleText);
+
+// Pixel size of a sheet drawing's texts (96-dpi pixels, as SheetViewport draws).
+inline constexpr int SheetFontPx = 11;
+
+// A PNG image of `size` pixels on white: `paint` draws it. Throws
+// survey::CalcError when the file cannot be written.
+void WritePngImage(const QString &path, const QSize &size, const std::function<void(QPainter &painter)> &paint);
+// A PDF file of one landscape sheet without printer margins: `paint` draws on
+// a painter whose units are millimetres of paper, given the paper's size.
+// Throws survey::CalcError when the file cannot be written.
+void WritePdfSheet(const QString &path, QPageSize::PageSizeId paper, const QString &title,
+                   const std::function<void(QPainter &painter, const QSizeF &paperMm)> &paint);
+// Turns a millimetre painter to draw `bounds` (metres, x across, y up) at
+// 1:scale into `area` (millimetres, clipped) in 96-dpi pixels, so the marks and
+// labels keep their screen sizes; the viewport to paint with.
+CanvasViewport SheetViewport(QPainter &painter, const QRectF &area, const QRectF &bounds, int scale,
+                             double verticalFactor = 1);
 
 } // namespace views

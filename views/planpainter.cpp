@@ -1,8 +1,7 @@
 #include "views/planpainter.h"
 
-#include "views/stationlabel.h"
-
 #include "core/angles.h"
+#include "core/kstation.h"
 #include "core/sampledline.h"
 
 #include <QFontMetricsF>
@@ -61,7 +60,7 @@ void DrawAlong(QPainter &p, const QPointF &from, const QPointF &direction, const
     p.restore();
 }
 
-QPolygonF Thinned(const survey::SampledElement &e, const PlanViewport &view, double offset)
+QPolygonF Thinned(const survey::SampledElement &e, const CanvasViewport &view, double offset)
 {
     QPolygonF out;
     out.reserve(static_cast<qsizetype>(e.points.size()));
@@ -88,7 +87,7 @@ QPolygonF Thinned(const survey::SampledElement &e, const PlanViewport &view, dou
 
 bool Visible(const QRectF &box, const QRectF &world) { return box.intersects(world) || world.contains(box.topLeft()); }
 
-void PaintDecorations(QPainter &p, const PlanViewport &view)
+void PaintDecorations(QPainter &p, const CanvasViewport &view)
 {
     const QFontMetricsF fm(p.font());
     p.setPen(QPen(Qt::black, 1));
@@ -120,52 +119,6 @@ void PaintDecorations(QPainter &p, const PlanViewport &view)
 
 } // namespace
 
-QPointF PlanViewport::toScreen(double northing, double easting) const
-{
-    return {size.width() / 2 + (easting - centreE) * pixelsPerMetre,
-            size.height() / 2 - (northing - centreN) * pixelsPerMetre * verticalFactor};
-}
-
-QPointF PlanViewport::toWorld(const QPointF &s) const
-{
-    return {centreE + (s.x() - size.width() / 2) / pixelsPerMetre,
-            centreN - (s.y() - size.height() / 2) / (pixelsPerMetre * verticalFactor)};
-}
-
-QRectF PlanViewport::worldRect() const
-{
-    const double w = size.width() / pixelsPerMetre;
-    const double h = size.height() / (pixelsPerMetre * verticalFactor);
-    return {centreE - w / 2, centreN - h / 2, w, h};
-}
-
-PlanViewport PlanViewport::Fit(const QRectF &bounds, const QSizeF &size, double marginPx, double verticalFactor)
-{
-    PlanViewport v;
-    v.size = size;
-    v.verticalFactor = verticalFactor;
-    v.centreE = bounds.center().x();
-    v.centreN = bounds.center().y();
-    const double w = std::max(size.width() - 2 * marginPx, 1.0);
-    const double h = std::max(size.height() - 2 * marginPx, 1.0);
-    // A line with no extent (a single point) gets a 10 m view.
-    const double bw = std::max(bounds.width(), 1e-9);
-    const double bh = std::max(bounds.height(), 1e-9);
-    v.pixelsPerMetre = std::min(w / bw, h / (bh * verticalFactor));
-    if (!std::isfinite(v.pixelsPerMetre) || v.pixelsPerMetre > w / 10)
-        v.pixelsPerMetre = std::min(w, h) / 10;
-    return v;
-}
-
-void PlanViewport::zoomAbout(const QPointF &screen, double factor)
-{
-    const QPointF before = toWorld(screen);
-    pixelsPerMetre *= factor;
-    const QPointF after = toWorld(screen);
-    centreE += before.x() - after.x();
-    centreN += before.y() - after.y();
-}
-
 QColor ShapeColour(const survey::SampledElement &element)
 {
     switch (element.shape) {
@@ -179,7 +132,7 @@ QColor ShapeColour(const survey::SampledElement &element)
     return ArcColour;
 }
 
-void PaintPlan(QPainter &p, const survey::SampledLine &line, const PlanViewport &view, const PlanOverlay &overlay)
+void PaintPlan(QPainter &p, const survey::SampledLine &line, const CanvasViewport &view, const PlanOverlay &overlay)
 {
     const auto &elements = line.elements();
     const double marginM = kCullMarginPx / view.pixelsPerMetre;
@@ -225,7 +178,7 @@ void PaintPlan(QPainter &p, const survey::SampledLine &line, const PlanViewport 
             const double half = labelled ? kLabelTickPx : kTickPx;
             p.drawLine(at - n * half, at + n * half);
             if (labelled)
-                DrawAlong(p, at + n * (half + 3), n, KStationLabel(s, 0));
+                DrawAlong(p, at + n * (half + 3), n, survey::KStationLabel(s, 0));
         }
     }
 
@@ -245,7 +198,7 @@ void PaintPlan(QPainter &p, const survey::SampledLine &line, const PlanViewport 
         if (std::hypot(d.x(), d.y()) < labelRoom || stationLabelled)
             continue;
         p.setPen(QPen(Qt::darkGray, 1));
-        DrawAlong(p, at - n * (kJointPx + 3), -n, KStationLabel(e->element.startStation, 3));
+        DrawAlong(p, at - n * (kJointPx + 3), -n, survey::KStationLabel(e->element.startStation, 3));
         lastLabel = at;
     }
 

@@ -13,6 +13,8 @@
 // where one would touch the one before.
 #include "core/continuity.h"
 
+#include "widgets/canvasviewport.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
@@ -35,26 +37,6 @@ inline const QColor ArcColour{0xc0, 0x20, 0x20};
 inline const QColor SideLineColour{0x70, 0x70, 0x70};
 inline const QColor FindingColour{0xff, 0x00, 0xff};
 inline const QColor MeasuredColour{0xe0, 0x60, 0x00};
-
-// Which part of the world shows, and how large.
-struct PlanViewport {
-    double centreE = 0;        // easting at the centre of the view, m
-    double centreN = 0;        // northing at the centre of the view, m
-    double pixelsPerMetre = 1;
-    double verticalFactor = 1; // exaggeration of the vertical scale (the profile's 10)
-    QSizeF size{1, 1};         // paint units (pixels)
-
-    QPointF toScreen(double northing, double easting) const;
-    // (easting, northing) of a point of the view.
-    QPointF toWorld(const QPointF &screen) const;
-    // The world box in view: x easting, y northing.
-    QRectF worldRect() const;
-    // The whole box (x easting, y northing) in a view of `size`, with a
-    // margin of `marginPx` on every side.
-    static PlanViewport Fit(const QRectF &bounds, const QSizeF &size, double marginPx, double verticalFactor = 1);
-    // Zooms by `factor` keeping the world point under `screen` where it is.
-    void zoomAbout(const QPointF &screen, double factor);
-};
 
 // A measured point and its foot on the centre line (the inverse window's last result).
 struct MeasuredPoint {
@@ -95,7 +77,7 @@ double StepFor(const double (&steps)[N], double pixelsPerMetre, double minPx)
 QColor ShapeColour(const survey::SampledElement &element);
 
 // Paints the plan; the painter's font sets the label size.
-void PaintPlan(QPainter &painter, const survey::SampledLine &line, const PlanViewport &view,
+void PaintPlan(QPainter &painter, const survey::SampledLine &line, const CanvasViewport &view,
                const PlanOverlay &overlay);
 
 } // namespace views

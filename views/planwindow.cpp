@@ -2,7 +2,7 @@
 
 #include "views/findingtext.h"
 #include "views/planexport.h"
-#include "views/stationlabel.h"
+#include "views/refreshonchange.h"
 
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
@@ -11,6 +11,8 @@
 #include "core/calcerror.h"
 #include "core/exampletables.h"
 #include "core/inverse.h"
+#include "core/kstation.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 #include "core/texttable.h"
 
@@ -18,7 +20,6 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,7 +45,6 @@ constexpr double kFindingReachPx = 12;
 // How far outside the line's box a foot point may lie, metres (rounding of its texts).
 constexpr double kFootReachM = 1;
 
-const QString kNoFindings = QStringLiteral("未发现问题");
 
 double DistanceOrZero(const QLineEdit *edit)
 {
@@ -185,11 +185,7 @@ TFormPlan::TFormPlan(DialogService &dialogs, ParameterTable &elementGrid, QLineE
     });
     connect(Timer1, &QTimer::timeout, this, [this] { ShowReadout(m_readoutAt); });
 
-    survey::TextTable &table = elementGrid.table();
-    connect(&table, &QAbstractItemModel::dataChanged, this, &TFormPlan::tableChanged);
-    connect(&table, &QAbstractItemModel::modelReset, this, &TFormPlan::tableChanged);
-    connect(&table, &QAbstractItemModel::rowsInserted, this, &TFormPlan::tableChanged);
-    connect(&table, &QAbstractItemModel::rowsRemoved, this, &TFormPlan::tableChanged);
+    views::RefreshOnChange(elementGrid.table(), this, [this] { refresh(); });
     for (QLineEdit *e : {leftDistance, rightDistance})
         if (e)
             connect(e, &QLineEdit::textChanged, this, &TFormPlan::sideDistancesChanged);
@@ -197,19 +193,8 @@ TFormPlan::TFormPlan(DialogService &dialogs, ParameterTable &elementGrid, QLineE
     refresh();
 }
 
-void TFormPlan::tableChanged()
-{
-    // Many cells change at once when a file is opened or the tunnel window
-    // swaps its section in: check and draw once, after them.
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, &TFormPlan::refresh);
-}
-
 void TFormPlan::refresh()
 {
-    m_refreshPending = false;
     survey::ContinuityLimits limits;
     double v = 0;
     if (survey::TryParseNumber(Edit1->text(), v) && v >= 0)
@@ -220,12 +205,7 @@ void TFormPlan::refresh()
     overlay.findings = survey::CheckElementTable(m_grid.table(), limits);
     overlay.selectedFinding = -1;
 
-    ListBox1->clear();
-    const QStringList header = survey::ElementTableHeader();
-    for (qsizetype i = 0; i < overlay.findings.size(); ++i)
-        ListBox1->addItem(QStringLiteral("%1. %2").arg(i + 1).arg(views::FindingText(overlay.findings[i], header)));
-    if (overlay.findings.isEmpty())
-        ListBox1->addItem(kNoFindings);
+    views::ListFindings(*ListBox1, overlay.findings, survey::ElementTableHeader());
     ShowMeasuredPoint();
     Image1->refit();
     Image1->update();
@@ -269,18 +249,13 @@ void TFormPlan::ListBox1Click()
     overlay.selectedFinding = i;
     const survey::ContinuityFinding &f = overlay.findings[i];
     if (f.hasPlace) {
-        views::PlanViewport v = Image1->viewport();
+        CanvasViewport v = Image1->viewport();
         v.centreE = f.y;
         v.centreN = f.x;
         Image1->setViewport(v);
     }
     Image1->update();
-    const QModelIndex cell = m_grid.viewIndex(f.row, f.column);
-    if (cell.isValid()) {
-        m_grid.setCurrentIndex(cell);
-        m_grid.selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
-        m_grid.scrollTo(cell);
-    }
+    m_grid.selectCell(f.row, f.column);
 }
 
 void TFormPlan::canvasClicked(const QPointF &screen)
@@ -301,7 +276,7 @@ void TFormPlan::ShowReadout(const QPointF &world)
             Label5->setText(coords + QStringLiteral("  ") + survey::OutsideLineText);
             return;
         }
-        Label5->setText(QStringLiteral("%1  %2  %3").arg(views::KStationLabel(r.station, 3), r.texts.offset, coords));
+        Label5->setText(QStringLiteral("%1  %2  %3").arg(survey::KStationLabel(r.station, 3), r.texts.offset, coords));
     } catch (const survey::CalcError &) {
         Label5->setText(coords); // the findings list names the cell that stops the search
     }
@@ -310,7 +285,7 @@ void TFormPlan::ShowReadout(const QPointF &world)
 void TFormPlan::Button3Click()
 {
     FileDialogOptions options;
-    options.filter = QStringLiteral("DXF图形 (*.dxf)|*.dxf|PNG图片 (*.png)|*.png|PDF图纸 (*.pdf)|*.pdf");
+    options.filter = views::DrawingFileFilter;
     options.defaultSuffix = QStringLiteral("dxf");
     options.proposedName = QStringLiteral("线路平面图");
     options.confirmOverwrite = true;
@@ -335,8 +310,8 @@ void TFormPlan::Button3Click()
         } else {
             views::ExportPlanDxf(m_line, Image1->overlay(), path);
         }
-        m_dialogs.messageBox(this, QStringLiteral("导出完成"), QStringLiteral("提示"));
+        m_dialogs.messageBox(this, views::ExportDoneText, survey::NoteCaption);
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }

@@ -86,7 +86,6 @@ public:
     static constexpr int ReadoutDelayMs = 150;
 
 private:
-    void tableChanged();
     void refresh();
     void sideDistancesChanged();
     void canvasClicked(const QPointF &screen);
@@ -100,5 +99,4 @@ private:
     survey::SampledLine m_line;
     survey::Alignment m_alignment;
     QPointF m_readoutAt;
-    bool m_refreshPending = false;
 };

@@ -1,9 +1,9 @@
 #include "views/profilepainter.h"
 
-#include "views/stationlabel.h"
-
 #include "core/calcerror.h"
 #include "core/elementtable.h"
+#include "core/kstation.h"
+#include "core/messages.h"
 #include "core/numberformat.h"
 #include "core/texttable.h"
 
@@ -74,7 +74,7 @@ std::optional<ProfileData> ReadProfileData(const survey::TextTable &table)
     return d;
 }
 
-void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData &data, const PlanViewport &view,
+void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData &data, const CanvasViewport &view,
                   const ProfileOverlay &overlay)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -99,7 +99,7 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
     for (double y = std::ceil(world.top() / elevationStep) * elevationStep; y <= world.bottom(); y += elevationStep)
         p.drawText(QPointF(4, view.toScreen(y, 0).y() - 2), Number(y, elevationStep < 1 ? 1 : 0));
     for (double x = std::ceil(world.left() / stationStep) * stationStep; x <= world.right(); x += stationStep)
-        p.drawText(QPointF(view.toScreen(0, x).x() + 3, view.size.height() - 4), KStationLabel(x, 0));
+        p.drawText(QPointF(view.toScreen(0, x).x() + 3, view.size.height() - 4), survey::KStationLabel(x, 0));
 
     // Tangent lines through the grade-change points, with the outer grades run on.
     p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
@@ -169,7 +169,7 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
         const double tangent = (ec - bc) / 2;
         const double external = q.radius != 0 ? tangent * tangent / (2 * std::fabs(q.radius)) : 0;
         const QStringList lines = {
-            QStringLiteral("变坡点 %1").arg(KStationLabel(q.station, 3)),
+            QStringLiteral("变坡点 %1").arg(survey::KStationLabel(q.station, 3)),
             QStringLiteral("H=%1").arg(Number(q.elevation, 3)),
             QStringLiteral("R=%1 T=%2").arg(Number(q.radius, 0), Number(tangent, 2)),
             QStringLiteral("L=%1 E=%2").arg(Number(ec - bc, 2), Number(external, 3)),
@@ -201,7 +201,7 @@ QList<QPointF> ReadGroundLine(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw survey::CalcError(QStringLiteral("无法读取文件 %1: %2").arg(path, file.errorString()));
+        throw survey::CalcError(survey::CannotReadFileText(path, file.errorString()));
     QList<QPointF> out;
     int lineNo = 0;
     while (!file.atEnd()) {

@@ -39,7 +39,7 @@ struct ProfileOverlay {
 };
 
 void PaintProfile(QPainter &painter, const survey::TextTable &table, const ProfileData &data,
-                  const PlanViewport &view, const ProfileOverlay &overlay);
+                  const CanvasViewport &view, const ProfileOverlay &overlay);
 
 // Reads a ground line: one "station,elevation" per line (blank lines and lines
 // starting with # skipped). Throws survey::CalcError naming the line that does not read.

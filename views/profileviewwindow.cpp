@@ -2,7 +2,7 @@
 
 #include "views/findingtext.h"
 #include "views/planexport.h"
-#include "views/stationlabel.h"
+#include "views/refreshonchange.h"
 
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
@@ -12,19 +12,17 @@
 
 #include "core/calcerror.h"
 #include "core/exampletables.h"
+#include "core/kstation.h"
+#include "core/messages.h"
 #include "core/texttable.h"
 
 #include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImage>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,8 +31,6 @@ constexpr int kStartWidth = 1100;
 constexpr int kStartHeight = 600;
 constexpr int kListHeight = 90;
 constexpr int kDrawingFontPx = 12;
-// Paper and sheet sizes of the PDF, millimetres.
-constexpr double kPixelMm = 25.4 / 96;
 
 automation::LayeredDrawing ProfileDxf(const survey::TextTable &table, const views::ProfileData &data)
 {
@@ -61,7 +57,7 @@ automation::LayeredDrawing ProfileDxf(const survey::TextTable &table, const view
     for (const survey::Tnewinput &q : data.points) {
         const double top = q.elevation * v + 30;
         d.lines.append({views::StationLayer, {q.station, q.elevation * v, 0}, {q.station, top, 0}});
-        d.texts.append({views::LabelLayer, QStringLiteral("变坡点 %1").arg(views::KStationLabel(q.station, 3)),
+        d.texts.append({views::LabelLayer, QStringLiteral("变坡点 %1").arg(survey::KStationLabel(q.station, 3)),
                         {q.station + 1, top + 4, 0}, kTextHeight, 0});
         d.texts.append({views::LabelLayer, QStringLiteral("H=%1 R=%2").arg(q.elevation, 0, 'f', 3).arg(q.radius),
                         {q.station + 1, top, 0}, kTextHeight, 0});
@@ -145,33 +141,17 @@ TFormProfileView::TFormProfileView(DialogService &dialogs, ParameterTable &profi
     connect(ListBox1, &QListWidget::itemClicked, this, &TFormProfileView::ListBox1Click);
     connect(ListBox1, &QListWidget::itemActivated, this, &TFormProfileView::ListBox1Click);
     connect(Image1, &ZoomCanvas::pointerMoved, this, [this](const QPointF &w) {
-        Label2->setText(QStringLiteral("里程 %1  高程 %2").arg(views::KStationLabel(w.x(), 3)).arg(w.y(), 0, 'f', 3));
+        Label2->setText(QStringLiteral("里程 %1  高程 %2").arg(survey::KStationLabel(w.x(), 3)).arg(w.y(), 0, 'f', 3));
     });
-    auto changed = [this] {
-        if (m_refreshPending)
-            return;
-        m_refreshPending = true;
-        QTimer::singleShot(0, this, &TFormProfileView::refresh);
-    };
-    survey::TextTable &table = profileGrid.table();
-    connect(&table, &QAbstractItemModel::dataChanged, this, changed);
-    connect(&table, &QAbstractItemModel::modelReset, this, changed);
-    connect(&table, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(&table, &QAbstractItemModel::rowsRemoved, this, changed);
+    views::RefreshOnChange(profileGrid.table(), this, [this] { refresh(); });
     refresh();
 }
 
 void TFormProfileView::refresh()
 {
-    m_refreshPending = false;
     views::ProfileOverlay &overlay = Image1->overlay();
     overlay.findings = survey::CheckProfileTable(m_grid.table());
-    ListBox1->clear();
-    const QStringList header = survey::ProfileTableHeader();
-    for (qsizetype i = 0; i < overlay.findings.size(); ++i)
-        ListBox1->addItem(QStringLiteral("%1. %2").arg(i + 1).arg(views::FindingText(overlay.findings[i], header)));
-    if (overlay.findings.isEmpty())
-        ListBox1->addItem(QStringLiteral("未发现问题"));
+    views::ListFindings(*ListBox1, overlay.findings, survey::ProfileTableHeader());
     Image1->reload();
 }
 
@@ -190,7 +170,7 @@ void TFormProfileView::Button2Click()
         Image1->overlay().ground = views::ReadGroundLine(path);
         Image1->update();
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }
 
@@ -200,18 +180,13 @@ void TFormProfileView::ListBox1Click()
     const auto &findings = Image1->overlay().findings;
     if (i < 0 || i >= findings.size())
         return;
-    const QModelIndex cell = m_grid.viewIndex(findings[i].row, findings[i].column);
-    if (cell.isValid()) {
-        m_grid.setCurrentIndex(cell);
-        m_grid.selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
-        m_grid.scrollTo(cell);
-    }
+    m_grid.selectCell(findings[i].row, findings[i].column);
 }
 
 void TFormProfileView::Button3Click()
 {
     FileDialogOptions options;
-    options.filter = QStringLiteral("DXF图形 (*.dxf)|*.dxf|PNG图片 (*.png)|*.png|PDF图纸 (*.pdf)|*.pdf");
+    options.filter = views::DrawingFileFilter;
     options.defaultSuffix = QStringLiteral("dxf");
     options.proposedName = QStringLiteral("纵断面图");
     options.confirmOverwrite = true;
@@ -224,50 +199,29 @@ void TFormProfileView::Button3Click()
         if (!data)
             throw survey::CalcError(QStringLiteral("竖曲线表中没有可以画出的数据"));
         if (suffix == QLatin1String("png")) {
-            QImage image(Image1->size(), QImage::Format_RGB32);
-            image.fill(Qt::white);
-            {
-                QPainter p(&image);
+            views::WritePngImage(path, Image1->size(), [&](QPainter &p) {
                 p.setFont(Image1->font());
                 views::PaintProfile(p, m_grid.table(), *data, Image1->viewport(), Image1->overlay());
-            }
-            if (!image.save(path, "PNG"))
-                throw survey::CalcError(QStringLiteral("无法写入文件 %1").arg(path));
+            });
         } else if (suffix == QLatin1String("pdf")) {
-            QPdfWriter writer(path);
-            writer.setPageSize(QPageSize(QPageSize::A3));
-            writer.setPageOrientation(QPageLayout::Landscape);
-            writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-            QPainter p;
-            if (!p.begin(&writer))
-                throw survey::CalcError(QStringLiteral("无法写入文件 %1").arg(path));
-            const QSizeF paperMm = writer.pageLayout().fullRect(QPageLayout::Millimeter).size();
-            p.scale(writer.resolution() / 25.4, writer.resolution() / 25.4);
-            const QRectF b = data->bounds;
-            const int scale = views::ScaleToFit(b.width(), b.height() * views::ProfileExaggeration, paperMm.width() - 30,
-                                                paperMm.height() - 60);
-            const QRectF area = views::PaintSheet(
-                p, paperMm, {windowTitle(), QStringLiteral("竖曲线参数"), QDate::currentDate()},
-                QStringLiteral("横1:%1 竖1:%2").arg(scale).arg(scale / views::ProfileExaggeration));
-            p.setClipRect(area);
-            p.translate(area.topLeft());
-            p.scale(kPixelMm, kPixelMm);
-            views::PlanViewport view;
-            view.size = area.size() / kPixelMm;
-            view.centreE = b.center().x();
-            view.centreN = b.center().y();
-            view.pixelsPerMetre = 1000.0 / scale / kPixelMm;
-            view.verticalFactor = views::ProfileExaggeration;
-            QFont f = p.font();
-            f.setPixelSize(11);
-            p.setFont(f);
-            views::PaintProfile(p, m_grid.table(), *data, view, Image1->overlay());
-            p.end();
+            views::WritePdfSheet(path, QPageSize::A3, windowTitle(), [&](QPainter &p, const QSizeF &paperMm) {
+                const QRectF b = data->bounds;
+                const int scale = views::ScaleToFit(b.width(), b.height() * views::ProfileExaggeration,
+                                                    paperMm.width() - 30, paperMm.height() - 60);
+                const QRectF area = views::PaintSheet(
+                    p, paperMm, {windowTitle(), QStringLiteral("竖曲线参数"), QDate::currentDate()},
+                    QStringLiteral("横1:%1 竖1:%2").arg(scale).arg(scale / views::ProfileExaggeration));
+                const CanvasViewport view = views::SheetViewport(p, area, b, scale, views::ProfileExaggeration);
+                QFont f = p.font();
+                f.setPixelSize(views::SheetFontPx);
+                p.setFont(f);
+                views::PaintProfile(p, m_grid.table(), *data, view, Image1->overlay());
+            });
         } else {
             automation::WriteLayeredDxf(ProfileDxf(m_grid.table(), *data), path);
         }
-        m_dialogs.messageBox(this, QStringLiteral("导出完成"), QStringLiteral("提示"));
+        m_dialogs.messageBox(this, views::ExportDoneText, survey::NoteCaption);
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }

@@ -59,5 +59,4 @@ private:
 
     DialogService &m_dialogs;
     ParameterTable &m_grid;
-    bool m_refreshPending = false;
 };

@@ -1,6 +1,7 @@
 #include "views/sectionviewwindow.h"
 
 #include "views/planpainter.h"
+#include "views/refreshonchange.h"
 
 #include "widgets/formstyle.h"
 
@@ -52,7 +53,7 @@ void SectionCanvas::paintContent(QPainter &p)
 {
     p.setFont(font());
     p.setRenderHint(QPainter::Antialiasing, true);
-    const views::PlanViewport &v = viewport();
+    const CanvasViewport &v = viewport();
     const QFontMetricsF fm(p.font());
 
     // Axes: the design centre line (Yn = 0) and the base elevation (Xn = 0).
@@ -123,11 +124,7 @@ TFormSectionView::TFormSectionView(const survey::TextTable &sectionTable, MarkSo
     all->addWidget(Image1, 1);
     all->addLayout(bottom);
     connect(Button1, &QPushButton::clicked, this, &TFormSectionView::Button1Click);
-    auto changed = [this] { Refresh(); };
-    connect(&sectionTable, &QAbstractItemModel::dataChanged, this, changed);
-    connect(&sectionTable, &QAbstractItemModel::modelReset, this, changed);
-    connect(&sectionTable, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(&sectionTable, &QAbstractItemModel::rowsRemoved, this, changed);
+    views::RefreshOnChange(sectionTable, this, [this] { Refresh(); });
     Refresh();
 }
 

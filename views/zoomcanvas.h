@@ -1,35 +1,29 @@
 #pragma once
-// A drawing surface that zooms about the cursor (wheel, or + and - keys),
-// pans by dragging (or the arrow keys), fits the drawing (Home key) and shows
-// a crosshair under the mouse. The plan and profile views draw on it.
+// The canvas of the plan, profile and section views: white paper, a dotted
+// crosshair under the mouse, and the whole drawing kept in view (through
+// resizes and changes of the drawing) until the user zooms or pans.
 #include "views/planpainter.h"
 
-#include <QWidget>
+#include "widgets/panzoomcanvas.h"
+
+#include <QPointF>
 #include <optional>
 
-class ZoomCanvas : public QWidget {
+class ZoomCanvas : public PanZoomCanvas {
     Q_OBJECT
 public:
     explicit ZoomCanvas(QWidget *parent = nullptr);
 
-    const views::PlanViewport &viewport() const { return m_view; }
-    void setViewport(const views::PlanViewport &view);
-    // Shows the whole drawing, and keeps showing it whole (through resizes
-    // and changes of the drawing) until the user zooms or pans.
+    // Shows this part of the drawing, which ends keeping the whole in view.
+    void setViewport(const CanvasViewport &view);
+    // Shows the whole drawing, and keeps showing it whole until the user
+    // zooms or pans.
     void fit();
-    // The crosshair's place in the view, while the mouse is over it.
-    std::optional<QPointF> crosshair() const { return m_crosshair; }
 
-    // Zoom step of one wheel notch or key press.
-    static constexpr double ZoomStep = 1.25;
-    // Mouse travel, pixels, below which a press and release is a click, not a pan.
-    static constexpr int ClickSlopPx = 3;
     // Empty border around a fitted drawing, pixels.
     static constexpr double FitMarginPx = 40;
 
 Q_SIGNALS:
-    // (easting, northing) under the mouse, or station and elevation in the profile.
-    void pointerMoved(const QPointF &world);
     void clicked(const QPointF &screen);
 
 protected:
@@ -41,20 +35,12 @@ protected:
     // wholly outside the view (a new table).
     void fitIfLost();
 
+    void fitAll() override { fit(); }
+    void clickedAt(const QPointF &screen, Qt::MouseButton button) override;
+    void viewMovedByUser() override { m_wholeDrawing = false; }
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    views::PlanViewport m_view;
     bool m_wholeDrawing = true; // fitted, and not zoomed or panned since
-    std::optional<QPointF> m_crosshair;
-    std::optional<QPointF> m_pressAt;
-    QPointF m_lastDrag;
-    bool m_dragging = false;
 };

@@ -3,6 +3,8 @@
 // through one DialogService, handed to each window when it is built. The Qt
 // implementation shows real dialogs; tests use a scripted fake
 // (tests/gui/fakedialogservice.h) and run without a screen.
+#include "core/calcerror.h"
+
 #include <QString>
 #include <optional>
 
@@ -55,3 +57,15 @@ public:
     std::optional<QString> inputText(QWidget *owner, const QString &caption, const QString &prompt,
                                      const QString &initial) override;
 };
+
+// Runs a command that guards nothing itself: a failure ends it and reaches
+// the general error report, and the program runs on.
+template <typename Command>
+void RunReported(DialogService &dialogs, Command &&command)
+{
+    try {
+        command();
+    } catch (const survey::CalcError &e) {
+        dialogs.errorReport(e.message());
+    }
+}

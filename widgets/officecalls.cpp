@@ -20,7 +20,7 @@ void ExcelPutCell(Spreadsheet &excel, DialogService &dialogs, const QString &tex
         return;
     const QString message = QStringLiteral("错误--写入Excel数据出错");
     if (boxOwner)
-        dialogs.messageBox(boxOwner, message, QStringLiteral("错误"));
+        dialogs.messageBox(boxOwner, message, survey::ErrorCaption);
     else
         dialogs.message(message);
 }

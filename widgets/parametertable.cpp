@@ -240,4 +240,14 @@ QModelIndex ParameterTable::viewIndex(int row, int column) const
     return m_proxy->mapFromSource(m_table->index(row, column));
 }
 
+void ParameterTable::selectCell(int row, int column)
+{
+    const QModelIndex cell = viewIndex(row, column);
+    if (!cell.isValid())
+        return;
+    setCurrentIndex(cell);
+    selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
+    scrollTo(cell);
+}
+
 void ParameterTable::updateHeaderRow() { horizontalHeader()->setVisible(m_proxy->fixedRows() > 0); }

@@ -77,6 +77,9 @@ public:
     int tableRow(const QModelIndex &viewIndex) const;
     // The view index showing a table cell (invalid for the fixed header row).
     QModelIndex viewIndex(int row, int column) const;
+    // Makes a table cell the current and only selected one, scrolled into
+    // view; nothing for a cell the view does not show.
+    void selectCell(int row, int column);
 
 private:
     void updateHeaderRow();

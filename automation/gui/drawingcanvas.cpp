@@ -2,11 +2,8 @@
 #include "core/angles.h"
 #include "core/messages.h"
 
-#include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +21,8 @@ const QColor CrossHairColour(210, 210, 210, 170);
 const QColor UcsXColour(232, 86, 86);
 const QColor UcsYColour(104, 200, 104);
 
-// Zoom per wheel notch, and the bounds of the scale (pixels per drawing unit)
-// that keep screen coordinates well inside what the painter can hold.
-constexpr double WheelZoom = 1.25;
-constexpr double SmallestScale = 1e-9;
-constexpr double LargestScale = 1e9;
+// Pixels per drawing unit before the first zoom.
+constexpr double InitialScale = 5;
 // Share of the view left free around the drawing by zoom extents.
 constexpr double ExtentsMargin = 0.05;
 // Above this many line segments lines are drawn without antialiasing, which
@@ -47,7 +41,7 @@ constexpr double LinePitch = 5.0 / 3.0;
 constexpr int TextPixels = 100;
 // Texts smaller than this on screen are not drawn, pixels.
 constexpr double SmallestText = 1;
-// Keys move the view by this share of its size.
+// The arrow keys move the view by this share of its size.
 constexpr double KeyPan = 0.125;
 
 // The part of a line inside a rectangle (Liang-Barsky), nothing when none is.
@@ -76,14 +70,14 @@ std::optional<QLineF> Clip(QPointF a, QPointF b, const QRectF &r)
 
 } // namespace
 
-DrawingCanvas::DrawingCanvas(QWidget *parent) : QWidget(parent)
+DrawingCanvas::DrawingCanvas(QWidget *parent) : PanZoomCanvas(parent)
 {
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::CrossCursor);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    setPanButtons(Qt::LeftButton | Qt::MiddleButton);
     setMinimumSize(200, 150);
     setAccessibleName(QStringLiteral("模型空间"));
+    CanvasViewport view;
+    view.pixelsPerMetre = InitialScale;
+    setViewport(view);
 }
 
 void DrawingCanvas::setDrawing(const Drawing *drawing)
@@ -97,50 +91,30 @@ void DrawingCanvas::zoomExtents()
     const auto extents = m_drawing ? m_drawing->extents() : std::nullopt;
     if (!extents)
         return;
-    m_centerX = extents->center().x();
-    m_centerY = extents->center().y();
+    CanvasViewport view = viewport();
+    view.centreE = extents->center().x();
+    view.centreN = extents->center().y();
     const double usable = 1 - 2 * ExtentsMargin;
     const double w = extents->width(), h = extents->height();
     if (w > 0 || h > 0) {
-        const double sx = w > 0 ? width() * usable / w : LargestScale;
-        const double sy = h > 0 ? height() * usable / h : LargestScale;
-        m_scale = std::clamp(std::min(sx, sy), SmallestScale, LargestScale);
+        const double sx = w > 0 ? width() * usable / w : CanvasViewport::LargestScale;
+        const double sy = h > 0 ? height() * usable / h : CanvasViewport::LargestScale;
+        view.pixelsPerMetre = std::clamp(std::min(sx, sy), CanvasViewport::SmallestScale, CanvasViewport::LargestScale);
     }
-    update();
-}
-
-void DrawingCanvas::zoomBy(double factor, QPointF around)
-{
-    const CadPoint fixed = toWorld(around);
-    m_scale = std::clamp(m_scale * factor, SmallestScale, LargestScale);
-    // Keep the world point under `around` where it was.
-    m_centerX = fixed.x - (around.x() - width() / 2.0) / m_scale;
-    m_centerY = fixed.y + (around.y() - height() / 2.0) / m_scale;
-    update();
-}
-
-void DrawingCanvas::panBy(QPointF pixels)
-{
-    m_centerX -= pixels.x() / m_scale;
-    m_centerY += pixels.y() / m_scale;
-    update();
-}
-
-QPointF DrawingCanvas::toScreen(double x, double y) const
-{
-    return {width() / 2.0 + (x - m_centerX) * m_scale, height() / 2.0 - (y - m_centerY) * m_scale};
+    setViewport(view);
 }
 
 CadPoint DrawingCanvas::toWorld(QPointF screen) const
 {
-    return {m_centerX + (screen.x() - width() / 2.0) / m_scale, m_centerY - (screen.y() - height() / 2.0) / m_scale, 0};
+    const QPointF at = viewport().toWorld(screen);
+    return {at.x(), at.y(), 0};
 }
 
 CadPoint DrawingCanvas::pickAt(QPointF screen) const
 {
     const CadPoint at = toWorld(screen);
     if (m_drawing)
-        if (const auto snapped = m_drawing->nearestSnapPoint(at.x, at.y, SnapPixels / m_scale))
+        if (const auto snapped = m_drawing->nearestSnapPoint(at.x, at.y, SnapPixels / scale()))
             return *snapped;
     return at;
 }
@@ -148,7 +122,7 @@ CadPoint DrawingCanvas::pickAt(QPointF screen) const
 void DrawingCanvas::setPicking(bool picking)
 {
     m_picking = picking;
-    setCursor(picking ? Qt::BlankCursor : Qt::CrossCursor);
+    setCursor(restingCursor());
     update();
 }
 
@@ -201,7 +175,7 @@ void DrawingCanvas::paintEntities(QPainter &painter) const
     painter.setFont(font);
     painter.setPen(EntityColour);
     for (const DrawingText &t : m_drawing->texts) {
-        const double pixels = t.height * m_scale;
+        const double pixels = t.height * scale();
         if (pixels < SmallestText || !std::isfinite(pixels))
             continue;
         const QPointF at = toScreen(t.insertion.x, t.insertion.y);
@@ -257,129 +231,40 @@ void DrawingCanvas::paintUcsIcon(QPainter &painter) const
 
 void DrawingCanvas::paintCursor(QPainter &painter) const
 {
-    if (!m_picking || !m_cursor)
+    const std::optional<QPointF> cursor = cursorPosition();
+    if (!m_picking || !cursor)
         return;
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QPointF c = *m_cursor;
+    const QPointF c = *cursor;
     painter.setPen(QPen(CrossHairColour, 0));
     painter.drawLine(QPointF(0, c.y()), QPointF(width(), c.y()));
     painter.drawLine(QPointF(c.x(), 0), QPointF(c.x(), height()));
     painter.drawRect(QRectF(c - QPointF(4, 4), QSizeF(8, 8)));
 
     const CadPoint raw = toWorld(c);
-    if (const auto snapped = m_drawing->nearestSnapPoint(raw.x, raw.y, SnapPixels / m_scale)) {
+    if (const auto snapped = m_drawing->nearestSnapPoint(raw.x, raw.y, SnapPixels / scale())) {
         painter.setPen(QPen(SnapColour, 2));
         const QPointF s = toScreen(snapped->x, snapped->y);
         painter.drawRect(QRectF(s - QPointF(SnapMarker, SnapMarker), QSizeF(2 * SnapMarker, 2 * SnapMarker)));
     }
 }
 
-void DrawingCanvas::resizeEvent(QResizeEvent *event)
+void DrawingCanvas::clickedAt(const QPointF &screen, Qt::MouseButton button)
 {
-    QWidget::resizeEvent(event);
-    update();
-}
-
-void DrawingCanvas::mousePressEvent(QMouseEvent *event)
-{
-    setFocus(Qt::MouseFocusReason);
-    if (m_pressAt)
-        return;
-    m_pressAt = event->position();
-    m_lastDragAt = event->position();
-    m_pressButton = event->button();
-    m_dragging = false;
-}
-
-void DrawingCanvas::mouseMoveEvent(QMouseEvent *event)
-{
-    m_cursor = event->position();
-    if (m_pressAt && (m_pressButton == Qt::LeftButton || m_pressButton == Qt::MiddleButton)) {
-        if (!m_dragging && (event->position() - *m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
-            m_dragging = true;
-            setCursor(Qt::ClosedHandCursor);
-        }
-        if (m_dragging) {
-            panBy(event->position() - m_lastDragAt);
-            m_lastDragAt = event->position();
-        }
-    }
-    const CadPoint at = toWorld(event->position());
-    Q_EMIT cursorMoved(at.x, at.y);
-    if (m_picking || m_dragging)
-        update();
-}
-
-void DrawingCanvas::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!m_pressAt || event->button() != m_pressButton)
-        return;
-    const bool click = !m_dragging;
-    m_pressAt.reset();
-    if (m_dragging) {
-        m_dragging = false;
-        setCursor(m_picking ? Qt::BlankCursor : Qt::CrossCursor);
-    }
-    if (!click)
-        return;
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT clicked(pickAt(event->position()));
-    else if (event->button() == Qt::RightButton)
+    if (button == Qt::LeftButton)
+        Q_EMIT clicked(pickAt(screen));
+    else if (button == Qt::RightButton)
         Q_EMIT cancelled();
 }
 
-void DrawingCanvas::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::MiddleButton)
-        zoomExtents();
-    else
-        mousePressEvent(event);
-}
-
-void DrawingCanvas::wheelEvent(QWheelEvent *event)
-{
-    const double notches = event->angleDelta().y() / 120.0;
-    if (notches != 0)
-        zoomBy(std::pow(WheelZoom, notches), event->position());
-    event->accept();
-}
+QPointF DrawingCanvas::keyPanStep() const { return {width() * KeyPan, height() * KeyPan}; }
 
 void DrawingCanvas::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
+    if (event->key() == Qt::Key_Escape)
         Q_EMIT cancelled();
-        break;
-    case Qt::Key_Left:
-        panBy(QPointF(width() * KeyPan, 0));
-        break;
-    case Qt::Key_Right:
-        panBy(QPointF(-width() * KeyPan, 0));
-        break;
-    case Qt::Key_Up:
-        panBy(QPointF(0, height() * KeyPan));
-        break;
-    case Qt::Key_Down:
-        panBy(QPointF(0, -height() * KeyPan));
-        break;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        zoomBy(WheelZoom);
-        break;
-    case Qt::Key_Minus:
-        zoomBy(1 / WheelZoom);
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-    }
-}
-
-void DrawingCanvas::leaveEvent(QEvent *event)
-{
-    m_cursor.reset();
-    if (m_picking)
-        update();
-    QWidget::leaveEvent(event);
+    else
+        PanZoomCanvas::keyPressEvent(event);
 }
 
 } // namespace automation

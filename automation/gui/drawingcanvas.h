@@ -1,19 +1,19 @@
 #pragma once
 // The model-space view of the drawing window: draws a Drawing with y up,
-// zooms with the wheel, pans with a drag, and reports clicks in world
-// coordinates, snapped to the nearest line end, vertex, point or text
-// insertion point within SnapPixels.
+// zooms and pans as every canvas of the program does (PanZoomCanvas; a drag
+// with the middle button pans too, and the arrow keys move an eighth of the
+// view), and reports clicks in world coordinates, snapped to the nearest line
+// end, vertex, point or text insertion point within SnapPixels.
 //
-// The view is a centre (world) and a scale (pixels per drawing unit);
-// nothing is cached, so a drawing changed from outside shows at the next
+// Nothing is cached, so a drawing changed from outside shows at the next
 // paint.
 #include "automation/drawing.h"
 
-#include <QWidget>
+#include "widgets/panzoomcanvas.h"
 
 namespace automation {
 
-class DrawingCanvas : public QWidget {
+class DrawingCanvas : public PanZoomCanvas {
     Q_OBJECT
 public:
     // How near, in screen pixels, the cursor must come to a snap point.
@@ -28,15 +28,11 @@ public:
     // Fits the whole drawing into the view (leaves the view alone when the
     // drawing is empty).
     void zoomExtents();
-    // Zooms by factor (> 1 enlarges) keeping the world point under `around` in place.
-    void zoomBy(double factor, QPointF around);
-    void zoomBy(double factor) { zoomBy(factor, QPointF(width() / 2.0, height() / 2.0)); }
-    // Moves the view by a screen offset.
-    void panBy(QPointF pixels);
 
-    QPointF toScreen(double x, double y) const;
+    QPointF toScreen(double x, double y) const { return viewport().toScreen(y, x); }
     CadPoint toWorld(QPointF screen) const;
-    double scale() const { return m_scale; }
+    // Pixels per drawing unit.
+    double scale() const { return viewport().pixelsPerMetre; }
 
     // The point a click at a screen position picks: the nearest snap point
     // within SnapPixels, or the position itself (z = 0).
@@ -47,23 +43,19 @@ public:
     bool isPicking() const { return m_picking; }
 
 Q_SIGNALS:
-    // The cursor's world position, for the coordinate readout.
-    void cursorMoved(double x, double y);
     // A left click (press and release without dragging), snapped.
     void clicked(const automation::CadPoint &world);
     // Escape or a right click.
     void cancelled();
 
 protected:
+    void fitAll() override { zoomExtents(); }
+    void clickedAt(const QPointF &screen, Qt::MouseButton button) override;
+    QPointF keyPanStep() const override;
+    bool tracksCursor() const override { return m_picking; }
+    Qt::CursorShape restingCursor() const override { return m_picking ? Qt::BlankCursor : Qt::CrossCursor; }
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     void paintEntities(QPainter &painter) const;
@@ -71,16 +63,7 @@ private:
     void paintCursor(QPainter &painter) const;
 
     const Drawing *m_drawing = nullptr;
-    double m_centerX = 0;
-    double m_centerY = 0;
-    double m_scale = 5;          // pixels per drawing unit
     bool m_picking = false;
-    std::optional<QPointF> m_cursor; // last mouse position inside the canvas
-    // A button held down: where, which, and whether it became a drag.
-    std::optional<QPointF> m_pressAt;
-    Qt::MouseButton m_pressButton = Qt::NoButton;
-    bool m_dragging = false;
-    QPointF m_lastDragAt;
 };
 
 } // namespace automation

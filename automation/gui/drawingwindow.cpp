@@ -181,7 +181,7 @@ DrawingWindow::DrawingWindow(DialogService &dialogs, QWidget *parent) : QMainWin
             finishPick(p);
     });
     connect(m_canvas, &DrawingCanvas::cancelled, this, &DrawingWindow::cancelPick);
-    connect(m_canvas, &DrawingCanvas::cursorMoved, this, &DrawingWindow::showCursor);
+    connect(m_canvas, &DrawingCanvas::pointerMoved, this, [this](const QPointF &at) { showCursor(at.x(), at.y()); });
     connect(m_commandLine, &QLineEdit::returnPressed, this, &DrawingWindow::commandEntered);
 
     newDrawing();
@@ -341,7 +341,7 @@ void DrawingWindow::applyUcsFields()
     if (!survey::TryParseNumber(m_ucsX->text().trimmed(), ucs.originX)
         || !survey::TryParseNumber(m_ucsY->text().trimmed(), ucs.originY)
         || !survey::TryParseNumber(m_ucsRotation->text().trimmed(), ucs.rotation)) {
-        m_dialogs.messageBox(this, QStringLiteral("用户坐标系的原点和旋转角须为数字"), QStringLiteral("错误"));
+        m_dialogs.messageBox(this, QStringLiteral("用户坐标系的原点和旋转角须为数字"), survey::ErrorCaption);
         return;
     }
     setUcs(ucs);
@@ -388,7 +388,7 @@ bool DrawingWindow::mayDiscard()
 {
     if (!m_drawing || !m_modified)
         return true;
-    return m_dialogs.question(this, QStringLiteral("图形“%1”已修改，是否放弃修改？").arg(m_name), QStringLiteral("提示"));
+    return m_dialogs.question(this, QStringLiteral("图形“%1”已修改，是否放弃修改？").arg(m_name), survey::NoteCaption);
 }
 
 bool DrawingWindow::openDxfCommand()
@@ -426,7 +426,7 @@ bool DrawingWindow::openDxf(const QString &path)
         log(QStringLiteral("已打开 %1").arg(QFileInfo(path).fileName()));
         return true;
     } catch (const AutomationError &error) {
-        m_dialogs.messageBox(this, error.message(), QStringLiteral("错误"));
+        m_dialogs.messageBox(this, error.message(), survey::ErrorCaption);
         return false;
     }
 }
@@ -444,7 +444,7 @@ bool DrawingWindow::saveDxf(const QString &path)
         log(survey::SavedFileText(QFileInfo(path).fileName()));
         return true;
     } catch (const AutomationError &error) {
-        m_dialogs.messageBox(this, error.message(), QStringLiteral("错误"));
+        m_dialogs.messageBox(this, error.message(), survey::ErrorCaption);
         return false;
     }
 }

@@ -38,7 +38,6 @@ constexpr int ColumnWidth = 100;  // pixels, wide enough for a coordinate
 // and the widest a column grows by itself as cells are written, pixels.
 constexpr int CellPadding = 12;
 constexpr int WidestFittedColumn = 400;
-const QString ErrorCaption = QStringLiteral("错误");
 
 // The separator of .csv fields: a comma, or a semicolon where the comma is
 // the decimal separator (as spreadsheet programs do in such regions).
@@ -441,7 +440,7 @@ bool WorkbookWindow::closeWorkbookCommand(Workbook *workbook)
         return false;
     if (workbook->isModified()
         && !m_dialogs.question(this, QStringLiteral("工作簿“%1”尚未保存，确实要关闭吗？").arg(workbook->name()),
-                               QStringLiteral("提示")))
+                               survey::NoteCaption))
         return false;
     m_workbooks.close(workbook);
     return true;
@@ -502,7 +501,7 @@ void WorkbookWindow::clearSelection()
 
 void WorkbookWindow::showError(const QString &text)
 {
-    m_dialogs.messageBox(this, text, ErrorCaption);
+    m_dialogs.messageBox(this, text, survey::ErrorCaption);
 }
 
 } // namespace automation

@@ -8,6 +8,7 @@
 #include "scan/scanresultmodel.h"
 #include "scan/scanwindow.h"
 
+#include "automation/dxffile.h"
 #include "automation/xlsxfile.h"
 
 #include <QAbstractItemModel>
@@ -139,6 +140,11 @@ TEST_F(ScanWindow, OpenRunFilterAndReport)
     const QByteArray drawing = d.readAll();
     EXPECT_EQ(drawing.count("\r\nPOINT\r\n"), 22);
     EXPECT_TRUE(drawing.contains("ANSI_936"));
+    // Easting across, northing up, as the CAD program shows a plan.
+    const automation::Drawing back = automation::ReadDxf(dxf);
+    ASSERT_EQ(back.points.size(), 22);
+    EXPECT_EQ(back.points.first().x, w->Results().points().front().y);
+    EXPECT_EQ(back.points.first().y, w->Results().points().front().x);
 }
 
 TEST_F(ScanWindow, CancelStopsTheRun)

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cmath>
 #include <numbers>
@@ -137,6 +138,42 @@ TEST_F(PlanView, GapIsListedMarkedAndLeadsToItsCell)
     FormPlan->Edit1->setText("60");
     FormPlan->Button2Click();
     EXPECT_TRUE(FormPlan->Findings().isEmpty());
+}
+
+TEST_F(PlanView, DragPansClickPicksAFindingHomeFitsAgain)
+{
+    survey::TextTable &t = Form1->ElementTable();
+    // Rows 3 to 5 moved 5 cm north: one gap, at the start of row 3.
+    t.setCell(3, survey::ElementColumn::StartX, "404490.896");
+    t.setCell(4, survey::ElementColumn::StartX, "404512.376");
+    t.setCell(5, survey::ElementColumn::StartX, "404517.643");
+    Render(FormPlan);
+    ASSERT_EQ(FormPlan->Findings().size(), 1);
+    PlanCanvas *canvas = FormPlan->Image1;
+    const CanvasViewport fitted = canvas->viewport();
+
+    // The world point under the press follows the mouse.
+    const QPoint from(300, 300), to(360, 340);
+    const QPointF grabbed = canvas->viewport().toWorld(from);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    QTest::mouseMove(canvas, QPoint(330, 320));
+    QTest::mouseMove(canvas, to);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+    EXPECT_NEAR(canvas->viewport().toWorld(to).x(), grabbed.x(), 1e-6);
+    EXPECT_NEAR(canvas->viewport().toWorld(to).y(), grabbed.y(), 1e-6);
+    EXPECT_TRUE(FormPlan->ListBox1->selectedItems().isEmpty()); // a drag is no click
+
+    // A click a pixel beside the finding's mark picks it and its cell.
+    const survey::ContinuityFinding &f = FormPlan->Findings().first();
+    const QPoint mark = canvas->viewport().toScreen(f.x, f.y).toPoint() + QPoint(1, 0);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, mark);
+    EXPECT_EQ(FormPlan->ListBox1->currentRow(), 0);
+    EXPECT_EQ(Form1->StringGrid1->tableRow(Form1->StringGrid1->currentIndex()), 3);
+
+    QTest::keyClick(canvas, Qt::Key_Home);
+    EXPECT_DOUBLE_EQ(canvas->viewport().centreE, fitted.centreE);
+    EXPECT_DOUBLE_EQ(canvas->viewport().centreN, fitted.centreN);
+    EXPECT_DOUBLE_EQ(canvas->viewport().pixelsPerMetre, fitted.pixelsPerMetre);
 }
 
 TEST_F(PlanView, KinkFoundAndReadoutThroughTheInverseSearch)
