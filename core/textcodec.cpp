@@ -25,14 +25,6 @@ QStringEncoder Gb18030Encoder()
     return encoder.isValid() ? std::move(encoder) : QStringEncoder(QStringConverter::System);
 }
 
-bool HasNonAscii(QByteArrayView bytes)
-{
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return true;
-    return false;
-}
-
 QString DecodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
 {
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
@@ -58,23 +50,56 @@ QByteArray EncodeGb18030(QStringView text)
     return encoder.encode(text);
 }
 
-QString DecodeText(QByteArrayView bytes)
+bool IsAscii(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool IsNonAsciiUtf8(QByteArrayView bytes)
+{
+    if (IsAscii(bytes))
+        return false;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+std::optional<ByteOrderMark> FindByteOrderMark(QByteArrayView bytes)
 {
     if (bytes.startsWith(kUtf8Mark))
-        return DecodeWith(QStringConverter::Utf8, bytes.sliced(kUtf8Mark.size()));
+        return ByteOrderMark{TextEncoding::Utf8, kUtf8Mark.size()};
     if (bytes.startsWith(kUtf16LeMark))
-        return DecodeWith(QStringConverter::Utf16LE, bytes.sliced(kUtf16LeMark.size()));
+        return ByteOrderMark{TextEncoding::Utf16LE, kUtf16LeMark.size()};
     if (bytes.startsWith(kUtf16BeMark))
-        return DecodeWith(QStringConverter::Utf16BE, bytes.sliced(kUtf16BeMark.size()));
+        return ByteOrderMark{TextEncoding::Utf16BE, kUtf16BeMark.size()};
     if (bytes.startsWith(kGb18030Mark))
-        return DecodeGb18030(bytes.sliced(kGb18030Mark.size()));
-    if (HasNonAscii(bytes)) {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString text = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return text;
+        return ByteOrderMark{TextEncoding::Gb18030, kGb18030Mark.size()};
+    return std::nullopt;
+}
+
+QString DecodeAs(TextEncoding encoding, QByteArrayView bytes)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return DecodeWith(QStringConverter::Utf8, bytes);
+    case TextEncoding::Utf16LE:
+        return DecodeWith(QStringConverter::Utf16LE, bytes);
+    case TextEncoding::Utf16BE:
+        return DecodeWith(QStringConverter::Utf16BE, bytes);
+    case TextEncoding::Gb18030:
+        break;
     }
     return DecodeGb18030(bytes);
+}
+
+QString DecodeText(QByteArrayView bytes)
+{
+    if (const auto mark = FindByteOrderMark(bytes))
+        return DecodeAs(mark->encoding, bytes.sliced(mark->length));
+    return DecodeAs(IsNonAsciiUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Gb18030, bytes);
 }
 
 } // namespace survey
