@@ -7,16 +7,34 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+#include <cstring>
+
 #include <optional>
 #include <vector>
 
 namespace {
 
-// A buffer that reads like a pipe: once, without seeking back.
-class PipeBuffer : public QBuffer {
+// Bytes read like a pipe: once, without seeking back, a few at a time.
+class Pipe : public QIODevice {
 public:
-    using QBuffer::QBuffer;
+    explicit Pipe(const QByteArray &bytes) : m_bytes(bytes) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
     bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        constexpr qint64 kPiece = 5; // bytes a read delivers at most, so that pieces end anywhere
+        const qint64 n = std::min({max, kPiece, static_cast<qint64>(m_bytes.size()) - m_at});
+        std::memcpy(data, m_bytes.constData() + m_at, static_cast<size_t>(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_at = 0;
 };
 
 // The points of a streamed reading, taken in chunks of a few points; nullopt
@@ -76,8 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::Broken("a streamed file that reads otherwise than the whole bytes");
 
     // A pipe may refuse a text whose encoding changes, but what it reads is the same.
-    PipeBuffer pipe(&bytes);
-    pipe.open(QIODevice::ReadOnly);
+    Pipe pipe(bytes);
     const auto fromPipe = Streamed(pipe, coordinates);
     if (fromPipe && (!whole || !Same(*whole, *fromPipe)))
         fuzz::Broken("a streamed pipe that reads otherwise than the whole bytes");

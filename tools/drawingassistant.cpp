@@ -1,4 +1,5 @@
 #include "tools/drawingassistant.h"
+#include "widgets/cancelkey.h"
 #include "widgets/busyguard.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
@@ -169,7 +170,7 @@ void TForm8::box(const QString &text, const QString &caption) { m_dialogs.messag
 
 void TForm8::excelMissing() { box(kNoExcel, kCaptionError); }
 
-int TForm8::CountXCells()
+int TForm8::CountXCells(const CancelKey *cancel)
 {
     int count = 0;
     try {
@@ -180,6 +181,8 @@ int TForm8::CountXCells()
         int value = survey::WholeCellNumber(ExcelCellValue(m_excel, row, column).toNumber());
         while (value != 0) {
             QCoreApplication::processEvents();
+            if (cancel && cancel->pressed())
+                break;
             ++count;
             value = survey::WholeCellNumber(ExcelCellValue(m_excel, row + count, column).toNumber());
         }
@@ -206,7 +209,17 @@ void TForm8::CheckBox1Click()
 {
     if (CheckBox1->isChecked()) {
         SpinEdit5->setEnabled(false);
-        SpinEdit5->setValue(CountXCells());
+        const CancelKey cancel;
+        const int count = CountXCells(&cancel);
+        if (cancel.pressed()) {
+            // The search did not finish: no count is taken, the box stays as it was.
+            const QSignalBlocker quiet(CheckBox1);
+            CheckBox1->setChecked(false);
+            SpinEdit5->setEnabled(true);
+            box(CancelledText, kCaptionNote);
+            return;
+        }
+        SpinEdit5->setValue(count);
         CheckBox1->setText(QStringLiteral("搜索坐标数完毕"));
     } else {
         SpinEdit5->setEnabled(true);
@@ -226,7 +239,13 @@ void TForm8::CheckBox2Click()
     SpinEdit4->setEnabled(false);
     PickXPosition();
     CheckBox2->setText(QStringLiteral("拾取X位置完毕"));
-    if (SpinEdit5->Value() > CountXCells()) {
+    const CancelKey cancel;
+    const int count = CountXCells(&cancel);
+    if (cancel.pressed()) {
+        box(CancelledText, kCaptionNote); // the position picked stays
+        return;
+    }
+    if (SpinEdit5->Value() > count) {
         box(kTooMany + QStringLiteral("\r\n坐标数自动改为自动搜索个数"), kCaptionNote);
         if (CheckBox1->isChecked())
             CheckBox1Click(); // already checked: search again
@@ -271,6 +290,12 @@ bool TForm8::WholeNumbersTyped()
     return true;
 }
 
+void TForm8::stopDrawing()
+{
+    Gauge1->setValue(0);
+    box(CancelledText, kCaptionNote);
+}
+
 void TForm8::Button1Click()
 {
     BusyGuard busy(m_drawing, Button1);
@@ -280,7 +305,14 @@ void TForm8::Button1Click()
     if (!WholeNumbersTyped())
         return;
     const int n = SpinEdit5->Value();
-    if (n > CountXCells()) {
+    // Esc stops the search or the drawing; what was drawn stays in the drawing.
+    const CancelKey cancel;
+    const int available = CountXCells(&cancel);
+    if (cancel.pressed()) {
+        box(CancelledText, kCaptionNote);
+        return;
+    }
+    if (n > available) {
         box(kTooMany + QStringLiteral("\r\n程序自动退出计算"), kCaptionNote);
         return;
     }
@@ -314,6 +346,8 @@ void TForm8::Button1Click()
             const CadPoint p = point(r0 + i);
             const CadPoint q = point(r0 + i + 1);
             QCoreApplication::processEvents();
+            if (cancel.pressed())
+                return stopDrawing();
             Require(m_cad.addLine(toWorld(p), toWorld(q)), m_cad);
             Require(m_cad.update(), m_cad);
             Gauge1->setValue(i);
@@ -327,6 +361,8 @@ void TForm8::Button1Click()
                 Require(m_cad.addText(text, toWorld(p), SpinEdit6->Value()), m_cad);
                 QCoreApplication::processEvents();
                 Require(m_cad.update(), m_cad);
+                if (cancel.pressed())
+                    return stopDrawing();
                 Gauge1->setValue(qMin(i, Gauge1->maximum()));
             }
         }
