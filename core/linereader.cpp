@@ -14,6 +14,20 @@ constexpr qsizetype kLongestMark = 4;
 constexpr int kLineFeed = 0x0A;
 constexpr int kCarriageReturn = 0x0D;
 
+QByteArrayView LineFeedIn(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+        return QByteArrayView("\n\0", 2);
+    case TextEncoding::Utf16BE:
+        return QByteArrayView("\0\n", 2);
+    case TextEncoding::Utf8:
+    case TextEncoding::Gb18030:
+        break;
+    }
+    return QByteArrayView("\n", 1);
+}
+
 } // namespace
 
 ByteLineSplitter::ByteLineSplitter(QIODevice &device, qsizetype maxLineBytes) : m_device(device), m_max(maxLineBytes)
@@ -79,6 +93,7 @@ ByteLineSplitter::Status ByteLineSplitter::next(QByteArray &line)
             if (!any)
                 return Status::End;
             ++m_line;
+            m_endedByBreak = false;
             return Status::Line;
         }
         any = true;
@@ -104,6 +119,7 @@ ByteLineSplitter::Status ByteLineSplitter::next(QByteArray &line)
             if (brk == kCarriageReturn && fill(m_unit) && unitAt(m_pos) == kLineFeed)
                 m_pos += m_unit;
             ++m_line;
+            m_endedByBreak = true;
             return Status::Line;
         }
     }
@@ -141,7 +157,25 @@ TextLineReader::Status TextLineReader::next(QString &line)
         m_encoding = IsNonAsciiUtf8(m_line) ? TextEncoding::Utf8 : TextEncoding::Gb18030;
     else if (m_checkUtf8 && m_encoding == TextEncoding::Utf8 && !IsNonAsciiUtf8(m_line))
         return Status::NotUtf8;
-    line = DecodeAs(*m_encoding, m_line);
+    // A mark on a later line is a character of the text, not a mark.
+    const bool midText = lineNumber() > 1;
+    if (!m_bytes.endedByBreak()) {
+        // A UTF-16 text that ends in half a code unit: the decoder gives a
+        // replacement character for that half when anything came before it.
+        if (utf16 && m_line.size() % 2 == 1 && (midText || m_line.size() > 1)) {
+            line = DecodeAs(*m_encoding, QByteArrayView(m_line).chopped(1), midText) + QChar(QChar::ReplacementCharacter);
+            return Status::Line;
+        }
+        line = DecodeAs(*m_encoding, m_line, midText);
+        return Status::Line;
+    }
+    // Decoded with its break, as in the whole text: a broken character just
+    // before a break then reads the same (the decoders keep a cut-off
+    // character back at the end of their input, but end it at a break).
+    m_line.append(LineFeedIn(*m_encoding));
+    line = DecodeAs(*m_encoding, m_line, midText);
+    if (line.endsWith(QLatin1Char('\n')))
+        line.chop(1);
     return Status::Line;
 }
 

@@ -6,7 +6,7 @@
 // byte-order mark decides the encoding (textcodec.h). The breaks are found in
 // the bytes, since in UTF-8 and GB18030 the bytes 0A and 0D, and in UTF-16 the
 // code units 000A and 000D, are never part of another character; each line is
-// then decoded on its own.
+// then decoded on its own, together with its break.
 //
 // Without a mark, UTF-8 or GB18030 is chosen by the whole text, which a reader
 // that has not reached the end cannot know. A caller that can read its device
@@ -40,6 +40,7 @@ public:
     enum class Status : unsigned char { Line, End, TooLong, ReadFailed };
     Status next(QByteArray &line);
     long long lineNumber() const { return m_line; } // 1-based, of the line last returned or refused
+    bool endedByBreak() const { return m_endedByBreak; } // the line last returned, not the text's end
 
 private:
     bool fill(qsizetype bytes); // at least `bytes` unread bytes buffered; false at the end
@@ -53,6 +54,7 @@ private:
     bool m_bigEndian = false;
     long long m_line = 0;
     bool m_failed = false;
+    bool m_endedByBreak = false;
 };
 
 class TextLineReader {

@@ -25,9 +25,10 @@ QStringEncoder Gb18030Encoder()
     return encoder.isValid() ? std::move(encoder) : QStringEncoder(QStringConverter::System);
 }
 
-QString DecodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
+QString DecodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes, bool midText = false)
 {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(encoding, midText ? QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom
+                                             : QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
 
@@ -80,15 +81,15 @@ std::optional<ByteOrderMark> FindByteOrderMark(QByteArrayView bytes)
     return std::nullopt;
 }
 
-QString DecodeAs(TextEncoding encoding, QByteArrayView bytes)
+QString DecodeAs(TextEncoding encoding, QByteArrayView bytes, bool midText)
 {
     switch (encoding) {
     case TextEncoding::Utf8:
-        return DecodeWith(QStringConverter::Utf8, bytes);
+        return DecodeWith(QStringConverter::Utf8, bytes, midText);
     case TextEncoding::Utf16LE:
-        return DecodeWith(QStringConverter::Utf16LE, bytes);
+        return DecodeWith(QStringConverter::Utf16LE, bytes, midText);
     case TextEncoding::Utf16BE:
-        return DecodeWith(QStringConverter::Utf16BE, bytes);
+        return DecodeWith(QStringConverter::Utf16BE, bytes, midText);
     case TextEncoding::Gb18030:
         break;
     }

@@ -41,8 +41,10 @@ std::optional<ByteOrderMark> FindByteOrderMark(QByteArrayView bytes);
 bool IsNonAsciiUtf8(QByteArrayView bytes);
 bool IsAscii(QByteArrayView bytes);
 
-// Bytes in a known encoding, no mark looked for.
-QString DecodeAs(TextEncoding encoding, QByteArrayView bytes);
+// Bytes in a known encoding. A UTF-8 or UTF-16 mark at their start is
+// dropped, as at the start of a text; midText keeps it as the character
+// U+FEFF, as a piece from within a text must (GB18030 always keeps it).
+QString DecodeAs(TextEncoding encoding, QByteArrayView bytes, bool midText = false);
 
 // Bytes of any file the program reads, by the rule above.
 QString DecodeText(QByteArrayView bytes);

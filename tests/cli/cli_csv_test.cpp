@@ -105,6 +105,10 @@ TEST(CliCsv, StreamedPointFileReadsAsTheWholeFile)
         {"a UTF-8 line before a GB18030 one", QStringLiteral("点,1,2\n").toUtf8() + gb.encode(chinese)},
         {"a lone CR at the end, CR CR LF", "a,1,2\r\r\nb,3,4\r"},
         {"nothing but blanks", "\n \r\n"},
+        {"a cut-off GB18030 character before a break", "a,1,\xE0\x34\r\nb,3,4\xE0\nc,5,\x81\x30"},
+        {"a UTF-8 mark on a later line", "a,1,2\r\n\xEF\xBB\xBF"},
+        {"two UTF-8 marks", "\xEF\xBB\xBF\xEF\xBB\xBF" "a,1,2\n"},
+        {"UTF-16 that ends in half a code unit", QByteArray("\xFE\xFF\0\r3", 5)},
         {"a broken line at the end", "a,1,2\nb,3,4\nc,5\n"},
         {"a zero byte", QByteArray("a,1,2\nb,\0,4\n", 12)},
     };
