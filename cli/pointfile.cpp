@@ -171,6 +171,13 @@ void PointFile::start()
         m_device->seek(start);
     }
     m_lines = std::make_unique<survey::TextLineReader>(*m_device, MaxPointLineBytes, encoding);
+    if (m_count < 0) {
+        // A stream's first points are read now: a short one is then counted,
+        // and a broken line among them stops the run before any row.
+        m_ahead = take(kPointsReadAhead);
+        if (m_ended)
+            m_count = static_cast<long long>(m_ahead.size());
+    }
 }
 
 PointFile::~PointFile() = default;
@@ -206,11 +213,18 @@ std::optional<PointRecord> PointFile::nextPoint(survey::TextLineReader &lines) c
 std::vector<PointRecord> PointFile::take(size_t max)
 {
     std::vector<PointRecord> chunk;
-    while (chunk.size() < max) {
+    while (chunk.size() < max && m_aheadNext < m_ahead.size())
+        chunk.push_back(std::move(m_ahead[m_aheadNext++]));
+    if (m_aheadNext == m_ahead.size()) {
+        m_ahead.clear();
+        m_aheadNext = 0;
+    }
+    while (chunk.size() < max && !m_ended) {
         auto p = nextPoint(*m_lines);
         if (!p)
-            break;
-        chunk.push_back(std::move(*p));
+            m_ended = true;
+        else
+            chunk.push_back(std::move(*p));
     }
     return chunk;
 }

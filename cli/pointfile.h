@@ -74,7 +74,8 @@ constexpr qint64 MaxPointLineBytes = 64 * 1024;
 // that is not a point stops the run before any row is written, as they would
 // be with the whole file in memory. Standard input from a pipe is read once:
 // its encoding is settled by its first non-ASCII line, its point count is
-// unknown, and a broken line stops the run where it stands.
+// known only when its first few thousand points are all it holds, and a
+// broken line after those stops the run where it stands.
 class PointFile final : public PointSource {
 public:
     // Throws FatalError.
@@ -95,6 +96,11 @@ private:
     int m_coordinates;
     long long m_count = -1;
     std::unique_ptr<survey::TextLineReader> m_lines;
+    // Points of a stream read before the run starts, bounded.
+    static constexpr size_t kPointsReadAhead = 4096;
+    std::vector<PointRecord> m_ahead;
+    size_t m_aheadNext = 0;
+    bool m_ended = false; // the reader reached the end of the text
 };
 
 // "points file 'a.csv', line 7 (P7)": how a row is named in messages.

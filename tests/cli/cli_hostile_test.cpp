@@ -60,6 +60,7 @@ TEST(CliHostile, EndlessInputFilesAreRefusedAtTheirBound)
     const CliRun points = RunCli({"inverse", "--points", "/dev/zero"});
     EXPECT_EQ(points.exitCode, 2);
     EXPECT_TRUE(points.errText().contains(QStringLiteral("line 1: longer than 64 KB"))) << points.errText().toStdString();
+    EXPECT_TRUE(points.out.isEmpty()); // refused before the header is written
     const CliRun elements = RunCli({"stake", "--station", "1", "--elements", "/dev/urandom"});
     EXPECT_EQ(elements.exitCode, 2);
     EXPECT_TRUE(elements.errText().contains(QStringLiteral("文件大于16 MB"))) << elements.errText().toStdString();
@@ -74,6 +75,11 @@ TEST(CliHostile, PipedPointsThatChangeEncodingStopAtThatLine)
     const CliRun r = RunCli({"inverse", "--points", "-"}, input);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.errText().contains(QStringLiteral("standard input, line 2: not UTF-8"))) << r.errText().toStdString();
+    EXPECT_TRUE(r.out.isEmpty()); // the first points of a stream are read before any row
+
+    const CliRun empty = RunCli({"inverse", "--points", "-"}, "# nothing\n");
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_TRUE(empty.errText().contains(QStringLiteral("standard input holds no points"))) << empty.errText().toStdString();
 }
 
 TEST(CliHostile, RunTooLongForAnXlsxSheetStopsBeforeComputing)
