@@ -36,7 +36,8 @@ void BM_CliExcavation(benchmark::State &state)
     for (auto _ : state) {
         cli::DiscardOutput out;
         cli::RunReport report(QStringLiteral("points"), count, false);
-        cli::ExcavationRows(route, *profile, section, points, QStringLiteral("bench"), out, report,
+        cli::PointList source(points, QStringLiteral("bench"));
+        cli::ExcavationRows(route, *profile, section, source, out, report,
                             static_cast<int>(state.range(1)));
         Finish(state, report, out, count);
     }
@@ -54,7 +55,8 @@ void BM_CliInverse(benchmark::State &state)
     for (auto _ : state) {
         cli::DiscardOutput out;
         cli::RunReport report(QStringLiteral("points"), count, false);
-        cli::InverseRows(route, *profile, points, QStringLiteral("bench"), out, report,
+        cli::PointList source(points, QStringLiteral("bench"));
+        cli::InverseRows(route, *profile, source, out, report,
                          static_cast<int>(state.range(1)));
         Finish(state, report, out, count);
     }

@@ -64,21 +64,19 @@ struct RowOutcome {
 // name, X, Y and the five texts of the inverse-station window; the points are
 // computed on `jobs` threads and written in their order.
 void InverseRows(const survey::Alignment &route, const survey::TextTable &profile,
-                 const std::vector<PointRecord> &points, const QString &source, TableOutput &out, RunReport &report,
-                 int jobs = 1);
+                 PointSource &points, TableOutput &out, RunReport &report, int jobs = 1);
 // name, X, Y, Z and the texts of the one-click excavation window, likewise.
 void ExcavationRows(const survey::Alignment &route, const survey::TextTable &profile, const survey::Alignment &section,
-                    const std::vector<PointRecord> &points, const QString &source, TableOutput &out,
-                    RunReport &report, int jobs = 1);
+                    PointSource &points, TableOutput &out, RunReport &report, int jobs = 1);
 
 // A station as the run writes it: FormatGeneral, or a K-text with --stations k.
 QString StationText(const StationRun &stations, double station);
 
 // The statistics of the same run per station band (ScanStatisticsRows).
 void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
-                           const survey::Alignment &section, const std::vector<PointRecord> &points,
-                           const QString &source, const survey::ScanTolerance &tolerance, double bandWidth,
-                           TableOutput &out, RunReport &report);
+                           const survey::Alignment &section, PointSource &points,
+                           const survey::ScanTolerance &tolerance, double bandWidth, TableOutput &out,
+                           RunReport &report);
 
 // A row name for messages: "station 400" (or its position when the station
 // itself cannot be written).

@@ -39,40 +39,41 @@ double MillimetreOption(const CommandLine &line, const QString &name, double fal
 } // namespace
 
 void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
-                           const survey::Alignment &section, const std::vector<PointRecord> &points,
-                           const QString &source, const survey::ScanTolerance &tolerance, double bandWidth,
-                           TableOutput &out, RunReport &report)
+                           const survey::Alignment &section, PointSource &points,
+                           const survey::ScanTolerance &tolerance, double bandWidth, TableOutput &out,
+                           RunReport &report)
 {
-    std::vector<survey::ScanResult> results;
-    results.reserve(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        report.step(static_cast<long long>(i));
-        const PointRecord &p = points[i];
-        try {
-            const survey::ExcavationResult r =
-                survey::RunExcavation(route, profile, section, p.coords[0], p.coords[1], p.coords[2]);
-            if (r.stopped != survey::ExcavationStop::None) {
-                report.rowLeftOut(PointRowName(source, p), StopText(r));
-                continue;
+    // The statistics take one result at a time: the points stream through.
+    survey::ScanStatisticsBuilder statistics(tolerance, bandWidth);
+    long long done = 0;
+    for (std::vector<PointRecord> chunk; !(chunk = points.take(kPointsPerChunk)).empty();) {
+        for (const PointRecord &p : chunk) {
+            report.step(done++);
+            try {
+                const survey::ExcavationResult r =
+                    survey::RunExcavation(route, profile, section, p.coords[0], p.coords[1], p.coords[2]);
+                if (r.stopped != survey::ExcavationStop::None) {
+                    report.rowLeftOut(PointRowName(points.name(), p), StopText(r));
+                    continue;
+                }
+                if (const QString why = ElevationLeftOutReason(r.elevation); !why.isEmpty()) {
+                    report.rowLeftOut(PointRowName(points.name(), p), why);
+                    continue;
+                }
+                statistics.add(survey::ScanResultOf(r));
+            } catch (const survey::CalcError &e) {
+                report.rowLeftOut(PointRowName(points.name(), p), e.message());
             }
-            if (const QString why = ElevationLeftOutReason(r.elevation); !why.isEmpty()) {
-                report.rowLeftOut(PointRowName(source, p), why);
-                continue;
-            }
-            results.push_back(survey::ScanResultOf(r));
-        } catch (const survey::CalcError &e) {
-            report.rowLeftOut(PointRowName(source, p), e.message());
         }
     }
     out.writeRow(survey::ScanStatisticsHeader());
-    for (const QStringList &row : survey::ScanStatisticsRows(survey::ComputeScanStatistics(results, tolerance, bandWidth)))
+    for (const QStringList &row : survey::ScanStatisticsRows(statistics.result()))
         out.writeRow(row);
     report.finish();
 }
 
 void ExcavationRows(const survey::Alignment &route, const survey::TextTable &profile, const survey::Alignment &section,
-                    const std::vector<PointRecord> &points, const QString &source, TableOutput &out,
-                    RunReport &report, int jobs)
+                    PointSource &points, TableOutput &out, RunReport &report, int jobs)
 {
     out.writeRow({QStringLiteral("name"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
                   QStringLiteral("超欠挖"), QStringLiteral("实测点位置"), QStringLiteral("实测点里程"),
@@ -80,8 +81,7 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
     out.setTextColumns({0, 4, 5}); // the point's name, the verdict, the side with its offset
     route.stretches(); // parse both tables once, before the threads read them
     section.stretches();
-    auto compute = [&](long long i) {
-        const PointRecord &p = points[static_cast<size_t>(i)];
+    auto compute = [&](const PointRecord &p) {
         RowOutcome row;
         try {
             const survey::ExcavationResult r =
@@ -97,7 +97,7 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
         }
         return row;
     };
-    WritePointRows(points, source, jobs, compute, out, report);
+    WritePointRows(points, jobs, compute, out, report);
 }
 
 int RunExcavation(const CommandLine &line)
@@ -109,9 +109,9 @@ int RunExcavation(const CommandLine &line)
     const auto sectionTable = LoadInputTable(TableKind::Section, line.value(QStringLiteral("section")));
     const QString pointsFile = line.value(QStringLiteral("points"));
     const int jobs = JobsOption(line); // a bad --jobs fails before anything is read
-    const std::vector<PointRecord> points = ReadPointFile(pointsFile, 3);
-    if (points.empty())
-        PrintError(QStringLiteral("note: %1 holds no points").arg(PointSourceName(pointsFile)));
+    PointFile points(pointsFile, 3);
+    if (points.count() == 0)
+        PrintError(QStringLiteral("note: %1 holds no points").arg(points.name()));
     const survey::Alignment route(*elements);
     const survey::Alignment section(*sectionTable);
     CheckSearchable(route, line.value(QStringLiteral("elements")), TableKind::Elements);
@@ -127,15 +127,14 @@ int RunExcavation(const CommandLine &line)
             throw UsageError(QStringLiteral("--band must be more than 0 metres"));
     }
 
-    if (!line.has(QStringLiteral("summary")))
-        CheckRowsFit(outPath, static_cast<long long>(points.size()) + 1);
+    if (!line.has(QStringLiteral("summary")) && points.count() >= 0)
+        CheckRowsFit(outPath, points.count() + 1);
     const auto out = OpenTableOutput(outPath);
-    RunReport report(QStringLiteral("points"), static_cast<long long>(points.size()), StderrIsTerminal());
+    RunReport report(QStringLiteral("points"), points.count(), StderrIsTerminal());
     if (line.has(QStringLiteral("summary")))
-        ExcavationSummaryRows(route, *profile, section, points, PointSourceName(pointsFile), tolerance, bandWidth,
-                              *out, report);
+        ExcavationSummaryRows(route, *profile, section, points, tolerance, bandWidth, *out, report);
     else
-        ExcavationRows(route, *profile, section, points, PointSourceName(pointsFile), *out, report, jobs);
+        ExcavationRows(route, *profile, section, points, *out, report, jobs);
     out->finish();
     return report.rowsLeftOut() > 0 ? ExitRowsLeftOut : ExitSuccess;
 }

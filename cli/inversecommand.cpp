@@ -15,8 +15,7 @@
 namespace cli {
 
 void InverseRows(const survey::Alignment &route, const survey::TextTable &profile,
-                 const std::vector<PointRecord> &points, const QString &source, TableOutput &out, RunReport &report,
-                 int jobs)
+                 PointSource &points, TableOutput &out, RunReport &report, int jobs)
 {
     out.writeRow({QStringLiteral("name"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("里程"),
                   QStringLiteral("边距"), QStringLiteral("对应中桩X坐标"), QStringLiteral("对应中桩Y坐标"),
@@ -25,8 +24,7 @@ void InverseRows(const survey::Alignment &route, const survey::TextTable &profil
     survey::InverseHooks hooks;
     hooks.elevation = [&profile](double s) { return survey::ElevationAtStation(profile, s); };
     route.stretches(); // parse the table once, before the threads read it
-    auto compute = [&](long long i) {
-        const PointRecord &p = points[static_cast<size_t>(i)];
+    auto compute = [&](const PointRecord &p) {
         RowOutcome row;
         try {
             const survey::InverseResult r = survey::InverseStation(route, p.coords[0], p.coords[1], hooks);
@@ -41,7 +39,7 @@ void InverseRows(const survey::Alignment &route, const survey::TextTable &profil
         }
         return row;
     };
-    WritePointRows(points, source, jobs, compute, out, report);
+    WritePointRows(points, jobs, compute, out, report);
 }
 
 int RunInverse(const CommandLine &line)
@@ -52,16 +50,17 @@ int RunInverse(const CommandLine &line)
     const auto profile = LoadInputTable(TableKind::Profile, line.value(QStringLiteral("profile")));
     const QString pointsFile = line.value(QStringLiteral("points"));
     const int jobs = JobsOption(line); // a bad --jobs fails before anything is read
-    const std::vector<PointRecord> points = ReadPointFile(pointsFile, 2);
-    if (points.empty())
-        PrintError(QStringLiteral("note: %1 holds no points").arg(PointSourceName(pointsFile)));
+    PointFile points(pointsFile, 2);
+    if (points.count() == 0)
+        PrintError(QStringLiteral("note: %1 holds no points").arg(points.name()));
     const survey::Alignment route(*elements);
     CheckSearchable(route, line.value(QStringLiteral("elements")), TableKind::Elements);
 
-    CheckRowsFit(outPath, static_cast<long long>(points.size()) + 1);
+    if (points.count() >= 0)
+        CheckRowsFit(outPath, points.count() + 1);
     const auto out = OpenTableOutput(outPath);
-    RunReport report(QStringLiteral("points"), static_cast<long long>(points.size()), StderrIsTerminal());
-    InverseRows(route, *profile, points, PointSourceName(pointsFile), *out, report, jobs);
+    RunReport report(QStringLiteral("points"), points.count(), StderrIsTerminal());
+    InverseRows(route, *profile, points, *out, report, jobs);
     out->finish();
     return report.rowsLeftOut() > 0 ? ExitRowsLeftOut : ExitSuccess;
 }

@@ -4,9 +4,13 @@
 
 #include "core/boundedread.h"
 #include "core/gridfile.h"
+#include "core/linereader.h"
 #include "core/textcodec.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <optional>
 
 namespace cli {
 namespace {
@@ -70,43 +74,60 @@ QString FieldList(int coordinateCount)
     return coordinateCount == 3 ? QStringLiteral("name,X,Y,Z") : QStringLiteral("name,X,Y");
 }
 
+// The point on one line of a point file; nullopt for a blank or comment line.
+std::optional<PointRecord> ParsePointLine(const QString &line, long long lineNo, int coordinateCount,
+                                          const QString &source)
+{
+    const QString where = QStringLiteral("%1, line %2").arg(source).arg(lineNo);
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+        return std::nullopt;
+    if (line.contains(QChar(0)))
+        throw FatalError(where + QStringLiteral(": a zero byte; is this a text file?"));
+    QStringList fields;
+    QString why;
+    if (!SplitCsvLine(line, fields, why))
+        throw FatalError(where + QStringLiteral(": ") + why);
+    const int expected = 1 + coordinateCount;
+    while (fields.size() > expected && fields.back().isEmpty())
+        fields.removeLast();
+    if (fields.size() != expected)
+        throw FatalError(QStringLiteral("%1: expected %2 fields (%3), found %4: %5")
+                             .arg(where)
+                             .arg(expected)
+                             .arg(FieldList(coordinateCount))
+                             .arg(fields.size())
+                             .arg(Quoted(line)));
+    PointRecord p;
+    p.line = lineNo;
+    p.name = fields.takeFirst();
+    p.coords = fields;
+    return p;
+}
+
 } // namespace
 
 std::vector<PointRecord> ParsePoints(const QByteArray &bytes, int coordinateCount, const QString &source)
 {
-    const QString text = survey::DecodeText(bytes);
-    const QStringList lines = survey::SplitGridLines(text);
+    const QStringList lines = survey::SplitGridLines(survey::DecodeText(bytes));
     std::vector<PointRecord> points;
-    const int expected = 1 + coordinateCount;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines[i];
-        const int lineNo = static_cast<int>(i + 1);
-        const QString where = QStringLiteral("%1, line %2").arg(source).arg(lineNo);
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.contains(QChar(0)))
-            throw FatalError(where + QStringLiteral(": a zero byte; is this a text file?"));
-        QStringList fields;
-        QString why;
-        if (!SplitCsvLine(line, fields, why))
-            throw FatalError(where + QStringLiteral(": ") + why);
-        while (fields.size() > expected && fields.back().isEmpty())
-            fields.removeLast();
-        if (fields.size() != expected)
-            throw FatalError(QStringLiteral("%1: expected %2 fields (%3), found %4: %5")
-                                 .arg(where)
-                                 .arg(expected)
-                                 .arg(FieldList(coordinateCount))
-                                 .arg(fields.size())
-                                 .arg(Quoted(line)));
-        PointRecord p;
-        p.line = lineNo;
-        p.name = fields.takeFirst();
-        p.coords = fields;
-        points.push_back(std::move(p));
-    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (auto p = ParsePointLine(lines[i], i + 1, coordinateCount, source))
+            points.push_back(std::move(*p));
     return points;
+}
+
+PointList::PointList(std::vector<PointRecord> points, QString name) : m_points(std::move(points)), m_name(std::move(name))
+{
+}
+
+std::vector<PointRecord> PointList::take(size_t max)
+{
+    const size_t n = std::min(max, m_points.size() - m_next);
+    std::vector<PointRecord> chunk(m_points.begin() + static_cast<std::ptrdiff_t>(m_next),
+                                   m_points.begin() + static_cast<std::ptrdiff_t>(m_next + n));
+    m_next += n;
+    return chunk;
 }
 
 QString PointSourceName(const QString &fileName)
@@ -115,22 +136,97 @@ QString PointSourceName(const QString &fileName)
                                           : QStringLiteral("points file ") + Quoted(fileName);
 }
 
-std::vector<PointRecord> ReadPointFile(const QString &fileName, int coordinateCount)
+PointFile::PointFile(const QString &fileName, int coordinateCount)
+    : m_device(&m_file), m_name(PointSourceName(fileName)), m_coordinates(coordinateCount)
 {
-    const QString source = PointSourceName(fileName);
-    QFile file;
-    const bool opened = fileName == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                        : (file.setFileName(fileName), file.open(QIODevice::ReadOnly));
+    const bool opened = fileName == QLatin1String("-")
+        ? m_file.open(stdin, QIODevice::ReadOnly)
+        : (m_file.setFileName(fileName), m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     if (!opened)
-        throw FatalError(QStringLiteral("cannot read %1: %2").arg(source, file.errorString()));
-    bool tooLarge = false;
-    const QByteArray bytes = survey::ReadAtMost(file, MaxPointFileBytes, tooLarge);
-    if (file.error() != QFileDevice::NoError)
-        throw FatalError(QStringLiteral("cannot read %1: %2").arg(source, file.errorString()));
-    if (tooLarge)
-        throw FatalError(QStringLiteral("cannot read %1: larger than %2; split it into smaller files")
-                             .arg(source, survey::SizeText(MaxPointFileBytes)));
-    return ParsePoints(bytes, coordinateCount, source);
+        throw FatalError(QStringLiteral("cannot read %1: %2").arg(m_name, m_file.errorString()));
+    start();
+}
+
+PointFile::PointFile(QIODevice &device, int coordinateCount, const QString &name)
+    : m_device(&device), m_name(name), m_coordinates(coordinateCount)
+{
+    start();
+}
+
+void PointFile::start()
+{
+    std::optional<survey::TextEncoding> encoding;
+    if (!m_device->isSequential()) {
+        const qint64 start = m_device->pos();
+        const survey::EncodingScan scan = survey::ScanTextEncoding(*m_device, MaxPointLineBytes);
+        if (scan.status != survey::TextLineReader::Status::End)
+            fail(scan.status, scan.line);
+        encoding = scan.encoding;
+        // A first reading that only checks and counts the points.
+        m_device->seek(start);
+        survey::TextLineReader check(*m_device, MaxPointLineBytes, encoding);
+        m_count = 0;
+        while (nextPoint(check))
+            ++m_count;
+        m_device->seek(start);
+    }
+    m_lines = std::make_unique<survey::TextLineReader>(*m_device, MaxPointLineBytes, encoding);
+    if (m_count < 0) {
+        // A stream's first points are read now: a short one is then counted,
+        // and a broken line among them stops the run before any row.
+        m_ahead = take(kPointsReadAhead);
+        if (m_ended)
+            m_count = static_cast<long long>(m_ahead.size());
+    }
+}
+
+PointFile::~PointFile() = default;
+
+void PointFile::fail(survey::TextLineReader::Status status, long long line) const
+{
+    const QString where = QStringLiteral("%1, line %2").arg(m_name).arg(line);
+    switch (status) {
+    case survey::TextLineReader::Status::TooLong:
+        throw FatalError(QStringLiteral("%1: longer than %2; is this a point file?")
+                             .arg(where, survey::SizeText(MaxPointLineBytes)));
+    case survey::TextLineReader::Status::NotUtf8:
+        throw FatalError(where + QStringLiteral(": not UTF-8 like the lines before it; save the file in one encoding"));
+    default:
+        throw FatalError(QStringLiteral("cannot read %1: %2").arg(m_name, m_device->errorString()));
+    }
+}
+
+std::optional<PointRecord> PointFile::nextPoint(survey::TextLineReader &lines) const
+{
+    QString line;
+    for (;;) {
+        const auto status = lines.next(line);
+        if (status == survey::TextLineReader::Status::End)
+            return std::nullopt;
+        if (status != survey::TextLineReader::Status::Line)
+            fail(status, lines.lineNumber());
+        if (auto p = ParsePointLine(line, lines.lineNumber(), m_coordinates, m_name))
+            return p;
+    }
+}
+
+std::vector<PointRecord> PointFile::take(size_t max)
+{
+    std::vector<PointRecord> chunk;
+    while (chunk.size() < max && m_aheadNext < m_ahead.size())
+        chunk.push_back(std::move(m_ahead[m_aheadNext++]));
+    if (m_aheadNext == m_ahead.size()) {
+        m_ahead.clear();
+        m_aheadNext = 0;
+    }
+    while (chunk.size() < max && !m_ended) {
+        auto p = nextPoint(*m_lines);
+        if (!p)
+            m_ended = true;
+        else
+            chunk.push_back(std::move(*p));
+    }
+    return chunk;
 }
 
 QString PointRowName(const QString &source, const PointRecord &p)

@@ -25,20 +25,32 @@ inline QString ElevationLeftOutReason(const survey::ElevationResult &e)
     return {};
 }
 
-// compute(i) gives the outcome of points[i]; it runs on `jobs` threads, and
-// the outcomes reach `out` and `report` in the order of the points.
+// Points read and computed at a time: enough to keep every thread busy, few
+// enough that the points and rows of one chunk weigh nothing.
+inline constexpr size_t kPointsPerChunk = 4096;
+
+// compute(point) gives the outcome of one point; it runs on `jobs` threads,
+// and the outcomes reach `out` and `report` in the order of the points, one
+// chunk of points after the other.
 template <typename Compute>
-void WritePointRows(const std::vector<PointRecord> &points, const QString &source, int jobs, Compute compute,
-                    TableOutput &out, RunReport &report)
+void WritePointRows(PointSource &points, int jobs, Compute compute, TableOutput &out, RunReport &report)
 {
-    auto emit = [&](long long i, RowOutcome &&row) {
-        report.step(i);
-        if (row.leftOut)
-            report.rowLeftOut(PointRowName(source, points[static_cast<size_t>(i)]), row.why);
-        else
-            out.writeRow(row.cells);
-    };
-    RunOrdered<RowOutcome>(static_cast<long long>(points.size()), jobs, compute, emit);
+    long long done = 0;
+    for (;;) {
+        const std::vector<PointRecord> chunk = points.take(kPointsPerChunk);
+        if (chunk.empty())
+            break;
+        auto emit = [&](long long i, RowOutcome &&row) {
+            report.step(done + i);
+            if (row.leftOut)
+                report.rowLeftOut(PointRowName(points.name(), chunk[static_cast<size_t>(i)]), row.why);
+            else
+                out.writeRow(row.cells);
+        };
+        RunOrdered<RowOutcome>(static_cast<long long>(chunk.size()), jobs,
+                               [&](long long i) { return compute(chunk[static_cast<size_t>(i)]); }, emit);
+        done += static_cast<long long>(chunk.size());
+    }
     report.finish();
 }
 

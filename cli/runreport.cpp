@@ -27,8 +27,13 @@ void RunReport::step(long long done)
     if (m_lineShown && m_sinceRedraw.isValid() && m_sinceRedraw.elapsed() < kRedrawMs)
         return;
     m_sinceRedraw.start();
-    const int percent = m_total > 0 ? static_cast<int>(done * 100 / m_total) : 100;
-    const QString line = QStringLiteral("%1 %2/%3 (%4%)").arg(m_what).arg(done).arg(m_total).arg(percent);
+    QString line;
+    if (m_total < 0) {
+        line = QStringLiteral("%1 %2").arg(m_what).arg(done);
+    } else {
+        const int percent = m_total > 0 ? static_cast<int>(done * 100 / m_total) : 100;
+        line = QStringLiteral("%1 %2/%3 (%4%)").arg(m_what).arg(done).arg(m_total).arg(percent);
+    }
     WriteStderr(QLatin1Char('\r') + line);
     m_lineLength = line.size();
     m_lineShown = true;

@@ -9,7 +9,8 @@ namespace cli {
 
 class RunReport {
 public:
-    // what: the unit counted ("stations", "points"); total: rows the run will visit.
+    // what: the unit counted ("stations", "points"); total: rows the run will
+    // visit, or -1 when that is known only at the end (points from a pipe).
     RunReport(QString what, long long total, bool showProgress);
     ~RunReport();
 

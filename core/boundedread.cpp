@@ -31,8 +31,11 @@ QByteArray ReadAtMost(QIODevice &device, qint64 limit, bool &tooLarge)
 QString SizeText(qint64 bytes)
 {
     constexpr qint64 Megabyte = 1024 * 1024;
+    constexpr qint64 Kilobyte = 1024;
     if (bytes % Megabyte == 0)
         return QStringLiteral("%1 MB").arg(bytes / Megabyte);
+    if (bytes % Kilobyte == 0)
+        return QStringLiteral("%1 KB").arg(bytes / Kilobyte);
     return QStringLiteral("%1 bytes").arg(bytes);
 }
 

@@ -2,81 +2,86 @@
 #include "core/calcerror.h"
 
 #include <cmath>
-#include <map>
 
 namespace survey {
-namespace {
-
-struct Accumulator {
-    BandStatistics stats;
-    double sum = 0;
-
-    void add(const ScanResult &r, long long index, const ScanTolerance &t)
-    {
-        BandStatistics &b = stats;
-        ++b.count;
-        sum += r.amount;
-        if (r.verdict == ScanVerdict::Over) {
-            ++b.over;
-            if (b.worstOver < 0 || r.amount > b.maxOver) {
-                b.maxOver = r.amount;
-                b.worstOver = index;
-            }
-        } else {
-            ++b.under;
-            if (b.worstUnder < 0 || -r.amount > b.maxUnder) {
-                b.maxUnder = -r.amount;
-                b.worstUnder = index;
-            }
+void ScanStatisticsBuilder::Accumulator::add(const ScanResult &r, long long index, const ScanTolerance &t)
+{
+    BandStatistics &b = stats;
+    ++b.count;
+    sum += r.amount;
+    if (r.verdict == ScanVerdict::Over) {
+        ++b.over;
+        if (b.worstOver < 0 || r.amount > b.maxOver) {
+            b.maxOver = r.amount;
+            b.worstOver = index;
         }
-        if (ClassifyScanResult(r, t) == ToleranceClass::Fail)
-            ++b.failing;
+    } else {
+        ++b.under;
+        if (b.worstUnder < 0 || -r.amount > b.maxUnder) {
+            b.maxUnder = -r.amount;
+            b.worstUnder = index;
+        }
     }
+    if (ClassifyScanResult(r, t) == ToleranceClass::Fail)
+        ++b.failing;
+}
 
-    BandStatistics finish()
-    {
-        stats.mean = stats.count > 0 ? sum / stats.count : 0.0;
-        return stats;
+BandStatistics ScanStatisticsBuilder::Accumulator::finish() const
+{
+    BandStatistics b = stats;
+    b.mean = b.count > 0 ? sum / b.count : 0.0;
+    return b;
+}
+
+ScanStatisticsBuilder::ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth)
+    : m_tolerance(tolerance), m_bandWidth(bandWidth)
+{
+    if (!(bandWidth > 0) || !std::isfinite(bandWidth))
+        throw CalcError(QStringLiteral("断面间距必须大于0"));
+}
+
+void ScanStatisticsBuilder::add(const ScanResult &r)
+{
+    const long long index = m_index++;
+    if (r.verdict == ScanVerdict::Outside) {
+        ++m_outside;
+        return;
     }
-};
+    if (r.verdict == ScanVerdict::Failed) {
+        ++m_failed;
+        return;
+    }
+    const long long k = static_cast<long long>(std::floor(checkedFinite(r.station / m_bandWidth + 0.5)));
+    Accumulator &a = m_bands[k];
+    a.stats.from = (static_cast<double>(k) - 0.5) * m_bandWidth;
+    a.stats.to = (static_cast<double>(k) + 0.5) * m_bandWidth;
+    a.add(r, index, m_tolerance);
+    const bool first = m_total.stats.count == 0;
+    m_total.add(r, index, m_tolerance);
+    if (first || r.station < m_total.stats.from)
+        m_total.stats.from = r.station;
+    if (first || r.station > m_total.stats.to)
+        m_total.stats.to = r.station;
+}
 
-} // namespace
+ScanStatistics ScanStatisticsBuilder::result() const
+{
+    ScanStatistics s;
+    for (const auto &[k, a] : m_bands)
+        s.bands.push_back(a.finish());
+    s.total = m_total.finish();
+    s.outside = m_outside;
+    s.failed = m_failed;
+    return s;
+}
 
 ScanStatistics ComputeScanStatistics(const std::vector<ScanResult> &results, const ScanTolerance &tolerance,
                                      double bandWidth)
 {
-    if (!(bandWidth > 0) || !std::isfinite(bandWidth))
-        throw CalcError(QStringLiteral("断面间距必须大于0"));
-    ScanStatistics s;
-    std::map<long long, Accumulator> bands;
-    Accumulator total;
-    bool any = false;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const ScanResult &r = results[i];
-        if (r.verdict == ScanVerdict::Outside) {
-            ++s.outside;
-            continue;
-        }
-        if (r.verdict == ScanVerdict::Failed) {
-            ++s.failed;
-            continue;
-        }
-        const long long k = static_cast<long long>(std::floor(checkedFinite(r.station / bandWidth + 0.5)));
-        Accumulator &a = bands[k];
-        a.stats.from = (static_cast<double>(k) - 0.5) * bandWidth;
-        a.stats.to = (static_cast<double>(k) + 0.5) * bandWidth;
-        a.add(r, static_cast<long long>(i), tolerance);
-        total.add(r, static_cast<long long>(i), tolerance);
-        if (!any || r.station < total.stats.from)
-            total.stats.from = r.station;
-        if (!any || r.station > total.stats.to)
-            total.stats.to = r.station;
-        any = true;
-    }
-    for (auto &[k, a] : bands)
-        s.bands.push_back(a.finish());
-    s.total = total.finish();
-    return s;
+    ScanStatisticsBuilder builder(tolerance, bandWidth);
+    for (const ScanResult &r : results)
+        builder.add(r);
+    return builder.result();
 }
 
 } // namespace survey

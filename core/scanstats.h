@@ -12,6 +12,7 @@
 // whole-scan totals.
 #include "core/scancheck.h"
 
+#include <map>
 #include <vector>
 
 namespace survey {
@@ -41,6 +42,32 @@ struct ScanStatistics {
 
 // Default band width along the tunnel, metres: one drill-and-blast round.
 inline constexpr double DefaultScanBandWidth = 1.0;
+
+// The same statistics gathered one result at a time, for a scan read as a
+// stream: what is held grows with the number of bands, not of points.
+class ScanStatisticsBuilder {
+public:
+    // Throws CalcError for a band width that is not positive.
+    ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth);
+    // The next result; its index is the number of results added before it.
+    void add(const ScanResult &r);
+    ScanStatistics result() const;
+
+private:
+    struct Accumulator {
+        BandStatistics stats;
+        double sum = 0;
+        void add(const ScanResult &r, long long index, const ScanTolerance &t);
+        BandStatistics finish() const;
+    };
+    ScanTolerance m_tolerance;
+    double m_bandWidth;
+    std::map<long long, Accumulator> m_bands;
+    Accumulator m_total;
+    int m_outside = 0;
+    int m_failed = 0;
+    long long m_index = 0;
+};
 
 // Throws CalcError for a band width that is not positive.
 ScanStatistics ComputeScanStatistics(const std::vector<ScanResult> &results, const ScanTolerance &tolerance,

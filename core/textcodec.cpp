@@ -25,26 +25,19 @@ QStringEncoder Gb18030Encoder()
     return encoder.isValid() ? std::move(encoder) : QStringEncoder(QStringConverter::System);
 }
 
-bool HasNonAscii(QByteArrayView bytes)
+QString DecodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes, bool midText = false)
 {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return true;
-    return false;
-}
-
-QString DecodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
-{
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(encoding, midText ? QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom
+                                             : QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
 
 // Qt's UTF-16 decoder passes a surrogate without its partner through. Such a
 // half character could be neither shown nor saved: it becomes U+FFFD, as an
 // invalid UTF-8 sequence does.
-QString DecodeUtf16(QStringConverter::Encoding encoding, QByteArrayView bytes)
+QString DecodeUtf16(QStringConverter::Encoding encoding, QByteArrayView bytes, bool midText)
 {
-    QString text = DecodeWith(encoding, bytes);
+    QString text = DecodeWith(encoding, bytes, midText);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
@@ -74,23 +67,56 @@ QByteArray EncodeGb18030(QStringView text)
     return encoder.encode(text);
 }
 
-QString DecodeText(QByteArrayView bytes)
+bool IsAscii(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool IsNonAsciiUtf8(QByteArrayView bytes)
+{
+    if (IsAscii(bytes))
+        return false;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+std::optional<ByteOrderMark> FindByteOrderMark(QByteArrayView bytes)
 {
     if (bytes.startsWith(kUtf8Mark))
-        return DecodeWith(QStringConverter::Utf8, bytes.sliced(kUtf8Mark.size()));
+        return ByteOrderMark{TextEncoding::Utf8, kUtf8Mark.size()};
     if (bytes.startsWith(kUtf16LeMark))
-        return DecodeUtf16(QStringConverter::Utf16LE, bytes.sliced(kUtf16LeMark.size()));
+        return ByteOrderMark{TextEncoding::Utf16LE, kUtf16LeMark.size()};
     if (bytes.startsWith(kUtf16BeMark))
-        return DecodeUtf16(QStringConverter::Utf16BE, bytes.sliced(kUtf16BeMark.size()));
+        return ByteOrderMark{TextEncoding::Utf16BE, kUtf16BeMark.size()};
     if (bytes.startsWith(kGb18030Mark))
-        return DecodeGb18030(bytes.sliced(kGb18030Mark.size()));
-    if (HasNonAscii(bytes)) {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString text = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return text;
+        return ByteOrderMark{TextEncoding::Gb18030, kGb18030Mark.size()};
+    return std::nullopt;
+}
+
+QString DecodeAs(TextEncoding encoding, QByteArrayView bytes, bool midText)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return DecodeWith(QStringConverter::Utf8, bytes, midText);
+    case TextEncoding::Utf16LE:
+        return DecodeUtf16(QStringConverter::Utf16LE, bytes, midText);
+    case TextEncoding::Utf16BE:
+        return DecodeUtf16(QStringConverter::Utf16BE, bytes, midText);
+    case TextEncoding::Gb18030:
+        break;
     }
     return DecodeGb18030(bytes);
+}
+
+QString DecodeText(QByteArrayView bytes)
+{
+    if (const auto mark = FindByteOrderMark(bytes))
+        return DecodeAs(mark->encoding, bytes.sliced(mark->length));
+    return DecodeAs(IsNonAsciiUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Gb18030, bytes);
 }
 
 } // namespace survey

@@ -23,7 +23,29 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace survey {
+
+// The encodings the rule above can choose.
+enum class TextEncoding : unsigned char { Utf8, Utf16LE, Utf16BE, Gb18030 };
+
+// A byte-order mark: the encoding it names and its length in bytes.
+struct ByteOrderMark {
+    TextEncoding encoding;
+    qsizetype length;
+};
+// The mark at the start of bytes (rule 1), if any.
+std::optional<ByteOrderMark> FindByteOrderMark(QByteArrayView bytes);
+
+// Rule 2: bytes hold a non-ASCII byte and are valid UTF-8 throughout.
+bool IsNonAsciiUtf8(QByteArrayView bytes);
+bool IsAscii(QByteArrayView bytes);
+
+// Bytes in a known encoding. A UTF-8 or UTF-16 mark at their start is
+// dropped, as at the start of a text; midText keeps it as the character
+// U+FEFF, as a piece from within a text must (GB18030 always keeps it).
+QString DecodeAs(TextEncoding encoding, QByteArrayView bytes, bool midText = false);
 
 // Bytes of any file the program reads, by the rule above.
 QString DecodeText(QByteArrayView bytes);

@@ -5,6 +5,7 @@
 #include "scan/sectionplot.h"
 #include "scan/stationchart.h"
 
+#include "widgets/cancelkey.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 #include "core/calcerror.h"
@@ -416,6 +417,7 @@ void TFormscan::RunClick()
     OpenButton->setEnabled(false);
     Progress->setValue(0);
     StatusLabel->setText(QStringLiteral("正在读取点文件…"));
+    m_cancelKey = std::make_unique<CancelKey>();
     m_timer->start();
     m_worker->start();
 }
@@ -430,6 +432,8 @@ void TFormscan::pollProgress()
 {
     if (!m_run)
         return;
+    if (m_cancelKey && m_cancelKey->pressed())
+        CancelClick();
     if (!m_run->checking) {
         Progress->setValue(m_run->readPerMille.load() * kReadingShare / kProgressMaximum);
         return;
@@ -443,6 +447,7 @@ void TFormscan::pollProgress()
 void TFormscan::runFinished()
 {
     m_timer->stop();
+    m_cancelKey.reset();
     m_worker->deleteLater();
     m_worker = nullptr;
     RunButton->setEnabled(true);
@@ -463,7 +468,7 @@ void TFormscan::runFinished()
     refreshStatistics();
     const survey::BandStatistics &t = m_statistics.total;
     StatusLabel->setText(QStringLiteral("%1%2 点：超挖 %3，欠挖 %4，超出断面 %5，失败 %6，坏行 %7")
-                             .arg(cancelled ? QStringLiteral("已取消。") : QString())
+                             .arg(cancelled ? CancelledText + QStringLiteral("。") : QString())
                              .arg(m_model->rowCount())
                              .arg(t.over)
                              .arg(t.under)

@@ -2,7 +2,7 @@
 // The batch over/under-excavation check of a whole scan ("批量计算").
 //
 // Point file -> preview and choice of separator and columns -> read and
-// check on every core in a worker thread (progress bar, cancel) -> result
+// check on every core in a worker thread (progress bar, cancel or Esc) -> result
 // table (model, sortable, filtered by kind), statistics per station band,
 // section plot of one band at a time, chart along the tunnel -> report as
 // .xlsx, PDF and DXF. The route, profile and section are the main window's
@@ -18,6 +18,7 @@
 #include "core/scanpoints.h"
 #include "core/scanstats.h"
 
+class CancelKey;
 class DialogService;
 struct ScanReportData;
 class QComboBox;
@@ -120,6 +121,7 @@ private:
     QStringList m_previewLines;
     std::unique_ptr<Run> m_run;
     QThread *m_worker = nullptr;
+    std::unique_ptr<CancelKey> m_cancelKey; // Esc cancels the run while it lasts
     QTimer *m_timer;
     ScanResultModel *m_model;
     ScanFilterModel *m_filter;

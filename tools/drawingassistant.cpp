@@ -1,4 +1,5 @@
 #include "tools/drawingassistant.h"
+#include "widgets/cancelkey.h"
 #include "widgets/busyguard.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
@@ -168,7 +169,7 @@ void TForm8::box(const QString &text, const QString &caption) { m_dialogs.messag
 
 void TForm8::excelMissing() { box(kNoExcel, survey::ErrorCaption); }
 
-int TForm8::CountXCells()
+int TForm8::CountXCells(const CancelKey *cancel)
 {
     int count = 0;
     try {
@@ -179,6 +180,8 @@ int TForm8::CountXCells()
         int value = survey::WholeCellNumber(ExcelCellValue(m_excel, row, column).toNumber());
         while (value != 0) {
             QCoreApplication::processEvents();
+            if (cancel && cancel->pressed())
+                break;
             ++count;
             value = survey::WholeCellNumber(ExcelCellValue(m_excel, row + count, column).toNumber());
         }
@@ -205,7 +208,17 @@ void TForm8::CheckBox1Click()
 {
     if (CheckBox1->isChecked()) {
         SpinEdit5->setEnabled(false);
-        SpinEdit5->setValue(CountXCells());
+        const CancelKey cancel;
+        const int count = CountXCells(&cancel);
+        if (cancel.pressed()) {
+            // The search did not finish: no count is taken, the box stays as it was.
+            const QSignalBlocker quiet(CheckBox1);
+            CheckBox1->setChecked(false);
+            SpinEdit5->setEnabled(true);
+            box(CancelledText, survey::NoteCaption);
+            return;
+        }
+        SpinEdit5->setValue(count);
         CheckBox1->setText(QStringLiteral("搜索坐标数完毕"));
     } else {
         SpinEdit5->setEnabled(true);
@@ -225,7 +238,13 @@ void TForm8::CheckBox2Click()
     SpinEdit4->setEnabled(false);
     PickXPosition();
     CheckBox2->setText(QStringLiteral("拾取X位置完毕"));
-    if (SpinEdit5->Value() > CountXCells()) {
+    const CancelKey cancel;
+    const int count = CountXCells(&cancel);
+    if (cancel.pressed()) {
+        box(CancelledText, survey::NoteCaption); // the position picked stays
+        return;
+    }
+    if (SpinEdit5->Value() > count) {
         box(kTooMany + QStringLiteral("\r\n坐标数自动改为自动搜索个数"), survey::NoteCaption);
         if (CheckBox1->isChecked())
             CheckBox1Click(); // already checked: search again
@@ -270,6 +289,12 @@ bool TForm8::WholeNumbersTyped()
     return true;
 }
 
+void TForm8::stopDrawing()
+{
+    Gauge1->setValue(0);
+    box(CancelledText, survey::NoteCaption);
+}
+
 void TForm8::Button1Click()
 {
     BusyGuard busy(m_drawing, Button1);
@@ -279,7 +304,14 @@ void TForm8::Button1Click()
     if (!WholeNumbersTyped())
         return;
     const int n = SpinEdit5->Value();
-    if (n > CountXCells()) {
+    // Esc stops the search or the drawing; what was drawn stays in the drawing.
+    const CancelKey cancel;
+    const int available = CountXCells(&cancel);
+    if (cancel.pressed()) {
+        box(CancelledText, survey::NoteCaption);
+        return;
+    }
+    if (n > available) {
         box(kTooMany + QStringLiteral("\r\n程序自动退出计算"), survey::NoteCaption);
         return;
     }
@@ -313,6 +345,8 @@ void TForm8::Button1Click()
             const CadPoint p = point(r0 + i);
             const CadPoint q = point(r0 + i + 1);
             QCoreApplication::processEvents();
+            if (cancel.pressed())
+                return stopDrawing();
             Require(m_cad.addLine(toWorld(p), toWorld(q)), m_cad);
             Require(m_cad.update(), m_cad);
             Gauge1->setValue(i);
@@ -326,6 +360,8 @@ void TForm8::Button1Click()
                 Require(m_cad.addText(text, toWorld(p), SpinEdit6->Value()), m_cad);
                 QCoreApplication::processEvents();
                 Require(m_cad.update(), m_cad);
+                if (cancel.pressed())
+                    return stopDrawing();
                 Gauge1->setValue(qMin(i, Gauge1->maximum()));
             }
         }

@@ -16,6 +16,7 @@
 // back; and once the user moves it, the main window follows at its right.
 #include <QWidget>
 
+class CancelKey;
 class DialogService;
 class QCheckBox;
 class QGroupBox;
@@ -42,7 +43,8 @@ public:
     void CheckBox3Click();
     // The count of consecutive X cells from the start cell down whose value
     // does not round to 0; on a failure the count reached so far, after a box.
-    int CountXCells();
+    // Esc (while cancel lives) stops the count where it stands.
+    int CountXCells(const CancelKey *cancel = nullptr);
     // False, after saying which, when a field holds a text that is no whole number.
     bool WholeNumbersTyped();
     // The active cell into SpinEdit3 (row) and SpinEdit4 (column).
@@ -88,6 +90,8 @@ private:
     void applicationStateChanged(Qt::ApplicationState state);
     void excelMissing();
     void box(const QString &text, const QString &caption);
+    // Esc stopped the drawing: what was drawn stays.
+    void stopDrawing();
 
     DialogService &m_dialogs;
     automation::Spreadsheet &m_excel;

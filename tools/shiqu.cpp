@@ -1,4 +1,5 @@
 #include "tools/shiqu.h"
+#include "widgets/cancelkey.h"
 #include "widgets/clicklabel.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -152,7 +154,15 @@ void TFormshiqu::Button2Click()
     ExcelPutCell(QStringLiteral("X坐标"), 1, 2);
     ExcelPutCell(QStringLiteral("Y坐标"), 1, 3);
     const int n = int(StationList.size());
+    // Rows go out one at a time, pending events between them; Esc stops the
+    // list there, the rows written staying in the sheet.
+    const CancelKey cancel;
     for (int k = 1; k <= n; ++k) {
+        QCoreApplication::processEvents();
+        if (cancel.pressed()) {
+            message(CancelledText);
+            return;
+        }
         const int i = n - k; // oldest first
         ExcelPutCell(StationList[i], k + 1, 1);
         ExcelPutCell(XList[i], k + 1, 2);

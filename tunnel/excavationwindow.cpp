@@ -1,5 +1,6 @@
 #include "tunnel/excavationwindow.h"
 #include "widgets/busyguard.h"
+#include "widgets/cancelkey.h"
 #include "widgets/clicklabel.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
@@ -159,11 +160,16 @@ void TForm6::N3Click() { StringGrid1->saveFile(); }
 void TForm6::N4Click() { hide(); }
 void TForm6::Label7Click() { form::ShowWindow(&m_diagram); }
 
-bool TForm6::runChain()
+TForm6::ChainEnd TForm6::runChain()
 {
     survey::InverseHooks hooks;
-    // The search lets pending events run, as every long loop does.
-    hooks.progress = [](int, int) { QCoreApplication::processEvents(); };
+    // The search lets pending events run, as every long loop does; Esc stops
+    // it there, the windows keeping what the chain had shown.
+    const CancelKey cancel;
+    hooks.progress = [&cancel](int, int) {
+        QCoreApplication::processEvents();
+        cancel.throwIfPressed();
+    };
     hooks.elevation = [this](double station) {
         survey::ElevationResult r;
         r.value = m_profile.ElevationAtStation(station); // shows its own message on a broken profile
@@ -176,12 +182,12 @@ bool TForm6::runChain()
                                   Edit2->text(), Edit3->text(), hooks, hooks);
     } catch (const survey::CalcError &) {
         showChain(r);
-        return false;
+        return cancel.pressed() ? ChainEnd::Cancelled : ChainEnd::Failed;
     }
     showChain(r);
     switch (r.stopped) {
     case survey::ExcavationStop::None:
-        return true;
+        return ChainEnd::Done;
     case survey::ExcavationStop::RouteTableEmpty:
     case survey::ExcavationStop::SectionTableEmpty:
         m_dialogs.message(survey::EmptyElementTableText); // as the inverse-station window says it
@@ -191,7 +197,7 @@ bool TForm6::runChain()
         m_transform.ShowTransformFailed();
         break;
     }
-    return false;
+    return ChainEnd::Failed;
 }
 
 void TForm6::showChain(const survey::ExcavationResult &r)
@@ -223,12 +229,22 @@ void TForm6::showChain(const survey::ExcavationResult &r)
 
 void TForm6::Button3Click()
 {
-    bool done = false;
+    ChainEnd end = ChainEnd::Failed;
     {
         BusyGuard busy(m_running, Button3);
         if (!busy)
             return;
-        done = runChain();
+        end = runChain();
     }
-    m_dialogs.message(done ? QStringLiteral("超欠挖计算完成") : survey::InputDataErrorText);
+    switch (end) {
+    case ChainEnd::Done:
+        m_dialogs.message(QStringLiteral("超欠挖计算完成"));
+        break;
+    case ChainEnd::Failed:
+        m_dialogs.message(survey::InputDataErrorText);
+        break;
+    case ChainEnd::Cancelled:
+        m_dialogs.message(CancelledText);
+        break;
+    }
 }

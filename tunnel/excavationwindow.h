@@ -81,8 +81,9 @@ public:
     QAction *N4;
 
 private:
-    // Runs the chain; true when it ran to its end.
-    bool runChain();
+    // Runs the chain: to its end, stopped by a failure, or by Esc.
+    enum class ChainEnd { Done, Failed, Cancelled };
+    ChainEnd runChain();
     // Shows in this and the other tunnel windows what the chain reached.
     void showChain(const survey::ExcavationResult &r);
 

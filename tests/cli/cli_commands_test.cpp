@@ -2,6 +2,8 @@
 // windows' results, fixture tables give known geometry, and every row equals
 // what the core computes for it.
 #include "clirunner.h"
+
+#include "cli/pointrows.h"
 #include "../scanfixture.h"
 
 #include "core/alignment.h"
@@ -242,7 +244,10 @@ TEST(CliJobs, RowsAndMessagesAreTheSameForOneAndSeveralThreads)
     // rows and the messages on standard error must keep their order.
     QByteArray tunnel;
     QByteArray flat;
-    for (int i = 0; i < 700; ++i) {
+    // More points than one chunk of the streamed reading, so that chunk
+    // boundaries fall among the threads' rows.
+    const int count = 2 * static_cast<int>(cli::kPointsPerChunk) + 300;
+    for (int i = 0; i < count; ++i) {
         const double x = 404420 + 0.11 * i;
         const double y = 597990 + 0.13 * i;
         const QByteArray name = "P" + QByteArray::number(i);
@@ -265,12 +270,21 @@ TEST(CliJobs, RowsAndMessagesAreTheSameForOneAndSeveralThreads)
         ASSERT_TRUE(one.finishedNormally && three.finishedNormally && all.finishedNormally) << command;
         EXPECT_EQ(one.exitCode, 1) << command;
         EXPECT_GE(one.errLines(), 8) << command; // the numbers that do not read, and more
-        EXPECT_EQ(one.rows().size() - 1 + one.errLines(), 700) << command;
+        EXPECT_EQ(one.rows().size() - 1 + one.errLines(), count) << command;
         for (const CliRun *r : {&three, &all}) {
             EXPECT_EQ(r->exitCode, one.exitCode) << command;
             EXPECT_EQ(r->out, one.out) << command;
             EXPECT_EQ(r->err, one.err) << command;
         }
+        // A file is read twice (checked, then computed): the same rows.
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("points.csv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(input) == input.size());
+        file.close();
+        const CliRun fromFile = RunCli({command, "--points", file.fileName(), "--jobs", "3"});
+        EXPECT_EQ(fromFile.exitCode, one.exitCode) << command;
+        EXPECT_EQ(fromFile.out, one.out) << command;
+        EXPECT_EQ(fromFile.errLines(), one.errLines()) << command;
     }
 }
 

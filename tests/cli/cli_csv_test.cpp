@@ -7,7 +7,9 @@
 #include "cli/tableoutput.h"
 #include "automation/csvfile.h"
 
+#include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -59,4 +61,84 @@ TEST(CliCsv, PointLines)
     for (const QByteArray &bad : {QByteArray("a,\"1,2\n"), QByteArray("a,\"1\"x,2\n"), QByteArray("a,1\n"),
                                  QByteArray("a,1,2,3\n"), QByteArray("a,1\0,2\n", 7)})
         EXPECT_THROW(cli::ParsePoints(bad, 2, "test"), cli::FatalError) << bad.toStdString();
+}
+
+namespace {
+
+// The points of a file read as a stream, one point a chunk; the exception's
+// text when it is refused.
+std::vector<cli::PointRecord> StreamPoints(const QByteArray &bytes, int coordinates, QString &error)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("p.csv")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    file.close();
+    std::vector<cli::PointRecord> points;
+    try {
+        cli::PointFile source(file.fileName(), coordinates);
+        for (auto chunk = source.take(1); !chunk.empty(); chunk = source.take(1))
+            points.push_back(chunk.front());
+        EXPECT_EQ(source.count(), static_cast<long long>(points.size()));
+    } catch (const cli::FatalError &e) {
+        error = e.message();
+    }
+    return points;
+}
+
+} // namespace
+
+TEST(CliCsv, StreamedPointFileReadsAsTheWholeFile)
+{
+    QStringEncoder gb("GB18030");
+    QStringEncoder le(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QStringEncoder be(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+    const QString chinese = QStringLiteral("拱顶,1,2\r\n\r\n测点,3,4\r边墙,5,6");
+    const QList<std::pair<const char *, QByteArray>> cases = {
+        {"marks, comments, every line end", "\xEF\xBB\xBF# c\n  # c\n\nP1, 1 , 2\r\n,3,4\r\"x, \"\"y\"\"\",5,6,,\n"},
+        {"GB18030 without a mark", gb.encode(chinese)},
+        {"GB18030 with its mark", "\x84\x31\x95\x33" + gb.encode(chinese)},
+        {"UTF-8 without a mark", chinese.toUtf8()},
+        {"UTF-16, little end first", le.encode(chinese)},
+        {"UTF-16, big end first", be.encode(chinese)},
+        // The whole text is not UTF-8, so the first line is GB18030 too.
+        {"a UTF-8 line before a GB18030 one", QStringLiteral("点,1,2\n").toUtf8() + gb.encode(chinese)},
+        {"a lone CR at the end, CR CR LF", "a,1,2\r\r\nb,3,4\r"},
+        {"nothing but blanks", "\n \r\n"},
+        {"a cut-off GB18030 character before a break", "a,1,\xE0\x34\r\nb,3,4\xE0\nc,5,\x81\x30"},
+        {"a UTF-8 mark on a later line", "a,1,2\r\n\xEF\xBB\xBF"},
+        {"two UTF-8 marks", "\xEF\xBB\xBF\xEF\xBB\xBF" "a,1,2\n"},
+        {"UTF-16 that ends in half a code unit", QByteArray("\xFE\xFF\0\r3", 5)},
+        {"a broken line at the end", "a,1,2\nb,3,4\nc,5\n"},
+        {"a zero byte", QByteArray("a,1,2\nb,\0,4\n", 12)},
+    };
+    for (const auto &[name, bytes] : cases) {
+        QString wholeError, streamError;
+        std::vector<cli::PointRecord> whole;
+        try {
+            whole = cli::ParsePoints(bytes, 2, "test");
+        } catch (const cli::FatalError &e) {
+            wholeError = e.message();
+        }
+        const auto streamed = StreamPoints(bytes, 2, streamError);
+        EXPECT_EQ(streamError.isEmpty(), wholeError.isEmpty()) << name << ": " << streamError.toStdString();
+        if (!wholeError.isEmpty())
+            continue;
+        ASSERT_EQ(streamed.size(), whole.size()) << name;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(streamed[i].line, whole[i].line) << name;
+            EXPECT_EQ(streamed[i].name, whole[i].name) << name;
+            EXPECT_EQ(streamed[i].coords, whole[i].coords) << name;
+        }
+    }
+}
+
+TEST(CliCsv, OverlongPointLineIsRefusedByItsNumber)
+{
+    QString error;
+    StreamPoints("a,1,2\n" + QByteArray(cli::MaxPointLineBytes + 1, '7') + "\n", 2, error);
+    EXPECT_TRUE(error.contains(QStringLiteral("line 2: longer than 64 KB"))) << error.toStdString();
+    error.clear();
+    StreamPoints("a,1,2\n" + QByteArray(cli::MaxPointLineBytes, '7'), 2, error);
+    EXPECT_TRUE(error.contains(QStringLiteral("line 2: expected 3 fields"))) << error.toStdString();
 }

@@ -59,10 +59,27 @@ TEST(CliHostile, EndlessInputFilesAreRefusedAtTheirBound)
         GTEST_SKIP() << "no endless devices here";
     const CliRun points = RunCli({"inverse", "--points", "/dev/zero"});
     EXPECT_EQ(points.exitCode, 2);
-    EXPECT_TRUE(points.errText().contains(QStringLiteral("larger than 64 MB"))) << points.errText().toStdString();
+    EXPECT_TRUE(points.errText().contains(QStringLiteral("line 1: longer than 64 KB"))) << points.errText().toStdString();
+    EXPECT_TRUE(points.out.isEmpty()); // refused before the header is written
     const CliRun elements = RunCli({"stake", "--station", "1", "--elements", "/dev/urandom"});
     EXPECT_EQ(elements.exitCode, 2);
     EXPECT_TRUE(elements.errText().contains(QStringLiteral("文件大于16 MB"))) << elements.errText().toStdString();
+}
+
+TEST(CliHostile, PipedPointsThatChangeEncodingStopAtThatLine)
+{
+    // Read from a pipe, the first non-ASCII line settles UTF-8; a later line
+    // in GB18030 is named, never decoded as nonsense.
+    QByteArray input = QStringLiteral("测点,404491.729,598087.503\n").toUtf8();
+    input += QByteArray("\xB2\xE2\xB5\xE3,404491.729,598087.503\n");
+    const CliRun r = RunCli({"inverse", "--points", "-"}, input);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.errText().contains(QStringLiteral("standard input, line 2: not UTF-8"))) << r.errText().toStdString();
+    EXPECT_TRUE(r.out.isEmpty()); // the first points of a stream are read before any row
+
+    const CliRun empty = RunCli({"inverse", "--points", "-"}, "# nothing\n");
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_TRUE(empty.errText().contains(QStringLiteral("standard input holds no points"))) << empty.errText().toStdString();
 }
 
 TEST(CliHostile, RunTooLongForAnXlsxSheetStopsBeforeComputing)

@@ -8,10 +8,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -280,4 +282,48 @@ TEST_F(DrawingAssistantTest, TypedTextThatIsNoWholeNumberIsRefusedNotMisread)
     Form8->Button1Click();
     ASSERT_EQ(cad.lines.size(), 1);
     EXPECT_EQ(cad.lines[0].start, (CadPoint{1 - 12, 2, 0}));
+}
+
+// Esc stops the search of the list or the drawing; the lines drawn stay.
+TEST_F(DrawingAssistantTest, EscStopsTheSearchOrTheDrawing)
+{
+    const QString cancelled = QStringLiteral("提示: 计算已取消");
+    auto pressEsc = [] {
+        QCoreApplication::postEvent(Form8, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    };
+    sheet(2, {{"1", "2"}, {"3", "4"}, {"5", "6"}, {"7", "8"}, {"9", "10"}});
+    Form8->SpinEdit5->setValue(5);
+
+    pressEsc();
+    Form8->Button1->click();
+    EXPECT_TRUE(cad.lines.isEmpty());
+    EXPECT_EQ(boxes(), QStringList{cancelled});
+
+    dialogs.shown.clear();
+    cad.onAddLine = [&] {
+        if (cad.lines.size() == 2)
+            pressEsc();
+    };
+    Form8->Button1->click();
+    EXPECT_EQ(cad.lines.size(), 2);
+    EXPECT_EQ(cad.zoomExtentsCount, 0);
+    EXPECT_EQ(boxes(), QStringList{cancelled});
+    EXPECT_EQ(Form8->Gauge1->value(), 0);
+    cad.onAddLine = nullptr;
+
+    // The auto-search box stays unchecked and the typed count stands.
+    dialogs.shown.clear();
+    pressEsc();
+    Form8->CheckBox1->setChecked(true);
+    EXPECT_FALSE(Form8->CheckBox1->isChecked());
+    EXPECT_TRUE(Form8->SpinEdit5->isEnabled());
+    EXPECT_EQ(Form8->SpinEdit5->value(), 5);
+    EXPECT_EQ(boxes(), QStringList{cancelled});
+
+    // A later drawing runs through.
+    dialogs.shown.clear();
+    cad.lines.clear();
+    Form8->Button1->click();
+    EXPECT_EQ(cad.lines.size(), 4);
+    EXPECT_EQ(boxes(), QStringList{kDone});
 }

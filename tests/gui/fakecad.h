@@ -21,6 +21,7 @@ public:
     std::function<void(const QString &prompt)> onGetPoint;
     automation::UserCoordinateSystem ucs;
     int failAddLineAt = -1; // the n-th addLine (0-based) fails
+    std::function<void()> onAddLine; // after a line was drawn
     int failAddTextAt = -1;
 
     // What happened.
@@ -100,6 +101,8 @@ public:
         if (!running || !document || failAddLineAt == lines.size())
             return fail(QStringLiteral("addline failed"));
         lines.append(automation::DrawingLine{start, end});
+        if (onAddLine)
+            onAddLine();
         return true;
     }
     bool addText(const QString &text, const automation::CadPoint &insertion, int height) override

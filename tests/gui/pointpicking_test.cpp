@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -170,6 +172,17 @@ TEST_F(PointPickingTest, OutputsOldestFirstAndDeletesTheSelectedEntry)
     cad.picks = {CadPoint{0, 0, 0}};
     f->Button1Click();
     EXPECT_EQ(f->StationList.first(), QStringLiteral("K0+103"));
+}
+
+TEST_F(PointPickingTest, EscStopsTheOutputKeepingTheRowsWritten)
+{
+    pickThree();
+    dialogs.clear();
+    QCoreApplication::postEvent(Formshiqu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    Formshiqu->Button2->click();
+    EXPECT_EQ(spreadsheet.puts(), (QStringList{"1,1 桩号", "1,2 X坐标", "1,3 Y坐标"}));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("计算已取消")});
+    EXPECT_EQ(lines().size(), 3); // the list stays
 }
 
 TEST_F(PointPickingTest, DeleteKeyRemovesTheSelectedEntry)

@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -161,6 +162,31 @@ TEST_F(ScanWindow, CancelStopsTheRun)
     w->RunButton->click();
     w->CancelButton->click();
     ASSERT_TRUE(WaitForRun(*w));
-    EXPECT_TRUE(w->StatusLabel->text().startsWith(QStringLiteral("已取消")));
+    EXPECT_TRUE(w->StatusLabel->text().startsWith(QStringLiteral("计算已取消"))) << w->StatusLabel->text().toStdString();
     EXPECT_LT(w->Statistics().total.count, 2000);
+}
+
+TEST_F(ScanWindow, EscStopsTheRun)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("scan.csv"));
+    constexpr int kPoints = 200 * 50;
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(scanfixture::ToCsv(scanfixture::MakeScan(30, 1, 200, 50)));
+    }
+    TFormscan *w = Formscan;
+    ASSERT_TRUE(w->LoadFile(file));
+    w->RunButton->click();
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    ASSERT_TRUE(WaitForRun(*w));
+    EXPECT_TRUE(w->StatusLabel->text().startsWith(QStringLiteral("计算已取消"))) << w->StatusLabel->text().toStdString();
+    EXPECT_LT(w->Statistics().total.count, kPoints);
+    // Outside a run Esc changes nothing: the next run goes through.
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    w->RunButton->click();
+    ASSERT_TRUE(WaitForRun(*w));
+    EXPECT_EQ(w->Statistics().total.count + w->Statistics().outside + w->Statistics().failed, kPoints);
 }

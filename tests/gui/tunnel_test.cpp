@@ -18,6 +18,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,6 +175,20 @@ TEST_F(TunnelWindows, StaleFiguresAreNeverReported)
     Form1->Button4Click(); // empty route table
     Form6->Button3Click();
     EXPECT_EQ(dialogs.texts(), QStringList({survey::EmptyElementTableText, QStringLiteral("输入数据错误")}));
+}
+
+TEST_F(TunnelWindows, EscStopsTheOneClickRun)
+{
+    const auto route = Form1->ElementTable().texts();
+    QCoreApplication::postEvent(Form6, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    Form6->Button3->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("计算已取消")});
+    EXPECT_TRUE(Form6->Edit4->text().isEmpty()); // no verdict of a run that did not finish
+    EXPECT_EQ(Form1->ElementTable().texts(), route);
+    // Outside a run Esc changes nothing: the next run goes through.
+    dialogs.clear();
+    Form6->Button3->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("超欠挖计算完成")});
 }
 
 TEST_F(TunnelWindows, ASecondRunCannotStartWhileOneIsInProgress)
