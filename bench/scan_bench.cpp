@@ -3,21 +3,18 @@
 // (example route and section, known over/under-break), made in memory.
 //
 // Reading and tabulating run at the full 1,000,000 points; the check runs on
-// a slice and reports the time per point, since at today's search a million
-// points take hours (the figure to multiply out until the faster search lands).
+// a slice of 200 points and reports the rate.
 //
-// Measured on the shared 2-core build machine under a load average of 10-17
-// (other builds running), so wall times are inflated; CPU times are the
-// better guide:
+// Measured on the shared 2-core build machine with other builds running, so
+// wall times are inflated; CPU times are the better guide:
 //   read 1,000,000 points (46 MB CSV)   1.7 s CPU (600,000 points/s)
 //   statistics of 1,000,000 results      17 ms CPU
-//   check, per point (today's search)    about 14 ms CPU; 200 points took
-//                                        21 s on 1 thread, 14 s on 2
+//   check, 200 points on 1 thread        16 ms CPU, 35 ms wall (0.08 ms a
+//                                        point; it was 14 ms a point before
+//                                        the pruned search)
 //   peak memory of the read + tabulate run, the generated million-point
 //   fixture included: 283 MB; points + results are 128 bytes a point.
-// A million-point check is thus about 4 CPU-hours today: the search (two
-// scans of about 2,000 trial stations each, one on the route, one on the
-// outline) is all of it.
+// A million-point check is thus under two CPU-minutes.
 #include "tests/scanfixture.h"
 
 #include "core/exampletables.h"
