@@ -59,6 +59,8 @@ void WriteScanWorkbook(const ScanReportData &d, const QString &path)
     for (int c = 0; c < header.size(); ++c)
         results->setCell(1, c + 1, header[c]);
     for (int r = 0; r < model.rowCount(); ++r) {
+        if (d.step && r % ReportStepRows == 0)
+            d.step();
         const QStringList row = model.rowTexts(r);
         for (int c = 0; c < row.size(); ++c)
             if (!row[c].isEmpty())

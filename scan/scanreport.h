@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QString>
 #include <QRectF>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -26,7 +27,13 @@ struct ScanReportData {
     survey::ScanStatistics statistics;
     double bandWidth = 1;
     QList<QPointF> outline;
+    // Called once every ReportStepRows rows of the result table while the
+    // workbook is built; may throw (Esc) to stop, and no file is then written.
+    std::function<void()> step;
 };
+
+// Rows of the result table between two calls of ScanReportData::step.
+constexpr int ReportStepRows = 2000;
 
 // Throws CalcError (AutomationError) when the file cannot be written.
 void WriteScanWorkbook(const ScanReportData &data, const QString &path);

@@ -5,6 +5,7 @@
 #include "scan/sectionplot.h"
 #include "scan/stationchart.h"
 
+#include "widgets/busyguard.h"
 #include "widgets/cancelkey.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
@@ -16,6 +17,7 @@
 #include "core/texttable.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -538,7 +540,7 @@ void TFormscan::PreviousClick() { BandBox->setCurrentIndex(std::max(0, BandBox->
 void TFormscan::NextClick() { BandBox->setCurrentIndex(std::min(BandBox->count() - 1, BandBox->currentIndex() + 1)); }
 
 void TFormscan::exportTo(const QString &filter, const QString &suffix,
-                         const std::function<void(const QString &path)> &write)
+                         const std::function<void(const QString &path, const ExportStep &step)> &write)
 {
     if (m_model->rowCount() == 0) {
         m_dialogs.messageBox(this, QStringLiteral("尚无计算结果"), survey::NoteCaption);
@@ -552,10 +554,21 @@ void TFormscan::exportTo(const QString &filter, const QString &suffix,
     const QString path = m_dialogs.saveFileName(this, o);
     if (path.isEmpty())
         return;
+    // While events run, nothing in the window may start a run or another
+    // export over the results being written.
+    BusyGuard busy(m_exporting, centralWidget());
+    if (!busy)
+        return;
+    const CancelKey cancel;
+    const ExportStep step = [&cancel] {
+        QCoreApplication::processEvents();
+        cancel.throwIfPressed();
+    };
     try {
-        write(path);
+        write(path, step);
     } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
+        const bool stopped = cancel.pressed();
+        m_dialogs.messageBox(this, e.message(), stopped ? survey::NoteCaption : survey::ErrorCaption);
     }
 }
 
@@ -568,18 +581,22 @@ ScanReportData TFormscan::reportData() const
 void TFormscan::ExcelClick()
 {
     exportTo(QStringLiteral("Excel 工作簿 (*.xlsx)|*.xlsx"), QStringLiteral("xlsx"),
-             [this](const QString &path) { WriteScanWorkbook(reportData(), path); });
+             [this](const QString &path, const ExportStep &step) {
+                 ScanReportData data = reportData();
+                 data.step = step;
+                 WriteScanWorkbook(data, path);
+             });
 }
 
 void TFormscan::PdfClick()
 {
     exportTo(QStringLiteral("PDF 文件 (*.pdf)|*.pdf"), QStringLiteral("pdf"),
-             [this](const QString &path) { WriteScanPdf(reportData(), path); });
+             [this](const QString &path, const ExportStep &) { WriteScanPdf(reportData(), path); });
 }
 
 void TFormscan::DxfClick()
 {
-    exportTo(QStringLiteral("DXF 图形 (*.dxf)|*.dxf"), QStringLiteral("dxf"), [this](const QString &path) {
+    exportTo(QStringLiteral("DXF 图形 (*.dxf)|*.dxf"), QStringLiteral("dxf"), [this](const QString &path, const ExportStep &) {
         WriteScanDxf(m_model->points(), m_model->results(), m_model->tolerance(), path);
     });
 }

@@ -109,7 +109,11 @@ private:
     void refreshStatistics();
     void showBand(int index);
     // Asks for the file (after results exist) and writes it; a failure is shown.
-    void exportTo(const QString &filter, const QString &suffix, const std::function<void(const QString &path)> &write);
+    // Asks for the file and writes it; Esc stops a writer that calls `step`
+    // now and then. The window's controls are off meanwhile.
+    using ExportStep = std::function<void()>;
+    void exportTo(const QString &filter, const QString &suffix,
+                  const std::function<void(const QString &path, const ExportStep &step)> &write);
     ScanReportData reportData() const;
 
     DialogService &m_dialogs;
@@ -127,6 +131,7 @@ private:
     ScanFilterModel *m_filter;
     class QStandardItemModel *m_statisticsModel;
     std::vector<survey::BadLine> m_badLines;
+    bool m_exporting = false;
     survey::ScanStatistics m_statistics;
     QList<QPointF> m_outline;
 };

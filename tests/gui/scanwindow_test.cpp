@@ -190,3 +190,35 @@ TEST_F(ScanWindow, EscStopsTheRun)
     ASSERT_TRUE(WaitForRun(*w));
     EXPECT_EQ(w->Statistics().total.count + w->Statistics().outside + w->Statistics().failed, kPoints);
 }
+
+TEST_F(ScanWindow, EscStopsTheWorkbookExportBeforeAnyFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("scan.csv"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(scanfixture::ToCsv(scanfixture::MakeScan(60.2, 20, 2, 11)));
+    }
+    TFormscan *w = Formscan;
+    ASSERT_TRUE(w->LoadFile(file));
+    w->RunButton->click();
+    ASSERT_TRUE(WaitForRun(*w));
+
+    const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
+    dialogs.clear();
+    dialogs.files = {xlsx};
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    w->ExcelButton->click();
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("计算已取消"));
+    EXPECT_EQ(dialogs.shown.last().caption, QStringLiteral("提示"));
+    EXPECT_FALSE(QFile::exists(xlsx));
+    EXPECT_TRUE(w->ExcelButton->isEnabled());
+    EXPECT_TRUE(w->RunButton->isEnabled());
+
+    // Without Esc the same export writes the file.
+    dialogs.files = {xlsx};
+    w->ExcelButton->click();
+    EXPECT_TRUE(QFile::exists(xlsx));
+}
