@@ -457,6 +457,16 @@ void TFormscan::runFinished()
     OpenButton->setEnabled(true);
     const bool cancelled = m_run->control.cancel.load();
     m_badLines = std::move(m_run->file.badLines);
+    std::size_t notReached = 0;
+    if (cancelled) {
+        // Workers take blocks in order and finish the block they hold, so the
+        // points checked are the first `done`; the rest were never computed
+        // and are left out rather than shown as failures.
+        const std::size_t checked = std::min(m_run->control.done.load(), m_run->results.size());
+        notReached = m_run->file.points.size() - checked; // all of them when reading was stopped
+        m_run->results.resize(checked);
+        m_run->file.points.resize(checked);
+    }
     m_model->setResults(std::move(m_run->file.points), std::move(m_run->results));
     m_run.reset();
     m_outline = SampleOutline(m_section);
@@ -470,7 +480,7 @@ void TFormscan::runFinished()
     refreshStatistics();
     const survey::BandStatistics &t = m_statistics.total;
     StatusLabel->setText(QStringLiteral("%1%2 点：超挖 %3，欠挖 %4，超出断面 %5，失败 %6，坏行 %7")
-                             .arg(cancelled ? CancelledText + QStringLiteral("。") : QString())
+                             .arg(cancelled ? CancelledText + QStringLiteral("，%1 点未算。").arg(notReached) : QString())
                              .arg(m_model->rowCount())
                              .arg(t.over)
                              .arg(t.under)

@@ -183,6 +183,11 @@ TEST_F(ScanWindow, EscStopsTheRun)
     ASSERT_TRUE(WaitForRun(*w));
     EXPECT_TRUE(w->StatusLabel->text().startsWith(QStringLiteral("计算已取消"))) << w->StatusLabel->text().toStdString();
     EXPECT_LT(w->Statistics().total.count, kPoints);
+    // The points never reached are left out, not counted as failures.
+    const int checked = w->Results().rowCount();
+    EXPECT_EQ(w->Statistics().failed, 0);
+    EXPECT_TRUE(w->StatusLabel->text().contains(QStringLiteral("，%1 点未算。").arg(kPoints - checked)))
+        << w->StatusLabel->text().toStdString();
     // Outside a run Esc changes nothing: the next run goes through.
     QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     QCoreApplication::processEvents();
