@@ -44,6 +44,17 @@ bool WaitForRun(const TFormscan &w)
 
 int ShownRows(const TFormscan &w) { return w.ResultView->model()->rowCount(); }
 
+// Writes the points as scan.csv in dir and opens that file in the window.
+bool OpenScan(TFormscan &w, const QTemporaryDir &dir, const std::vector<scanfixture::KnownPoint> &points)
+{
+    const QString file = dir.filePath(QStringLiteral("scan.csv"));
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(scanfixture::ToCsv(points)) < 0)
+        return false;
+    f.close();
+    return w.LoadFile(file);
+}
+
 } // namespace
 
 TEST_F(ScanWindow, OpenRunFilterAndReport)
@@ -151,14 +162,8 @@ TEST_F(ScanWindow, OpenRunFilterAndReport)
 TEST_F(ScanWindow, CancelStopsTheRun)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("scan.csv"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(scanfixture::ToCsv(scanfixture::MakeScan(30, 1, 40, 50)));
-    }
     TFormscan *w = Formscan;
-    ASSERT_TRUE(w->LoadFile(file));
+    ASSERT_TRUE(OpenScan(*w, dir, scanfixture::MakeScan(30, 1, 40, 50)));
     w->RunButton->click();
     w->CancelButton->click();
     ASSERT_TRUE(WaitForRun(*w));
@@ -169,15 +174,9 @@ TEST_F(ScanWindow, CancelStopsTheRun)
 TEST_F(ScanWindow, EscStopsTheRun)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("scan.csv"));
     constexpr int kPoints = 200 * 50;
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(scanfixture::ToCsv(scanfixture::MakeScan(30, 1, 200, 50)));
-    }
     TFormscan *w = Formscan;
-    ASSERT_TRUE(w->LoadFile(file));
+    ASSERT_TRUE(OpenScan(*w, dir, scanfixture::MakeScan(30, 1, 200, 50)));
     w->RunButton->click();
     QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     ASSERT_TRUE(WaitForRun(*w));
@@ -199,14 +198,8 @@ TEST_F(ScanWindow, EscStopsTheRun)
 TEST_F(ScanWindow, EscStopsTheWorkbookExportBeforeAnyFile)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("scan.csv"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(scanfixture::ToCsv(scanfixture::MakeScan(60.2, 20, 2, 11)));
-    }
     TFormscan *w = Formscan;
-    ASSERT_TRUE(w->LoadFile(file));
+    ASSERT_TRUE(OpenScan(*w, dir, scanfixture::MakeScan(60.2, 20, 2, 11)));
     w->RunButton->click();
     ASSERT_TRUE(WaitForRun(*w));
 
