@@ -262,8 +262,8 @@ void TrialScan::evaluate(int row, long long k)
     IntegrationTrace trace;
     const StakePoint p = ElementPointTraced(e, s, trace);
     ++m_evaluations;
-    for (int k = 1; k <= trace.attempts; ++k)
-        m_parts += static_cast<long long>(k) * k;
+    for (int attempt = 1; attempt <= trace.attempts; ++attempt)
+        m_parts += static_cast<long long>(attempt) * attempt; // attempt k sums k^2 parts
     if (m_parts > MaxSearchParts)
         throw CalcError(SearchTooCostlyText);
     const double d = Distance(p.X, p.Y, m_x, m_y);
