@@ -26,18 +26,19 @@ void SetUpGauge(const StationBatchOutput &out, std::int64_t count)
     }
 }
 
-void PutRow(const StationBatchOutput &out, const StationBatch &batch, const QStringList &texts, int row)
+// Writes a row's texts in the given column order (empty: 1, 2, ...).
+void PutRow(const StationBatchOutput &out, const QList<int> &order, const QStringList &texts, int row)
 {
     auto put = [&](int column) {
         const QString &text = texts.value(column - 1);
         if (!text.isNull())
             automation::ExcelPutCell(out.excel, out.dialogs, text, row, column, out.boxOwner);
     };
-    if (batch.cellOrder.isEmpty()) {
+    if (order.isEmpty()) {
         for (int c = 1; c <= texts.size(); ++c)
             put(c);
     } else {
-        for (int c : batch.cellOrder)
+        for (int c : order)
             put(c);
     }
 }
@@ -51,7 +52,7 @@ bool RunStationBatch(const StationBatchOutput &out, const StationBatch &batch)
     automation::RequireRowsFit(count);
 
     automation::ExcelOpenWorkbook(out.excel);
-    PutRow(out, StationBatch{}, batch.header, 1);
+    PutRow(out, {}, batch.header, 1);
     SetUpGauge(out, count);
 
     const CancelKey cancel;
@@ -66,7 +67,7 @@ bool RunStationBatch(const StationBatchOutput &out, const StationBatch &batch)
             return false;
         }
         const double station = survey::StationAt(batch.first, batch.interval, k);
-        PutRow(out, batch, batch.row(station), static_cast<int>(k + 2));
+        PutRow(out, batch.cellOrder, batch.row(station), static_cast<int>(k + 2));
         out.gauge->setValue(static_cast<int>(k));
     }
     return true;
