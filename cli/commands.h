@@ -72,11 +72,12 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
 // A station as the run writes it: FormatGeneral, or a K-text with --stations k.
 QString StationText(const StationRun &stations, double station);
 
-// The statistics of the same run per station band (ScanStatisticsRows).
+// The statistics of the same run per station band (ScanStatisticsRows), the
+// points computed on `jobs` threads and counted in their order.
 void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
                            const survey::Alignment &section, PointSource &points,
                            const survey::ScanTolerance &tolerance, double bandWidth, TableOutput &out,
-                           RunReport &report);
+                           RunReport &report, int jobs = 1);
 
 // A row name for messages: "station 400" (or its position when the station
 // itself cannot be written).

@@ -36,36 +36,49 @@ double MillimetreOption(const CommandLine &line, const QString &name, double fal
     return mm / kMillimetresPerMetre;
 }
 
+// One point through the chain: its result, or why its row is left out.
+struct PointCheck {
+    QString leftOut; // empty when the result stands
+    survey::ExcavationResult result;
+};
+
+PointCheck CheckPoint(const survey::Alignment &route, const survey::TextTable &profile,
+                      const survey::Alignment &section, const PointRecord &p)
+{
+    PointCheck c;
+    try {
+        c.result = survey::RunExcavation(route, profile, section, p.coords[0], p.coords[1], p.coords[2]);
+        if (c.result.stopped != survey::ExcavationStop::None)
+            c.leftOut = StopText(c.result);
+        else
+            c.leftOut = ElevationLeftOutReason(c.result.elevation);
+    } catch (const survey::CalcError &e) {
+        c.leftOut = e.message();
+    }
+    return c;
+}
+
 } // namespace
 
 void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
                            const survey::Alignment &section, PointSource &points,
                            const survey::ScanTolerance &tolerance, double bandWidth, TableOutput &out,
-                           RunReport &report)
+                           RunReport &report, int jobs)
 {
-    // The statistics take one result at a time: the points stream through.
+    // The statistics take one result at a time, in the order of the points:
+    // the points stream through, computed on `jobs` threads.
     survey::ScanStatisticsBuilder statistics(tolerance, bandWidth);
-    long long done = 0;
-    for (std::vector<PointRecord> chunk; !(chunk = points.take(kPointsPerChunk)).empty();) {
-        for (const PointRecord &p : chunk) {
-            report.step(done++);
-            try {
-                const survey::ExcavationResult r =
-                    survey::RunExcavation(route, profile, section, p.coords[0], p.coords[1], p.coords[2]);
-                if (r.stopped != survey::ExcavationStop::None) {
-                    report.rowLeftOut(PointRowName(points.name(), p), StopText(r));
-                    continue;
-                }
-                if (const QString why = ElevationLeftOutReason(r.elevation); !why.isEmpty()) {
-                    report.rowLeftOut(PointRowName(points.name(), p), why);
-                    continue;
-                }
-                statistics.add(survey::ScanResultOf(r));
-            } catch (const survey::CalcError &e) {
-                report.rowLeftOut(PointRowName(points.name(), p), e.message());
-            }
-        }
-    }
+    route.stretches(); // parse both tables once, before the threads read them
+    section.stretches();
+    RunPointsInOrder<PointCheck>(
+        points, jobs, [&](const PointRecord &p) { return CheckPoint(route, profile, section, p); },
+        [&](const PointRecord &p, PointCheck &&c) {
+            if (c.leftOut.isEmpty())
+                statistics.add(survey::ScanResultOf(c.result));
+            else
+                report.rowLeftOut(PointRowName(points.name(), p), c.leftOut);
+        },
+        report);
     out.writeRow(survey::ScanStatisticsHeader());
     for (const QStringList &row : survey::ScanStatisticsRows(statistics.result()))
         out.writeRow(row);
@@ -82,19 +95,13 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
     route.stretches(); // parse both tables once, before the threads read them
     section.stretches();
     auto compute = [&](const PointRecord &p) {
+        const PointCheck c = CheckPoint(route, profile, section, p);
+        if (!c.leftOut.isEmpty())
+            return RowOutcome::LeftOut(c.leftOut);
+        const survey::ExcavationResult &r = c.result;
         RowOutcome row;
-        try {
-            const survey::ExcavationResult r =
-                survey::RunExcavation(route, profile, section, p.coords[0], p.coords[1], p.coords[2]);
-            if (r.stopped != survey::ExcavationStop::None)
-                return RowOutcome::LeftOut(StopText(r));
-            if (const QString why = ElevationLeftOutReason(r.elevation); !why.isEmpty())
-                return RowOutcome::LeftOut(why);
-            row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], r.verdict, r.routeOffset, r.routeStation,
-                         r.section.Xn, r.section.Yn};
-        } catch (const survey::CalcError &e) {
-            return RowOutcome::LeftOut(e.message());
-        }
+        row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], r.verdict, r.routeOffset, r.routeStation,
+                     r.section.Xn, r.section.Yn};
         return row;
     };
     WritePointRows(points, jobs, compute, out, report);
@@ -132,7 +139,7 @@ int RunExcavation(const CommandLine &line)
     const auto out = OpenTableOutput(outPath);
     RunReport report(QStringLiteral("points"), points.count(), StderrIsTerminal());
     if (line.has(QStringLiteral("summary")))
-        ExcavationSummaryRows(route, *profile, section, points, tolerance, bandWidth, *out, report);
+        ExcavationSummaryRows(route, *profile, section, points, tolerance, bandWidth, *out, report, jobs);
     else
         ExcavationRows(route, *profile, section, points, *out, report, jobs);
     out->finish();

@@ -29,28 +29,42 @@ inline QString ElevationLeftOutReason(const survey::ElevationResult &e)
 // enough that the points and rows of one chunk weigh nothing.
 inline constexpr size_t kPointsPerChunk = 4096;
 
-// compute(point) gives the outcome of one point; it runs on `jobs` threads,
-// and the outcomes reach `out` and `report` in the order of the points, one
-// chunk of points after the other.
-template <typename Compute>
-void WritePointRows(PointSource &points, int jobs, Compute compute, TableOutput &out, RunReport &report)
+// compute(point) gives the outcome of one point; it runs on `jobs` threads.
+// use(point, outcome) gets the outcomes on the calling thread in the order of
+// the points, one chunk of points after the other, each after report.step.
+template <typename Outcome, typename Compute, typename Use>
+void RunPointsInOrder(PointSource &points, int jobs, Compute compute, Use use, RunReport &report)
 {
     long long done = 0;
     for (;;) {
         const std::vector<PointRecord> chunk = points.take(kPointsPerChunk);
         if (chunk.empty())
             break;
-        auto emit = [&](long long i, RowOutcome &&row) {
-            report.step(done + i);
-            if (row.leftOut)
-                report.rowLeftOut(PointRowName(points.name(), chunk[static_cast<size_t>(i)]), row.why);
-            else
-                out.writeRow(row.cells);
-        };
-        RunOrdered<RowOutcome>(static_cast<long long>(chunk.size()), jobs,
-                               [&](long long i) { return compute(chunk[static_cast<size_t>(i)]); }, emit);
+        RunOrdered<Outcome>(
+            static_cast<long long>(chunk.size()), jobs,
+            [&](long long i) { return compute(chunk[static_cast<size_t>(i)]); },
+            [&](long long i, Outcome &&outcome) {
+                report.step(done + i);
+                use(chunk[static_cast<size_t>(i)], std::move(outcome));
+            });
         done += static_cast<long long>(chunk.size());
     }
+}
+
+// The rows of a point command: each outcome is written, or its point named as
+// left out with the reason.
+template <typename Compute>
+void WritePointRows(PointSource &points, int jobs, Compute compute, TableOutput &out, RunReport &report)
+{
+    RunPointsInOrder<RowOutcome>(
+        points, jobs, compute,
+        [&](const PointRecord &p, RowOutcome &&row) {
+            if (row.leftOut)
+                report.rowLeftOut(PointRowName(points.name(), p), row.why);
+            else
+                out.writeRow(row.cells);
+        },
+        report);
     report.finish();
 }
 

@@ -315,6 +315,12 @@ TEST(CliExcavation, SummaryIsTheBandStatistics)
     QList<QStringList> expected = {ScanStatisticsHeader()};
     expected.append(ScanStatisticsRows(s));
     EXPECT_EQ(rows, expected);
+    // The points are computed on several threads and counted in their order.
+    for (const char *jobs : {"1", "3"}) {
+        const CliRun again = RunCli({"excavation", "--points", file, "--summary", "--band", "10", "--under-tolerance",
+                                     "20", "--over-allowance", "50", "--jobs", jobs});
+        EXPECT_EQ(again.rows(), expected) << jobs;
+    }
     // Stations 20.5, 27.5, 34.5 and 41.5 fall in the bands round 20, 30 and 40.
     ASSERT_EQ(s.bands.size(), 3u);
     EXPECT_EQ(rows[1][0], "15");
