@@ -34,7 +34,9 @@ struct ScanRunControl {
 int DefaultScanThreads();
 
 // Checks every point; threads < 1 means DefaultScanThreads(). When cancelled,
-// the points not reached read Failed with the failure "已取消".
+// the points checked are the first control->done ones (workers take blocks in
+// order and finish the block they hold); the rest read Failed with the
+// failure "已取消".
 std::vector<ScanResult> CheckScanPoints(const ScanTables &tables, const std::vector<ScanPoint> &points,
                                         int threads = 0, ScanRunControl *control = nullptr);
 

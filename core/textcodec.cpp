@@ -116,7 +116,14 @@ QString DecodeText(QByteArrayView bytes)
 {
     if (const auto mark = FindByteOrderMark(bytes))
         return DecodeAs(mark->encoding, bytes.sliced(mark->length));
-    return DecodeAs(IsNonAsciiUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Gb18030, bytes);
+    if (!IsAscii(bytes)) {
+        // Decoded once: the text is the answer when it holds no error.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return DecodeGb18030(bytes);
 }
 
 } // namespace survey

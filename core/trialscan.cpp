@@ -262,8 +262,9 @@ void TrialScan::evaluate(int row, long long k)
     IntegrationTrace trace;
     const StakePoint p = ElementPointTraced(e, s, trace);
     ++m_evaluations;
-    for (int attempt = 1; attempt <= trace.attempts; ++attempt)
-        m_parts += static_cast<long long>(attempt) * attempt; // attempt k sums k^2 parts
+    // Attempt k sums k^2 parts: 1 + 4 + ... + n^2 in all.
+    const long long n = trace.attempts;
+    m_parts += n * (n + 1) * (2 * n + 1) / 6;
     if (m_parts > MaxSearchParts)
         throw CalcError(SearchTooCostlyText);
     const double d = Distance(p.X, p.Y, m_x, m_y);

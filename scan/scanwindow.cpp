@@ -459,9 +459,8 @@ void TFormscan::runFinished()
     m_badLines = std::move(m_run->file.badLines);
     std::size_t notReached = 0;
     if (cancelled) {
-        // Workers take blocks in order and finish the block they hold, so the
-        // points checked are the first `done`; the rest were never computed
-        // and are left out rather than shown as failures.
+        // The points checked are the first `done` (CheckScanPoints); the rest
+        // were never computed and are left out rather than shown as failures.
         const std::size_t checked = std::min(m_run->control.done.load(), m_run->results.size());
         notReached = m_run->file.points.size() - checked; // all of them when reading was stopped
         m_run->results.resize(checked);
