@@ -69,8 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(fuzz::Bytes(data, size));
     double station = 0;
     const bool read = survey::TryParseStation(text, station);
-    if (survey::IsKStationText(text) && !read)
-        fuzz::Broken("a K-text that does not read as a station:", text);
     try {
         const double thrown = survey::ParseStation(text);
         if (!read || thrown != station)

@@ -36,9 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         list = survey::ListLandXmlAlignments(bytes);
     } catch (const survey::CalcError &) {
     }
-    // The command-line tool's default (no name: the file's one alignment), then
-    // the names the window lists.
-    Import(bytes, QString());
+    // The names the window lists; without any, the command-line tool's default
+    // (no name: the file's one alignment), which then says why there is none.
+    if (list.isEmpty())
+        Import(bytes, QString());
     QSet<QString> tried;
     for (const survey::LandXmlAlignmentSummary &a : list) {
         if (tried.size() >= kAlignmentsTried)
