@@ -42,8 +42,8 @@ struct InverseTexts {
 struct InverseResult {
     bool emptyTable = false;  // nothing computed; the texts are empty
     LineSide side = LineSide::Outside; // Outside: every text is OutsideLineText
-    InverseTexts texts;
-    ElevationResult elevation; // what the elevation source answered (ok when none was asked)
+    InverseTexts texts{};
+    ElevationResult elevation{}; // what the elevation source answered (ok when none was asked)
     double station = 0;        // the found station, unrounded
     // The found distance, unrounded: negative on the left, positive on the
     // right. Off the line's ends it is still the nearest trial's distance,
