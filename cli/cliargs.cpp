@@ -171,31 +171,32 @@ CommandLine ParseCommandLine(const QStringList &arguments)
 }
 
 namespace {
-bool ReadOptionValue(const QString &name, const QString &text, double &v)
+// A station option says why its text is no station (a K-text's rule, the
+// station range); other options keep the number's message.
+double ReadOptionValue(const QString &name, const QString &text)
 {
-    return kStationOptions.contains(name) ? survey::TryParseStation(text, v) : survey::TryParseNumber(text, v);
+    double v = 0;
+    if (kStationOptions.contains(name)) {
+        QString why;
+        if (!survey::TryParseStation(text, v, &why))
+            throw UsageError(QStringLiteral("--%1: %2").arg(name, why));
+    } else if (!survey::TryParseNumber(text, v)) {
+        throw UsageError(QStringLiteral("--%1: %2 is not a valid floating point value").arg(name, Quoted(text)));
+    }
+    return v;
 }
 } // namespace
 
 double NumberOption(const CommandLine &line, const QString &name, double fallback)
 {
-    if (!line.has(name))
-        return fallback;
-    double v = 0;
-    if (!ReadOptionValue(name, line.value(name), v))
-        throw UsageError(QStringLiteral("--%1: %2 is not a valid floating point value").arg(name, Quoted(line.value(name))));
-    return v;
+    return line.has(name) ? ReadOptionValue(name, line.value(name)) : fallback;
 }
 
 QList<double> NumberOptions(const CommandLine &line, const QString &name)
 {
     QList<double> out;
-    for (const QString &text : line.values(name)) {
-        double v = 0;
-        if (!ReadOptionValue(name, text, v))
-            throw UsageError(QStringLiteral("--%1: %2 is not a valid floating point value").arg(name, Quoted(text)));
-        out.append(v);
-    }
+    for (const QString &text : line.values(name))
+        out.append(ReadOptionValue(name, text));
     return out;
 }
 

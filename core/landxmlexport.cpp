@@ -67,7 +67,7 @@ void WriteElement(QXmlStreamWriter &w, const Tinput &t, int row)
         w.writeEndElement();
         return;
     }
-    if (k0 * k1 < 0)
+    if (CurvatureReverses(t))
         throw CalcError(QStringLiteral("平曲线第%1行：曲率在线元内由左转变为右转，LandXML 无法表示").arg(row));
     const bool right = (k0 != 0 ? k0 : k1) > 0;
     const QString rot = right ? QStringLiteral("cw") : QStringLiteral("ccw");

@@ -118,7 +118,7 @@ TEST(CliLandXml, BadInputsStopBeforeAnythingIsWritten)
           "--profile-out", dir.filePath("p.ini")},
          "has no design profile"},
         {{"import", LandXmlFixture("civil3d_main_road.xml")}, "--elements-out FILE.txt is required"},
-        {{"stake", "--station", "K0+1200"}, "'K0+1200' is not a valid floating point value"},
+        {{"stake", "--station", "K0+1200"}, "'K0+1200' 不是有效的里程：“+”后的米数须小于1000"},
         {{"export", "--out", dir.filePath("x.txt")}, "must name a .xml file"},
     };
     for (const auto &c : cases) {
