@@ -157,7 +157,8 @@ JdResult ComputeJdLine(const JdLine &line)
         if (std::fabs(arcAngle) <= kMinDeflectionDegrees * kRadiansPerDegree && std::fabs(arcLength) <= kLengthNoise)
             arcAngle = arcLength = 0; // Ls1 + Ls2 = 2·R·α: no arc between the transitions
         if (arcAngle < 0)
-            throw CalcError(QStringLiteral("%1：缓和曲线过长，两段缓和曲线的转角之和超过交点转角").arg(name));
+            throw CalcError(QStringLiteral("%1：缓和曲线过长，Ls1 + Ls2 = %2，超过 2Rα = %3（两段缓和曲线的转角之和超过交点转角）")
+                                .arg(name, Metres(jd.spiralIn + jd.spiralOut), Metres(2 * R * a)));
         if (arcAngle > 0 && arcLength < kLengthNoise)
             throw CalcError(QStringLiteral("%1：圆曲线长 %2 过短，半径 %3 过小").arg(name, Metres(arcLength), Metres(R)));
         CheckRowLength(name, QStringLiteral("圆曲线"), arcLength);
