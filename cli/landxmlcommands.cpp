@@ -106,11 +106,10 @@ int RunJd(const CommandLine &line)
 {
     const QString file = line.value(QStringLiteral("file"));
     const double start = NumberOption(line, QStringLiteral("start-station"), 0);
-    survey::TextTable table(survey::JdColumn::Count, 0);
+    const QString prefix = survey::JdStationPrefix(line.value(QStringLiteral("start-station")));
     survey::JdResult result;
     try {
-        survey::LoadGridFile(table, file);
-        result = survey::ComputeJdLine(survey::ReadJdTable(table, start));
+        result = survey::ComputeJdLine(survey::ReadJdFile(file, start));
     } catch (const survey::CalcError &e) {
         throw FatalError(QStringLiteral("%1: %2").arg(Quoted(file), e.message()));
     }
@@ -120,7 +119,7 @@ int RunJd(const CommandLine &line)
     const auto out = OpenTableOutput(QString());
     out->writeRow(survey::JdCurveHeader());
     for (const survey::JdCurve &c : result.curves)
-        out->writeRow(survey::JdCurveTexts(c));
+        out->writeRow(survey::JdCurveTexts(c, prefix));
     out->finish();
     return ExitSuccess;
 }

@@ -100,3 +100,23 @@ TEST_F(DesignWindows, JdWindowShowsMainPointsAndWritesTheElementTable)
     Formjiaodian->Button2Click();
     EXPECT_EQ(dialogs.shown.last().caption, QStringLiteral("错误"));
 }
+
+TEST_F(DesignWindows, JdWindowKeepsTheKilometreMarkAndClearsItsResultsOnAFailure)
+{
+    Formjiaodian->Edit1->setText(QStringLiteral("DK12+345.6"));
+    Formjiaodian->Button2Click();
+    ASSERT_EQ(Formjiaodian->StringGrid2->rowCount(), 4);
+    EXPECT_EQ(Formjiaodian->StringGrid2->item(2, 13)->text(), QStringLiteral("DK13+707.085"));
+
+    Formjiaodian->JdTable().setCell(3, survey::JdColumn::Radius, QStringLiteral("1500,5"));
+    Formjiaodian->Button2Click();
+    EXPECT_EQ(dialogs.shown.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("第3行（JD2）：半径R '1500,5' 不是数字"));
+    EXPECT_EQ(Formjiaodian->StringGrid2->rowCount(), 0);
+
+    Formjiaodian->JdTable().setCell(3, survey::JdColumn::Radius, QStringLiteral("3329.645"));
+    Formjiaodian->Edit1->setText(QStringLiteral("1e300"));
+    Formjiaodian->Button2Click();
+    EXPECT_TRUE(dialogs.shown.last().text.startsWith(QStringLiteral("起点桩号 1E300 超出范围")));
+    EXPECT_EQ(Formjiaodian->StringGrid2->rowCount(), 0);
+}
