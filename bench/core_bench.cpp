@@ -5,11 +5,14 @@
 #include "core/alignment.h"
 #include "core/exampletables.h"
 #include "core/inverse.h"
+#include "core/profile.h"
+#include "core/profileview.h"
 #include "core/texttable.h"
 #include "core/tunnel.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <memory>
 
 using namespace survey;
 
@@ -113,6 +116,53 @@ void BM_TunnelChain_Example(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TunnelChain_Example)->Unit(benchmark::kMillisecond);
+
+// One elevation lookup on a profile of `rows` grade-change points 400 m apart
+// (alternating crest and sag), at stations spread over its length: the cost
+// should not grow with the rows.
+std::unique_ptr<TextTable> AlternatingProfile(int rows)
+{
+    auto table = std::make_unique<TextTable>(ProfileColumn::Count, rows + 1);
+    TextTable &profile = *table;
+    profile.setRowTexts(0, {"变坡点", "I1", "I2", "R", "里程", "高程"});
+    double elevation = 300;
+    for (int r = 1; r <= rows; ++r) {
+        const bool crest = r % 2 == 1;
+        profile.setRowTexts(r, {QStringLiteral("SJD%1").arg(r), crest ? "0.02" : "-0.02", crest ? "-0.02" : "0.02",
+                                "5000", QString::number(400.0 * r), QString::number(elevation)});
+        elevation += crest ? 8 : -8;
+    }
+    return table;
+}
+
+void BM_Elevation_ProfileRows(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const auto profile = AlternatingProfile(rows);
+    double s = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ElevationAtStation(*profile, s));
+        s += 397.3;
+        if (s > 400.0 * (rows + 1))
+            s -= 400.0 * (rows + 1);
+    }
+}
+BENCHMARK(BM_Elevation_ProfileRows)->Arg(3)->Arg(300)->Arg(30000);
+
+// The same lookups by the plain scan that reads every row on each call.
+void BM_Elevation_ProfileRows_Plain(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const auto profile = AlternatingProfile(rows);
+    double s = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ElevationByScan(*profile, s));
+        s += 397.3;
+        if (s > 400.0 * (rows + 1))
+            s -= 400.0 * (rows + 1);
+    }
+}
+BENCHMARK(BM_Elevation_ProfileRows_Plain)->Arg(3)->Arg(300);
 
 } // namespace
 

@@ -2,6 +2,9 @@
 //
 // One line on standard output for each finding:
 //   element file 'gap.txt', line 4, field 4 (起点X): position gap 50.0 mm from the end of line 3
+// Curvature changes the design allows (a curve without transitions) are
+// printed as notes among them and do not count:
+//   element file 'jd.txt', line 3, field 8 (起点半径): note: curvature changes straight -> 3329.645 right without a transition from the end of line 2
 // Exit 0 when no table has a finding, 1 when one has, 2 when a file cannot be read.
 #include "cli/clierror.h"
 #include "cli/commands.h"
@@ -11,10 +14,13 @@
 #include "core/elementtable.h"
 #include "core/exampletables.h"
 #include "core/gridfile.h"
+#include "core/inverse.h"
 #include "core/numberformat.h"
 #include "core/profile.h"
+#include "core/stationrange.h"
 #include "core/texttable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -84,6 +90,23 @@ QString What(const ContinuityFinding &f)
         return QStringLiteral("vertical curve overlaps the curve of line %1 by %2 m")
             .arg(f.otherRow + 1)
             .arg(Amount(f.amount, 3));
+    case FindingKind::StationOutOfRange:
+        return QStringLiteral("station %1 m lies beyond ±%2 m, no station of a route")
+            .arg(survey::FormatGeneral(f.amount), survey::FormatGeneral(survey::MaxStation));
+    case FindingKind::TooLong:
+        return QStringLiteral("element %1 m long, over the %2 m any command computes")
+            .arg(survey::FormatGeneral(f.amount), survey::FormatGeneral(survey::MaxElementLength));
+    case FindingKind::TurnsTooFar:
+        return QStringLiteral("tangent turns %1 degrees, over the full circle any command computes")
+            .arg(Amount(f.amount, 1));
+    case FindingKind::CurvatureReverses:
+        return QStringLiteral("curvature changes from one turn to the other inside the element; export cannot write it");
+    case FindingKind::SpanTooWide:
+        return QStringLiteral("first start to last end %1 m, over the %2 m the inverse search covers")
+            .arg(survey::FormatGeneral(f.amount), survey::FormatGeneral(survey::MaxSearchSpan));
+    case FindingKind::CurvatureChange:
+        return QStringLiteral("note: curvature changes %1 -> %2 without a transition")
+                   .arg(Radius(f.previousRadius), Radius(f.nextRadius)) + against;
     }
     return {};
 }
@@ -92,6 +115,7 @@ struct Checked {
     QString source; // "element file 'a.txt'"
     QStringList header;
     survey::ContinuityFindings findings;
+    survey::ContinuityFindings notes; // printed among the findings, not counted
 };
 
 std::unique_ptr<survey::TextTable> Load(const QString &source, const QString &fileName, int columns)
@@ -138,14 +162,19 @@ int RunCheck(const CommandLine &line)
         } else {
             c.header = survey::ElementTableHeader();
             c.findings = name == QLatin1String("section") ? survey::CheckSectionTable(*table, limits)
-                                                           : survey::CheckElementTable(*table, limits);
+                                                           : survey::CheckElementTable(*table, limits, &c.notes);
         }
         results.append(c);
     }
 
     int count = 0;
     for (const Checked &c : results) {
-        for (const ContinuityFinding &f : c.findings) {
+        count += static_cast<int>(c.findings.size());
+        survey::ContinuityFindings lines = c.findings + c.notes;
+        std::stable_sort(lines.begin(), lines.end(), [](const ContinuityFinding &a, const ContinuityFinding &b) {
+            return a.row < b.row;
+        });
+        for (const ContinuityFinding &f : lines) {
             // The file's line row + 1 holds table row `row`.
             const QString text = QStringLiteral("%1, line %2, field %3 (%4): %5\n")
                                      .arg(c.source)
@@ -153,7 +182,6 @@ int RunCheck(const CommandLine &line)
                                      .arg(f.column + 1)
                                      .arg(c.header.value(f.column).trimmed(), What(f));
             std::fputs(text.toUtf8().constData(), stdout);
-            ++count;
         }
     }
     std::fflush(stdout);

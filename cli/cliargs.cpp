@@ -171,31 +171,32 @@ CommandLine ParseCommandLine(const QStringList &arguments)
 }
 
 namespace {
-bool ReadOptionValue(const QString &name, const QString &text, double &v)
+// A station option says why its text is no station (a K-text's rule, the
+// station range); other options keep the number's message.
+double ReadOptionValue(const QString &name, const QString &text)
 {
-    return kStationOptions.contains(name) ? survey::TryParseStation(text, v) : survey::TryParseNumber(text, v);
+    double v = 0;
+    if (kStationOptions.contains(name)) {
+        QString why;
+        if (!survey::TryParseStation(text, v, &why))
+            throw UsageError(QStringLiteral("--%1: %2").arg(name, why));
+    } else if (!survey::TryParseNumber(text, v)) {
+        throw UsageError(QStringLiteral("--%1: %2 is not a valid floating point value").arg(name, Quoted(text)));
+    }
+    return v;
 }
 } // namespace
 
 double NumberOption(const CommandLine &line, const QString &name, double fallback)
 {
-    if (!line.has(name))
-        return fallback;
-    double v = 0;
-    if (!ReadOptionValue(name, line.value(name), v))
-        throw UsageError(QStringLiteral("--%1: %2 is not a valid floating point value").arg(name, Quoted(line.value(name))));
-    return v;
+    return line.has(name) ? ReadOptionValue(name, line.value(name)) : fallback;
 }
 
 QList<double> NumberOptions(const CommandLine &line, const QString &name)
 {
     QList<double> out;
-    for (const QString &text : line.values(name)) {
-        double v = 0;
-        if (!ReadOptionValue(name, text, v))
-            throw UsageError(QStringLiteral("--%1: %2 is not a valid floating point value").arg(name, Quoted(text)));
-        out.append(v);
-    }
+    for (const QString &text : line.values(name))
+        out.append(ReadOptionValue(name, text));
     return out;
 }
 
@@ -258,7 +259,8 @@ QString HelpText()
         "              equations, units) on standard error.\n"
         "  export      the element table and the profile table as a LandXML 1.2 file.\n"
         "  jd          the intersection-point method: a JD table (name,X,Y,R,Ls1,Ls2 a row; first row\n"
-        "              the start point, last row the end point) into an element file; the curve\n"
+        "              the start point, last row the end point; the header row may be left out, a\n"
+        "              blank row may not; at most 10000 JDs) into an element file; the curve\n"
         "              elements and main points of each JD are listed on standard output.\n"
         "  check       continuity of the tables: each element evaluated at its end against the next\n"
         "              row's start (position gap over --gap mm, default 5; azimuth kink over --kink\n"

@@ -18,6 +18,10 @@
 #include "core/texttable.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <memory>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -33,6 +37,39 @@ void SaveTable(const QStringList &header, const QList<QStringList> &rows, int co
     }
 }
 
+struct GridOutput {
+    QStringList header;
+    const QList<QStringList> *rows = nullptr;
+    int columns = 0;
+    QString fileName;
+};
+
+// Every output is written to a temporary beside its file first; only when all
+// were written are they put in place, so an output that cannot be written
+// leaves none of them changed.
+void SaveTablesTogether(const std::vector<GridOutput> &outputs)
+{
+    std::vector<std::unique_ptr<QSaveFile>> files;
+    for (const GridOutput &o : outputs) {
+        survey::TextTable table(o.columns, 1);
+        survey::FillTable(table, o.header, *o.rows);
+        QByteArray bytes;
+        try {
+            bytes = survey::EncodeGridFile(table);
+        } catch (const survey::CalcError &e) {
+            throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(o.fileName), e.message()));
+        }
+        auto f = std::make_unique<QSaveFile>(o.fileName);
+        if (!f->open(QIODevice::WriteOnly) || f->write(bytes) != bytes.size())
+            throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(o.fileName), f->errorString()));
+        files.push_back(std::move(f));
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!files[i]->commit())
+            throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(outputs[i].fileName), files[i]->errorString()));
+    }
+}
+
 } // namespace
 
 int RunImport(const CommandLine &line)
@@ -44,7 +81,7 @@ int RunImport(const CommandLine &line)
 
     survey::LandXmlImport imp;
     try {
-        imp = survey::ImportLandXml(survey::ReadLandXmlFile(file), line.value(QStringLiteral("alignment")));
+        imp = survey::ImportLandXml(survey::OpenLandXmlFile(file), line.value(QStringLiteral("alignment")));
     } catch (const survey::CalcError &e) {
         throw FatalError(QStringLiteral("%1: %2").arg(Quoted(file), e.message()));
     }
@@ -54,9 +91,10 @@ int RunImport(const CommandLine &line)
 
     for (const QString &w : imp.warnings)
         PrintError(QStringLiteral("warning: ") + w);
-    SaveTable(survey::ElementTableHeader(), imp.elementRows, survey::ElementColumn::Count, elementsOut);
+    std::vector<GridOutput> outputs{{survey::ElementTableHeader(), &imp.elementRows, survey::ElementColumn::Count, elementsOut}};
     if (!profileOut.isEmpty())
-        SaveTable(survey::ProfileTableHeader(), imp.profileRows, survey::ProfileColumn::Count, profileOut);
+        outputs.push_back({survey::ProfileTableHeader(), &imp.profileRows, survey::ProfileColumn::Count, profileOut});
+    SaveTablesTogether(outputs);
 
     // The rows as they went into the file, stations in the chosen notation.
     const auto out = OpenTableOutput(QString());
@@ -106,11 +144,10 @@ int RunJd(const CommandLine &line)
 {
     const QString file = line.value(QStringLiteral("file"));
     const double start = NumberOption(line, QStringLiteral("start-station"), 0);
-    survey::TextTable table(survey::JdColumn::Count, 0);
+    const QString prefix = survey::JdStationPrefix(line.value(QStringLiteral("start-station")));
     survey::JdResult result;
     try {
-        survey::LoadGridFile(table, file);
-        result = survey::ComputeJdLine(survey::ReadJdTable(table, start));
+        result = survey::ComputeJdLine(survey::ReadJdFile(file, start));
     } catch (const survey::CalcError &e) {
         throw FatalError(QStringLiteral("%1: %2").arg(Quoted(file), e.message()));
     }
@@ -120,7 +157,7 @@ int RunJd(const CommandLine &line)
     const auto out = OpenTableOutput(QString());
     out->writeRow(survey::JdCurveHeader());
     for (const survey::JdCurve &c : result.curves)
-        out->writeRow(survey::JdCurveTexts(c));
+        out->writeRow(survey::JdCurveTexts(c, prefix));
     out->finish();
     return ExitSuccess;
 }

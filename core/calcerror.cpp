@@ -9,6 +9,9 @@ CalcError::CalcError(const QString &message)
 ConversionError::ConversionError(const QString &text)
     : CalcError(QStringLiteral("'%1' is not a valid floating point value").arg(text)), m_text(text) {}
 
+ConversionError::ConversionError(const QString &text, const QString &message)
+    : CalcError(message), m_text(text) {}
+
 ArithmeticError ArithmeticError::divisionByZero() { return ArithmeticError(QStringLiteral("Floating point division by zero")); }
 ArithmeticError ArithmeticError::invalidOperation() { return ArithmeticError(QStringLiteral("Invalid floating point operation")); }
 ArithmeticError ArithmeticError::overflow() { return ArithmeticError(QStringLiteral("Floating point overflow")); }

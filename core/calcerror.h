@@ -19,6 +19,8 @@ private:
 class ConversionError : public CalcError {
 public:
     explicit ConversionError(const QString &text);
+    // A text refused with a message of its own, saying why (a K-text's rules).
+    ConversionError(const QString &text, const QString &message);
     QString text() const { return m_text; }
 private:
     QString m_text;

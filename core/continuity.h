@@ -12,7 +12,21 @@
 // millimetres, azimuth kink in arc seconds, station gap or overlap in metres,
 // and a jump of the signed radius (the turn "左" negating it, 0 infinite).
 // Besides: rows out of station order, zero or negative length, cells that do
-// not read, and a table without element rows.
+// not read, and a table without element rows; and every rule by which the
+// computing commands refuse a table, asked of the rule's own code: a station
+// beyond the station range (K-texts), an element the engine refuses
+// (RefusalOf) or cannot evaluate, a search span the inverse search refuses
+// (SearchSpanInRange), and an element whose curvature changes side, which the
+// LandXML export refuses (CurvatureReverses; element tables only).
+//
+// Radius jumps: a transition exists to carry the curvature from one value to
+// the next, so a transition end that does not meet its neighbour's radius is
+// a finding. Where both elements keep their curvature (straight or arc) the
+// change at the joint is the design's own: a curve without transitions, a
+// compound curve, a reverse curve. Those are notes, not findings; a wrong
+// radius or turn there bends the element away from its neighbour's start and
+// shows as a position gap at its far end. Radii that differ by rounding only
+// (575.969 against 575.98) are no jump at all (radiusRelative).
 //
 // Profile table: cells that do not read, points out of station order, a grade
 // in that differs from the previous grade out, an elevation that is not the
@@ -35,7 +49,13 @@ struct ContinuityLimits {
     double positionMm = 5;         // gap between an element's end and the next start
     double azimuthSeconds = 10;    // kink between an end azimuth and the next start azimuth
     double stationMm = 1;          // station gap or overlap between neighbours
-    double radiusMm = 1;           // difference of the end radius and the next start radius
+    double radiusMm = 1;           // difference of the end radius and the next start radius...
+    // ...or, when larger, this part of the larger radius. Design files give
+    // radii to four or more significant digits, so rounding moves a radius by
+    // up to 0.05 %; a slip in one of its first three digits moves it by
+    // 0.1 % or more. A spiral whose end radius is off by 0.1 % ends 3 mm to
+    // the side over 100 m at R 575 (L^2 dk / 6), inside the position gap limit.
+    double radiusRelative = 1e-3;
     double gradePerMille = 0.01;   // difference of a grade out and the next grade in
     double elevationMm = 5;        // elevation carried along the grade against the typed one
 };
@@ -56,6 +76,13 @@ enum class FindingKind {
     ElevationMismatch, // amount mm, typed minus carried along the grade
     CurveTooLong,    // amount m by which the tangent passes the neighbouring point
     CurveOverlap,    // amount m by which two curves overlap
+    StationOutOfRange, // amount: the station, m, beyond ±MaxStation (stationrange.h)
+    TooLong,         // amount: the element's length, m, beyond MaxElementLength
+    TurnsTooFar,     // amount: the tangent's turn, degrees, beyond MaxElementTurn
+    CurvatureReverses, // start and end radius of opposite turns: LandXML cannot carry it
+    SpanTooWide,     // amount: m from the first start to the last end, beyond MaxSearchSpan
+    CurvatureChange, // a note: previous end radius -> next start radius where
+                     // neither element is a transition (signed, 0 infinite)
 };
 
 struct ContinuityFinding {
@@ -77,7 +104,10 @@ struct ContinuityFinding {
 
 using ContinuityFindings = QList<ContinuityFinding>;
 
-ContinuityFindings CheckElementTable(const TextTable &table, const ContinuityLimits &limits = {});
+// notes, when given, receives the curvature changes the design allows
+// (CurvatureChange), in the findings' order.
+ContinuityFindings CheckElementTable(const TextTable &table, const ContinuityLimits &limits = {},
+                                     ContinuityFindings *notes = nullptr);
 ContinuityFindings CheckProfileTable(const TextTable &table, const ContinuityLimits &limits = {});
 // The tunnel outline is an element table in the section's own system: the
 // same checks, every arc meeting the next one, except radius jumps: the arcs

@@ -18,6 +18,20 @@ double ElementTurn(const Tinput &e)
     return length * (ks * ks + ke * ke) / (2 * (std::fabs(ks) + std::fabs(ke)));
 }
 
+ElementRefusal RefusalOf(const Tinput &e)
+{
+    if (!(std::fabs(e.endStation - e.startStation) <= MaxElementLength))
+        return ElementRefusal::TooLong;
+    if (!(ElementTurn(e) <= MaxElementTurn))
+        return ElementRefusal::TurnsTooFar;
+    return ElementRefusal::None;
+}
+
+bool CurvatureReverses(const Tinput &e)
+{
+    return (e.startRadius > 0 && e.endRadius < 0) || (e.startRadius < 0 && e.endRadius > 0);
+}
+
 Tinput ReadElement(const TextTable &t, int row)
 {
     Tinput e;
@@ -30,16 +44,19 @@ Tinput ReadElement(const TextTable &t, int row)
     e.turn = t.cell(row, ElementColumn::Turn);
     e.startRadius = ParseNumber(t.cell(row, ElementColumn::StartRadius));
     e.endRadius = ParseNumber(t.cell(row, ElementColumn::EndRadius));
-    if (!(std::fabs(e.endStation - e.startStation) <= MaxElementLength))
+    switch (RefusalOf(e)) {
+    case ElementRefusal::None:
+        break;
+    case ElementRefusal::TooLong:
         throw CalcError(QStringLiteral("第%1行曲线元素“%2”长度超过%3米，不是道路或隧道线形，请检查起止里程")
                             .arg(row)
                             .arg(e.name.trimmed())
                             .arg(MaxElementLength, 0, 'f', 0));
-    const double turn = ElementTurn(e);
-    if (!(turn <= MaxElementTurn))
+    case ElementRefusal::TurnsTooFar:
         throw CalcError(QStringLiteral("第%1行曲线元素“%2”的切线转角超过一周，不是道路或隧道线形，请检查长度和半径")
                             .arg(row)
                             .arg(e.name.trimmed()));
+    }
     return e;
 }
 

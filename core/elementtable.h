@@ -48,6 +48,19 @@ constexpr double MaxElementLength = 1.0e6;
 // (a radius of 0 is straight). NaN or infinity for radii too small to invert.
 double ElementTurn(const Tinput &element);
 
+// Why ReadElement refuses an element whose cells all read.
+enum class ElementRefusal {
+    None,
+    TooLong,     // longer than MaxElementLength either way
+    TurnsTooFar, // its tangent turns more than MaxElementTurn
+};
+ElementRefusal RefusalOf(const Tinput &element);
+
+// True when the curvature changes side inside the element: start and end
+// radius both non-zero and of opposite signs. The engine integrates such an
+// element, but LandXML has no element for it, so the export refuses it.
+bool CurvatureReverses(const Tinput &element);
+
 // The element of a grid row (1 = first). Numbers are read in column order; the
 // first cell that does not read throws its ConversionError. An element longer
 // than MaxElementLength or turning more than MaxElementTurn throws CalcError

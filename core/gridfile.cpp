@@ -148,7 +148,7 @@ QByteArray EncodeGridFile(const TextTable &table)
     return bytes;
 }
 
-QList<QStringList> DecodeGridFile(const QByteArray &bytes)
+QString DecodeGridText(const QByteArray &bytes)
 {
     // The text ends at its first NUL character, looked for after decoding:
     // in UTF-16 every ASCII character carries a zero byte.
@@ -156,8 +156,13 @@ QList<QStringList> DecodeGridFile(const QByteArray &bytes)
     const qsizetype zero = text.indexOf(QChar(0));
     if (zero >= 0)
         text.truncate(zero);
+    return text;
+}
+
+QList<QStringList> DecodeGridFile(const QByteArray &bytes)
+{
     QList<QStringList> lines;
-    for (const QString &line : SplitGridLines(text))
+    for (const QString &line : SplitGridLines(DecodeGridText(bytes)))
         lines.append(SplitGridLine(line));
     return lines;
 }
@@ -177,7 +182,7 @@ void SaveGridFile(const TextTable &table, const QString &fileName)
         throw CalcError(file.errorString());
 }
 
-QList<QStringList> ReadGridFile(const QString &fileName)
+QString ReadGridFileText(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -188,7 +193,15 @@ QList<QStringList> ReadGridFile(const QString &fileName)
         throw CalcError(file.errorString());
     if (tooLarge)
         throw CalcError(QStringLiteral("文件大于%1，不是参数表文件").arg(SizeText(MaxGridFileBytes)));
-    return DecodeGridFile(bytes);
+    return DecodeGridText(bytes);
+}
+
+QList<QStringList> ReadGridFile(const QString &fileName)
+{
+    QList<QStringList> lines;
+    for (const QString &line : SplitGridLines(ReadGridFileText(fileName)))
+        lines.append(SplitGridLine(line));
+    return lines;
 }
 
 void ApplyGridLines(TextTable &table, const QList<QStringList> &lines)

@@ -31,6 +31,9 @@ QStringList SplitGridLines(const QString &text);
 // Throws CalcError naming the row and column of a cell holding half of a
 // character (a lone surrogate), which no code page can store.
 QByteArray EncodeGridFile(const TextTable &table);
+// The file's text, up to its first NUL character.
+QString DecodeGridText(const QByteArray &bytes);
+// DecodeGridText split into lines and fields.
 QList<QStringList> DecodeGridFile(const QByteArray &bytes);
 
 // Writes every row of the table, atomically: the previous file stays intact
@@ -45,6 +48,9 @@ constexpr qint64 MaxGridFileBytes = 16 * 1024 * 1024;
 // (or saying the file exceeds MaxGridFileBytes) and then nothing has changed
 // anywhere.
 QList<QStringList> ReadGridFile(const QString &fileName);
+// The same read, the text not yet split: a reader that must look at the size
+// of a table before holding its cells.
+QString ReadGridFileText(const QString &fileName);
 // Puts the lines of a file into the table: row count = line count (at least 1);
 // each line's fields from column 0, an empty field as " ", surplus fields
 // dropped. A file of at most one line leaves the table without a fixed header

@@ -179,15 +179,14 @@ InverseResult Search::run()
 
 } // namespace
 
+bool SearchSpanInRange(double firstStart, double lastEnd) { return std::fabs(lastEnd - firstStart) <= MaxSearchSpan; }
+
 void CheckSearchSpan(const CentreLine &alignment)
 {
     const int n = alignment.count();
     if (n == 0)
         return;
-    const double s0 = alignment.element(1).startStation;
-    const double s1 = alignment.element(n).endStation;
-    const double span = s1 - s0;
-    if (!(std::fabs(span) <= MaxSearchSpan))
+    if (!SearchSpanInRange(alignment.element(1).startStation, alignment.element(n).endStation))
         throw CalcError(QStringLiteral("线路起止里程相差超过%1米，不是实际线路，无法反算里程")
                             .arg(FormatGeneral(MaxSearchSpan)));
 }

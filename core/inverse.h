@@ -42,8 +42,8 @@ struct InverseTexts {
 struct InverseResult {
     bool emptyTable = false;  // nothing computed; the texts are empty
     LineSide side = LineSide::Outside; // Outside: every text is OutsideLineText
-    InverseTexts texts;
-    ElevationResult elevation; // what the elevation source answered (ok when none was asked)
+    InverseTexts texts{};
+    ElevationResult elevation{}; // what the elevation source answered (ok when none was asked)
     double station = 0;        // the found station, unrounded
     // The found distance, unrounded: negative on the left, positive on the
     // right. Off the line's ends it is still the nearest trial's distance,
@@ -78,6 +78,9 @@ constexpr double MaxSearchSpan = 1.0e6;
 // InverseStation checks it first; a caller running many points may check once
 // before the run.
 void CheckSearchSpan(const CentreLine &alignment);
+// The rule CheckSearchSpan applies to the first element's start station and
+// the last element's end station (false for a NaN).
+bool SearchSpanInRange(double firstStart, double lastEnd);
 
 // Reads X and Y with ParseNumber (throws ConversionError before anything
 // else), then searches. Trial stations that no element holds (a gap between

@@ -11,11 +11,16 @@ namespace survey {
 namespace {
 
 // A JD turning by less than this (degrees) is a straight through it: its
-// tangents cannot be formed.
+// tangents cannot be formed. The same angle is what an arc may be left short
+// by when the transitions take up the whole turn: a kink of 0.0004″.
 constexpr double kMinDeflectionDegrees = 1e-7;
-// Straights shorter than this (metres) are rounding noise of T and get no row;
-// a negative straight beyond it is an overlap.
-constexpr double kStraightNoise = 1e-7;
+// Rows shorter than this (metres) are rounding noise: a straight that short
+// gets no row, a negative straight beyond it is an overlap, an arc that short
+// is either no arc (the transitions turn the whole way) or a radius too small.
+// A micrometre lies a thousand times below the millimetre the tables are
+// staked to, and ten times above the resolution of a station below
+// MaxJdStation written to 15 digits, so no row written reads back as length 0.
+constexpr double kLengthNoise = 1e-6;
 
 double Azimuth(const PlanePoint &a, const PlanePoint &b)
 {
@@ -56,15 +61,69 @@ QString Label(const JdPoint &jd, int index)
     return jd.name.trimmed().isEmpty() ? QStringLiteral("JD%1").arg(index) : jd.name.trimmed();
 }
 
+QString Metres(double v) { return FormatGeneral(v) + QStringLiteral(" m"); }
+
+void CheckCoordinates(const QString &name, double x, double y)
+{
+    for (const auto &[field, v] : {std::pair{QStringLiteral("X坐标"), x}, std::pair{QStringLiteral("Y坐标"), y}})
+        if (!(std::fabs(v) <= MaxJdCoordinate))
+            throw CalcError(QStringLiteral("%1：%2 %3 超出范围（绝对值不大于 %4 m）")
+                                .arg(name, field, FormatGeneral(v), FormatGeneral(MaxJdCoordinate)));
+}
+
+void CheckStation(const QString &what, double station)
+{
+    if (!(std::fabs(station) <= MaxJdStation))
+        throw CalcError(QStringLiteral("%1 %2 超出范围（绝对值不大于 %3 m）")
+                            .arg(what, FormatGeneral(station), FormatGeneral(MaxJdStation)));
+}
+
+void CheckLengths(const QString &name, const JdPoint &jd)
+{
+    if (!(jd.radius > 0))
+        throw CalcError(QStringLiteral("%1：半径必须大于0").arg(name));
+    if (jd.radius > MaxJdLength)
+        throw CalcError(QStringLiteral("%1：半径R %2 超出范围（不大于 %3 m）")
+                            .arg(name, Metres(jd.radius), FormatGeneral(MaxJdLength)));
+    for (const auto &[field, ls] :
+         {std::pair{QStringLiteral("缓和曲线长Ls1"), jd.spiralIn}, std::pair{QStringLiteral("缓和曲线长Ls2"), jd.spiralOut}}) {
+        if (ls < 0)
+            throw CalcError(QStringLiteral("%1：%2不能为负").arg(name, field));
+        if (ls > MaxJdLength)
+            throw CalcError(QStringLiteral("%1：%2 %3 超出范围（不大于 %4 m）")
+                                .arg(name, field, Metres(ls), FormatGeneral(MaxJdLength)));
+        if (ls > 0 && ls < kLengthNoise)
+            throw CalcError(QStringLiteral("%1：%2 %3 过短（不设缓和曲线时填0）").arg(name, field, Metres(ls)));
+    }
+}
+
+// A row longer than the engine reads would make the whole table unreadable.
+void CheckRowLength(const QString &name, const QString &what, double length)
+{
+    if (length > MaxElementLength)
+        throw CalcError(QStringLiteral("%1：%2长 %3 超过 %4 m，不是道路或隧道线形")
+                            .arg(name, what, Metres(Round3(length)), FormatGeneral(MaxElementLength)));
+}
+
 } // namespace
 
 JdResult ComputeJdLine(const JdLine &line)
 {
     JdResult result;
+    if (line.points.size() > static_cast<size_t>(MaxJdPoints))
+        throw CalcError(QStringLiteral("交点表有 %1 个交点，最多 %2 个").arg(static_cast<qsizetype>(line.points.size())).arg(MaxJdPoints));
+    CheckStation(QStringLiteral("起点桩号"), line.startStation);
+    CheckCoordinates(QStringLiteral("起点"), line.startX, line.startY);
     std::vector<PlanePoint> vertices;
     vertices.push_back({line.startX, line.startY});
-    for (const JdPoint &jd : line.points)
+    for (size_t i = 0; i < line.points.size(); ++i) {
+        const JdPoint &jd = line.points[i];
+        const QString name = Label(jd, static_cast<int>(i) + 1);
+        CheckCoordinates(name, jd.x, jd.y);
+        CheckLengths(name, jd);
         vertices.push_back({jd.x, jd.y});
+    }
+    CheckCoordinates(QStringLiteral("终点"), line.endX, line.endY);
     vertices.push_back({line.endX, line.endY});
 
     PlanePoint lineStart = vertices.front(); // where the next straight begins
@@ -78,10 +137,6 @@ JdResult ComputeJdLine(const JdLine &line)
         const PlanePoint &back = vertices[i];
         const PlanePoint &here = vertices[i + 1];
         const PlanePoint &ahead = vertices[i + 2];
-        if (!(jd.radius > 0))
-            throw CalcError(QStringLiteral("%1：半径必须大于0").arg(name));
-        if (jd.spiralIn < 0 || jd.spiralOut < 0)
-            throw CalcError(QStringLiteral("%1：缓和曲线长不能为负").arg(name));
         if ((back.X == here.X && back.Y == here.Y) || (here.X == ahead.X && here.Y == ahead.Y))
             throw CalcError(QStringLiteral("%1：与相邻点重合").arg(name));
 
@@ -95,11 +150,20 @@ JdResult ComputeJdLine(const JdLine &line)
         const double a = std::fabs(deflection) * kRadiansPerDegree;
         const double R = jd.radius;
 
+        // The transitions' turn b = Ls / 2R, first on its own: for a tiny
+        // radius it is far beyond the JD's turn and the shifts would overflow.
+        double arcAngle = a - jd.spiralIn / (2 * R) - jd.spiralOut / (2 * R);
+        double arcLength = R * arcAngle;
+        if (std::fabs(arcAngle) <= kMinDeflectionDegrees * kRadiansPerDegree && std::fabs(arcLength) <= kLengthNoise)
+            arcAngle = arcLength = 0; // Ls1 + Ls2 = 2·R·α: no arc between the transitions
+        if (arcAngle < 0)
+            throw CalcError(QStringLiteral("%1：缓和曲线过长，Ls1 + Ls2 = %2，超过 2Rα = %3（两段缓和曲线的转角之和超过交点转角）")
+                                .arg(name, Metres(jd.spiralIn + jd.spiralOut), Metres(2 * R * a)));
+        if (arcAngle > 0 && arcLength < kLengthNoise)
+            throw CalcError(QStringLiteral("%1：圆曲线长 %2 过短，半径 %3 过小").arg(name, Metres(arcLength), Metres(R)));
+        CheckRowLength(name, QStringLiteral("圆曲线"), arcLength);
         const CircleShift in = ShiftForTransition(R, jd.spiralIn);
         const CircleShift out = ShiftForTransition(R, jd.spiralOut);
-        const double arcAngle = a - in.beta - out.beta;
-        if (arcAngle < 0)
-            throw CalcError(QStringLiteral("%1：缓和曲线过长，两段缓和曲线的转角之和超过交点转角").arg(name));
 
         JdCurve c;
         c.name = name;
@@ -110,7 +174,7 @@ JdResult ComputeJdLine(const JdLine &line)
         const double unequal = (in.p - out.p) / std::sin(a);
         c.t1 = (R + in.p) * std::tan(a / 2) + in.q - unequal;
         c.t2 = (R + out.p) * std::tan(a / 2) + out.q + unequal;
-        c.arcLength = R * arcAngle;
+        c.arcLength = arcLength;
         c.curveLength = c.arcLength + jd.spiralIn + jd.spiralOut;
 
         // The shifted circle's centre: T1 - q1 back from the JD, R + p1 inside.
@@ -120,11 +184,12 @@ JdResult ComputeJdLine(const JdLine &line)
 
         const double available = std::hypot(here.X - back.X, here.Y - back.Y);
         c.straightBefore = available - previousT2 - c.t1;
-        if (c.straightBefore < -kStraightNoise)
+        if (c.straightBefore < -kLengthNoise)
             throw CalcError(QStringLiteral("%1：切线与%2的切线重叠 %3 m（两交点间距 %4 m 小于 T之和）")
                                 .arg(name, previousName, FormatGeneral(Round3(-c.straightBefore)),
                                      FormatGeneral(Round3(available))));
 
+        CheckRowLength(name, QStringLiteral("与%1之间的直线").arg(previousName), c.straightBefore);
         c.zh = station + std::max(c.straightBefore, 0.0);
         c.hy = c.zh + jd.spiralIn;
         c.yh = c.hy + c.arcLength;
@@ -140,7 +205,7 @@ JdResult ComputeJdLine(const JdLine &line)
         c.yhPoint = Along(Along(c.hzPoint, azOut, -yhLocal.x), azOut + side * 90.0, yhLocal.y);
 
         const QString turn = right ? QStringLiteral("右") : QStringLiteral("左");
-        if (c.straightBefore > kStraightNoise)
+        if (c.straightBefore > kLengthNoise)
             result.elementRows.append(
                 Row(QStringLiteral("直线"), station, c.zh, lineStart, azIn, QStringLiteral("无"), 0, 0));
         if (jd.spiralIn > 0)
@@ -164,13 +229,15 @@ JdResult ComputeJdLine(const JdLine &line)
     const PlanePoint &end = vertices.back();
     const double available = std::hypot(end.X - last.X, end.Y - last.Y);
     result.straightAfter = available - previousT2;
-    if (result.straightAfter < -kStraightNoise)
+    if (result.straightAfter < -kLengthNoise)
         throw CalcError(QStringLiteral("终点：与%1的切线重叠 %2 m").arg(previousName,
                                                                    FormatGeneral(Round3(-result.straightAfter))));
     if (available == 0.0)
         throw CalcError(QStringLiteral("终点：与%1重合").arg(previousName));
+    CheckRowLength(QStringLiteral("终点"), QStringLiteral("与%1之间的直线").arg(previousName), result.straightAfter);
     result.endStation = station + std::max(result.straightAfter, 0.0);
-    if (result.straightAfter > kStraightNoise)
+    CheckStation(QStringLiteral("终点桩号"), result.endStation);
+    if (result.straightAfter > kLengthNoise)
         result.elementRows.append(Row(QStringLiteral("直线"), station, result.endStation, lineStart,
                                       Azimuth(last, end), QStringLiteral("无"), 0, 0));
     return result;

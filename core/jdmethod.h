@@ -14,6 +14,7 @@
 // with the shifts p, q of each transition taken from the exact clothoid
 // (ShiftForTransition), so a generated table closes on itself to far below a
 // millimetre.
+#include "core/elementtable.h"
 #include "core/planepoint.h"
 
 #include <QList>
@@ -22,6 +23,25 @@
 #include <vector>
 
 namespace survey {
+
+// The largest coordinate read, metres, either sign. A projected grid carries
+// at most nine whole digits (a Gauss-Krüger easting with the number of its 3°
+// zone in front, up to 120 500 000 m); a larger value is a typing error, not a
+// place on the earth.
+constexpr double MaxJdCoordinate = 1.0e9;
+// The largest station, metres, either sign: K100000+000, more than twice round
+// the earth. Below it a station written to 15 significant digits still holds
+// the tenth of a micrometre, so every row the method writes keeps its length
+// in the element file.
+constexpr double MaxJdStation = 1.0e8;
+// The largest radius and transition length, metres: the longest element the
+// engine reads (MaxElementLength). No road curve has a radius of a thousand
+// kilometres, and within it T, E and the shifts stay finite.
+constexpr double MaxJdLength = MaxElementLength;
+// The most JDs in one line. Ten thousand intersection points are thousands of
+// kilometres of road; a file with more is no JD table (a survey point list
+// read as one), and its element rows would take gigabytes.
+constexpr int MaxJdPoints = 10000;
 
 struct JdPoint {
     QString name;
@@ -66,9 +86,18 @@ struct JdResult {
     double straightAfter = 0;        // last HZ to the end point
 };
 
-// Throws CalcError naming the JD when a radius is not positive, a transition
-// length is negative, a JD does not turn, the transitions turn further than the
-// JD, or a curve's tangent overlaps the previous one's (or the start or end).
+// Throws CalcError naming the JD (or 起点, 终点) and the value when a
+// coordinate lies beyond MaxJdCoordinate, a station beyond MaxJdStation, a
+// radius is not positive, a radius or transition length exceeds MaxJdLength, a
+// transition is negative or shorter than a micrometre, a JD does not turn, the
+// transitions turn further than the JD, an arc would be shorter than a
+// micrometre (a radius too small), a curve's tangent overlaps the previous
+// one's (or the start or end), a row would be longer than MaxElementLength, or
+// the line has more than MaxJdPoints JDs.
+//
+// When the transitions take up the JD's whole turn (Ls1 + Ls2 = 2·R·α, to
+// within a micrometre of arc and 1e-7° of turn) the curve has no arc row: the
+// first transition ends where the second begins.
 JdResult ComputeJdLine(const JdLine &line);
 
 } // namespace survey

@@ -1,6 +1,7 @@
 #include "core/kstation.h"
 #include "core/calcerror.h"
 #include "core/numberformat.h"
+#include "core/stationrange.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -10,10 +11,10 @@ namespace survey {
 namespace {
 
 constexpr double kMetresPerKilometre = 1000.0;
-// Labels count their station in whole units; 2^62 keeps the count and the
-// kilometre arithmetic inside a 64-bit integer.
-constexpr double kLargestLabelUnits = 4611686018427387904.0;
 constexpr int kMostLabelDecimals = 6;
+// A label counts its station in whole units of 10^-decimals metres: within
+// the station range that is at most 10^15 units, well inside a 64-bit count.
+static_assert(MaxStation * 1e6 < 4.0e18, "label units must fit a 64-bit count");
 
 // Optional blanks, an optional minus, at most one letter before the K, whole
 // kilometres, "+", metres with optional decimals; case-insensitive.
@@ -24,9 +25,31 @@ const QRegularExpression &KPattern()
     return re;
 }
 
-bool TryParseK(const QString &text, double &station)
+// Anything meant as a K-text: a sign, letters, a K and the rest, to say which
+// rule a text breaks.
+const QRegularExpression &KShape()
 {
-    const QRegularExpressionMatch m = KPattern().match(text);
+    static const QRegularExpression re(QStringLiteral("^ *([-+]?) *([A-Za-z]*)[Kk](.*?) *$"));
+    return re;
+}
+
+const QRegularExpression &MetresPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^\\d+(?:\\.\\d*)?$"));
+    return re;
+}
+
+bool AllDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+}
+
+// `narrow` holds ASCII forms only (NarrowForms).
+bool TryParseK(const QString &narrow, double &station)
+{
+    const QRegularExpressionMatch m = KPattern().match(narrow);
     if (!m.hasMatch())
         return false;
     bool okKm = false;
@@ -42,24 +65,75 @@ bool TryParseK(const QString &text, double &station)
     return true;
 }
 
+// The rule of the K-texts that a text meant as one breaks; empty when the text
+// is no attempt at a K-text (it has no K).
+QString KTextProblem(const QString &narrow)
+{
+    const QRegularExpressionMatch m = KShape().match(narrow);
+    if (!m.hasMatch())
+        return {};
+    if (m.captured(1) == QLatin1String("+"))
+        return QStringLiteral("里程前只能写负号（如 -K0+012.5）");
+    if (m.captured(2).size() > 1)
+        return QStringLiteral("K前最多一个字母（如 DK3+050）");
+    const QString rest = m.captured(3);
+    const qsizetype plus = rest.count(QLatin1Char('+'));
+    if (plus == 0)
+        return QStringLiteral("公里数与米数之间须有“+”（如 K12+345.678）");
+    if (rest.contains(QLatin1Char('-')))
+        return QStringLiteral("负号只能写在最前面（如 -K0+012.5）");
+    if (plus > 1)
+        return QStringLiteral("只能有一个“+”");
+    const QString km = rest.section(QLatin1Char('+'), 0, 0);
+    const QString metres = rest.section(QLatin1Char('+'), 1);
+    if (km.isEmpty())
+        return QStringLiteral("K与“+”之间缺少公里数");
+    if (!AllDigits(km))
+        return QStringLiteral("公里数须是整数");
+    if (metres.isEmpty())
+        return QStringLiteral("“+”后缺少米数");
+    if (!MetresPattern().match(metres).hasMatch())
+        return QStringLiteral("“+”后的米数须是数字，小数点为“.”");
+    if (metres.toDouble() >= kMetresPerKilometre)
+        return QStringLiteral("“+”后的米数须小于1000（满1000米进到公里数）");
+    return QStringLiteral("公里数过大");
+}
+
 } // namespace
 
 bool IsKStationText(const QString &text)
 {
     double v = 0;
-    return TryParseK(text, v);
+    return TryParseK(NarrowForms(text), v);
 }
 
-bool TryParseStation(const QString &text, double &station)
+bool TryParseStation(const QString &text, double &station, QString *why)
 {
-    return TryParseK(text, station) || TryParseNumber(text, station);
+    const QString narrow = NarrowForms(text);
+    double v = 0;
+    if (!TryParseK(narrow, v) && !TryParseNumber(narrow, v)) {
+        if (why) {
+            const QString problem = KTextProblem(narrow);
+            *why = QStringLiteral("'%1' 不是有效的里程：%2")
+                       .arg(text, problem.isEmpty() ? QStringLiteral("须是数字或 K12+345.678 形式的里程") : problem);
+        }
+        return false;
+    }
+    if (!StationInRange(v)) {
+        if (why)
+            *why = StationOutOfRangeText(v);
+        return false;
+    }
+    station = v;
+    return true;
 }
 
 double ParseStation(const QString &text)
 {
     double v = 0;
-    if (!TryParseStation(text, v))
-        throw ConversionError(text);
+    QString why;
+    if (!TryParseStation(text, v, &why))
+        throw ConversionError(text, why);
     return v;
 }
 
@@ -92,7 +166,9 @@ QString KText(const QString &prefix, bool negative, long long units, int decimal
 
 QString FormatKStation(double station, const QString &prefix)
 {
-    const double rounded = Round3(checkedFinite(station));
+    if (!StationInRange(station))
+        throw CalcError(StationOutOfRangeText(station));
+    const double rounded = Round3(station);
     // Whole millimetres as an integer, so 999.9996 m becomes K1+000.000 and
     // never K0+1000.000.
     return KText(prefix, rounded < 0, std::llround(std::fabs(rounded) * 1000.0), 3, false);
@@ -100,11 +176,10 @@ QString FormatKStation(double station, const QString &prefix)
 
 QString KStationLabel(double station, int decimals)
 {
-    decimals = std::clamp(decimals, 0, kMostLabelDecimals);
-    // Beyond a whole number of units in 64 bits a drawing has no use for a label.
-    const double units = std::round(std::fabs(station) * std::pow(10.0, decimals));
-    if (!std::isfinite(units) || units >= kLargestLabelUnits)
+    if (!StationInRange(station))
         return QString();
+    decimals = std::clamp(decimals, 0, kMostLabelDecimals);
+    const double units = std::round(std::fabs(station) * std::pow(10.0, decimals));
     return KText(QStringLiteral("K"), station < 0, static_cast<long long>(units), decimals, true);
 }
 

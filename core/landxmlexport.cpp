@@ -1,6 +1,7 @@
 // LandXML 1.2 export of the element and profile tables.
 #include "core/angles.h"
 #include "core/calcerror.h"
+#include "core/continuity.h"
 #include "core/elementtable.h"
 #include "core/geometry.h"
 #include "core/landxml.h"
@@ -60,14 +61,21 @@ void WriteElement(QXmlStreamWriter &w, const Tinput &t, int row)
     const double k1 = SignedCurvature(t.endRadius, left);
     const StakePoint end = ElementPoint(t, t.endStation);
     if (k0 == 0 && k1 == 0) {
+        // dir (counter-clockwise from east, as design programs write it)
+        // carries the direction of a straight too short for its two points
+        // to tell it: the JD method leaves such straights between curves.
+        double dir = std::fmod(90.0 - t.startAzimuth, 360.0);
+        if (dir < 0)
+            dir += 360.0;
         w.writeStartElement(QStringLiteral("Line"));
+        w.writeAttribute(QStringLiteral("dir"), Num(dir));
         w.writeAttribute(QStringLiteral("length"), Num(L));
         WritePoint(w, "Start", t.startX, t.startY);
         WritePoint(w, "End", end.X, end.Y);
         w.writeEndElement();
         return;
     }
-    if (k0 * k1 < 0)
+    if (CurvatureReverses(t))
         throw CalcError(QStringLiteral("平曲线第%1行：曲率在线元内由左转变为右转，LandXML 无法表示").arg(row));
     const bool right = (k0 != 0 ? k0 : k1) > 0;
     const QString rot = right ? QStringLiteral("cw") : QStringLiteral("ccw");
@@ -158,6 +166,25 @@ void WriteProfile(QXmlStreamWriter &w, const TextTable &profile, const QString &
     w.writeEndElement();
 }
 
+// Vertical curves that overlap (or pass a neighbouring point) give other
+// heights once written as PVIs and curve lengths: the file would not be the
+// table. Judged as the continuity check judges them.
+void RefuseOverlappingCurves(const TextTable &profile)
+{
+    for (const ContinuityFinding &f : CheckProfileTable(profile)) {
+        if (f.kind == FindingKind::CurveOverlap)
+            throw CalcError(QStringLiteral("竖曲线第%1行与第%2行的竖曲线重叠 %3 m，导出后高程将与竖曲线表不同，请先修改半径")
+                                .arg(f.otherRow)
+                                .arg(f.row)
+                                .arg(Num(Round3(f.amount))));
+        if (f.kind == FindingKind::CurveTooLong)
+            throw CalcError(QStringLiteral("竖曲线第%1行的竖曲线越过第%2行的变坡点 %3 m，导出后高程将与竖曲线表不同，请先修改半径")
+                                .arg(f.row)
+                                .arg(f.otherRow)
+                                .arg(Num(Round3(f.amount))));
+    }
+}
+
 } // namespace
 
 QByteArray ExportLandXml(const TextTable &elements, const TextTable *profile, const LandXmlExportOptions &options,
@@ -171,6 +198,8 @@ QByteArray ExportLandXml(const TextTable &elements, const TextTable *profile, co
     std::vector<Tinput> rows;
     for (int i = 1; i <= n; ++i)
         rows.push_back(ReadElement(elements, i));
+    if (profile && CountProfileRows(*profile) > 0)
+        RefuseOverlappingCurves(*profile);
 
     const QDateTime now = QDateTime::currentDateTime();
     const QString date = options.date.isEmpty() ? now.toString(QStringLiteral("yyyy-MM-dd")) : options.date;

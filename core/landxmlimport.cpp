@@ -1,16 +1,13 @@
-// LandXML import: one pass of QXmlStreamReader collects the alignments' raw
-// elements with their line numbers; the chosen alignment then becomes rows.
+// LandXML import: the chosen alignment of a read file (landxmlreader.cpp)
+// becomes element rows, with its station equations applied, and its first
+// design profile becomes profile rows.
 #include "core/angles.h"
 #include "core/elementjoints.h"
 #include "core/elementtable.h"
 #include "core/geometry.h"
 #include "core/landxml.h"
-#include "core/messages.h"
+#include "core/landxmlraw.h"
 #include "core/numberformat.h"
-
-#include <QFile>
-#include <QHash>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +17,12 @@
 namespace survey {
 namespace {
 
+using RawPoint = LandXmlRawPoint;
+using RawElement = LandXmlRawElement;
+using RawProfilePoint = LandXmlRawProfilePoint;
+using RawAlignment = LandXmlRawAlignment;
+using RawFile = LandXmlRawFile;
+
 // Lengths shorter than this (metres) are the zero-length placeholders some
 // writers put between elements; they get no row.
 constexpr double kZeroLength = 1e-6;
@@ -28,208 +31,24 @@ constexpr double kDeclaredTolerance = 0.001;
 // A station equation this close to an element joint (metres) splits nothing:
 // it belongs to the joint, and a piece this short would be rounding.
 constexpr double kEquationAtJoint = 0.001;
+// Coordinates, stations and elevations read, metres either way of zero. The
+// largest projected coordinates (a zone number before the easting) stay below
+// 10^8; up to here a millimetre is still held exactly, and beyond it sums and
+// distances lose their last digits or overflow.
+constexpr double kMaxMagnitude = 1.0e9;
+// A value derived from the points is rounded to the fewest decimals that move
+// it by no more than the points' own precision, and never by more than this
+// (metres at the element's far end): computation noise goes, design data stays.
+constexpr double kTidyAtMost = 1e-6;
+// A declared radius this close to the points' one is the same radius.
+constexpr double kSameRadius = 1e-9;
+// Digits counted for a number written in exponent form, or with more decimals
+// than a double holds.
+constexpr int kFullDecimals = 12;
 
 QString At(qint64 line) { return QStringLiteral("第%1行").arg(line); }
 
-struct RawPoint {
-    bool present = false;
-    QString text;   // "N E [Z]"
-    QString ref;    // pntRef to a CgPoint
-    qint64 line = 0;
-};
-
-struct RawElement {
-    QString kind;   // Line, Curve, Spiral
-    qint64 line = 0;
-    QXmlStreamAttributes attrs;
-    RawPoint start, end, center, pi;
-};
-
-struct RawProfilePoint {
-    QString kind;   // PVI, ParaCurve, CircCurve
-    qint64 line = 0;
-    QXmlStreamAttributes attrs;
-    QString text;
-};
-
-struct RawEquation {
-    qint64 line = 0;
-    QXmlStreamAttributes attrs;
-};
-
-struct RawAlignment {
-    QString name;
-    qint64 line = 0;
-    QXmlStreamAttributes attrs;
-    std::vector<RawElement> elements;
-    std::vector<RawEquation> equations;
-    std::vector<RawProfilePoint> profile;
-    QStringList otherProfAligns;
-    bool inFirstProfAlign = false;
-    bool profAlignSeen = false;
-    QString refusal; // the first element that cannot be imported
-};
-
-struct RawFile {
-    std::vector<RawAlignment> alignments;
-    QHash<QString, QString> cgPoints;
-    QString linearUnit;
-    bool imperial = false;
-};
-
-QString ReaderError(const QXmlStreamReader &r)
-{
-    const QString where = QStringLiteral("第%1行第%2列").arg(r.lineNumber()).arg(r.columnNumber());
-    if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-        return QStringLiteral("文件不完整（可能被截断）：在%1处提前结束").arg(where);
-    return QStringLiteral("不是有效的 XML 文件：%1，%2").arg(where, r.errorString());
-}
-
-RawPoint ReadPoint(QXmlStreamReader &r)
-{
-    RawPoint p;
-    p.present = true;
-    p.line = r.lineNumber();
-    p.ref = r.attributes().value(QLatin1String("pntRef")).toString();
-    p.text = r.readElementText(QXmlStreamReader::SkipChildElements);
-    return p;
-}
-
-void ReadCoordGeom(QXmlStreamReader &r, RawAlignment &a)
-{
-    while (r.readNextStartElement()) {
-        const QString kind = r.name().toString();
-        if (kind == QLatin1String("Line") || kind == QLatin1String("Curve") || kind == QLatin1String("Spiral")) {
-            RawElement e;
-            e.kind = kind;
-            e.line = r.lineNumber();
-            e.attrs = r.attributes();
-            while (r.readNextStartElement()) {
-                const auto child = r.name();
-                if (child == QLatin1String("Start"))
-                    e.start = ReadPoint(r);
-                else if (child == QLatin1String("End"))
-                    e.end = ReadPoint(r);
-                else if (child == QLatin1String("Center"))
-                    e.center = ReadPoint(r);
-                else if (child == QLatin1String("PI"))
-                    e.pi = ReadPoint(r);
-                else
-                    r.skipCurrentElement();
-            }
-            a.elements.push_back(e);
-        } else {
-            if (a.refusal.isEmpty())
-                a.refusal = QStringLiteral("%1：不支持的线元 <%2>，该线路无法导入（只导入 Line、Curve 和回旋线 Spiral）")
-                                .arg(At(r.lineNumber()), kind);
-            r.skipCurrentElement();
-        }
-    }
-}
-
-void ReadProfAlign(QXmlStreamReader &r, RawAlignment &a)
-{
-    while (r.readNextStartElement()) {
-        const QString kind = r.name().toString();
-        if (kind == QLatin1String("PVI") || kind == QLatin1String("ParaCurve") || kind == QLatin1String("CircCurve")) {
-            RawProfilePoint p;
-            p.kind = kind;
-            p.line = r.lineNumber();
-            p.attrs = r.attributes();
-            p.text = r.readElementText(QXmlStreamReader::SkipChildElements);
-            a.profile.push_back(p);
-        } else if (kind == QLatin1String("UnsymParaCurve")) {
-            if (a.refusal.isEmpty())
-                a.refusal = QStringLiteral("%1：不支持的竖曲线 <UnsymParaCurve>（不对称抛物线），该线路无法导入")
-                                .arg(At(r.lineNumber()));
-            r.skipCurrentElement();
-        } else {
-            r.skipCurrentElement();
-        }
-    }
-}
-
-void ReadProfile(QXmlStreamReader &r, RawAlignment &a)
-{
-    while (r.readNextStartElement()) {
-        if (r.name() == QLatin1String("ProfAlign")) {
-            if (!a.profAlignSeen) {
-                a.profAlignSeen = true;
-                ReadProfAlign(r, a);
-            } else {
-                a.otherProfAligns << r.attributes().value(QLatin1String("name")).toString();
-                r.skipCurrentElement();
-            }
-        } else {
-            r.skipCurrentElement(); // ProfSurf: the ground, not the design
-        }
-    }
-}
-
-void ReadAlignment(QXmlStreamReader &r, RawFile &file)
-{
-    RawAlignment a;
-    a.line = r.lineNumber();
-    a.attrs = r.attributes();
-    a.name = a.attrs.value(QLatin1String("name")).toString();
-    while (r.readNextStartElement()) {
-        const auto n = r.name();
-        if (n == QLatin1String("CoordGeom"))
-            ReadCoordGeom(r, a);
-        else if (n == QLatin1String("Profile"))
-            ReadProfile(r, a);
-        else if (n == QLatin1String("StaEquation")) {
-            a.equations.push_back({r.lineNumber(), r.attributes()});
-            r.skipCurrentElement();
-        } else
-            r.skipCurrentElement();
-    }
-    file.alignments.push_back(std::move(a));
-}
-
-void ReadRecursively(QXmlStreamReader &r, RawFile &file)
-{
-    while (r.readNextStartElement()) {
-        const auto n = r.name();
-        if (n == QLatin1String("Alignment")) {
-            ReadAlignment(r, file);
-        } else if (n == QLatin1String("CgPoint")) {
-            const QString name = r.attributes().value(QLatin1String("name")).toString();
-            const QString text = r.readElementText(QXmlStreamReader::SkipChildElements);
-            if (!name.isEmpty())
-                file.cgPoints.insert(name, text);
-        } else if (n == QLatin1String("Metric") || n == QLatin1String("Imperial")) {
-            file.imperial = n == QLatin1String("Imperial");
-            file.linearUnit = r.attributes().value(QLatin1String("linearUnit")).toString();
-            r.skipCurrentElement();
-        } else if (n == QLatin1String("Alignments") || n == QLatin1String("Units")) {
-            ReadRecursively(r, file);
-        } else {
-            r.skipCurrentElement();
-        }
-    }
-}
-
-RawFile ParseFile(const QByteArray &bytes)
-{
-    QXmlStreamReader r(bytes);
-    RawFile file;
-    if (!r.readNextStartElement()) {
-        if (r.hasError())
-            throw LandXmlError(ReaderError(r));
-        throw LandXmlError(QStringLiteral("文件中没有任何 XML 元素"));
-    }
-    if (r.name() != QLatin1String("LandXML"))
-        throw LandXmlError(QStringLiteral("%1：根元素是 <%2>，不是 <LandXML>，这不是 LandXML 文件")
-                               .arg(At(r.lineNumber()), r.name().toString()));
-    ReadRecursively(r, file);
-    // Reading on to the end finds any damage after the last alignment too.
-    while (!r.atEnd())
-        r.readNext();
-    if (r.hasError())
-        throw LandXmlError(ReaderError(r));
-    return file;
-}
+QString Limit() { return FormatGeneral(kMaxMagnitude); }
 
 // ---- numbers and points -------------------------------------------------
 
@@ -242,6 +61,48 @@ double Number(const QString &text, const QString &what, qint64 line)
     return v;
 }
 
+// A coordinate, station or elevation.
+double Position(const QString &text, const QString &what, qint64 line)
+{
+    const double v = Number(text, what, line);
+    if (!(std::fabs(v) <= kMaxMagnitude))
+        throw LandXmlError(QStringLiteral("%1：%2 '%3' 超出范围（绝对值不大于 %4 m）").arg(At(line), what, text.trimmed(), Limit()));
+    return v;
+}
+
+std::optional<double> PositionAttribute(const QXmlStreamAttributes &attrs, const char *name, const QString &element,
+                                        qint64 line)
+{
+    if (!attrs.hasAttribute(QLatin1String(name)))
+        return std::nullopt;
+    return Position(attrs.value(QLatin1String(name)).toString(), QStringLiteral("<%1> 的 %2").arg(element, QLatin1String(name)),
+                    line);
+}
+
+// The decimals a number was written with.
+int WrittenDecimals(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return kFullDecimals;
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : static_cast<int>(std::min<qsizetype>(t.size() - dot - 1, kFullDecimals));
+}
+
+// The value with the fewest decimals within `tolerance` of it.
+double Tidy(double v, double tolerance)
+{
+    double scale = 1;
+    for (int k = 0; k <= kFullDecimals; ++k, scale *= 10) {
+        if (std::fabs(v) * scale >= 1e15)
+            break; // the double holds no further decimal exactly
+        const double r = std::round(v * scale) / scale;
+        if (std::fabs(r - v) <= tolerance)
+            return r;
+    }
+    return v;
+}
+
 std::optional<double> Attribute(const QXmlStreamAttributes &attrs, const char *name, const QString &element,
                                 qint64 line)
 {
@@ -249,6 +110,18 @@ std::optional<double> Attribute(const QXmlStreamAttributes &attrs, const char *n
         return std::nullopt;
     return Number(attrs.value(QLatin1String(name)).toString(), QStringLiteral("<%1> 的 %2").arg(element, QLatin1String(name)),
                   line);
+}
+
+// A length or radius attribute: a negative one is a writer's fault the
+// geometry cannot mend, whatever the sign was meant to say.
+std::optional<double> NonNegative(const QXmlStreamAttributes &attrs, const char *name, const QString &element,
+                                  qint64 line)
+{
+    const auto v = Attribute(attrs, name, element, line);
+    if (v && *v < 0)
+        throw LandXmlError(QStringLiteral("%1：<%2> 的 %3 为负数（%4），不能导入")
+                               .arg(At(line), element, QLatin1String(name), FormatGeneral(*v)));
+    return v;
 }
 
 // A radius attribute: "INF" (any case) or a number; 0 stands for infinite, as in the tables.
@@ -260,12 +133,13 @@ double RadiusAttribute(const QXmlStreamAttributes &attrs, const char *name, cons
     if (text.compare(QLatin1String("INF"), Qt::CaseInsensitive) == 0 ||
         text.compare(QLatin1String("Infinity"), Qt::CaseInsensitive) == 0)
         return 0;
-    return std::fabs(Number(text, QStringLiteral("<%1> 的 %2").arg(element, QLatin1String(name)), line));
+    return *NonNegative(attrs, name, element, line);
 }
 
 struct NE {
     double x = 0; // northing
     double y = 0; // easting
+    double precision = 0; // half a unit of the last decimal written, metres
 };
 
 NE Point(const RawPoint &p, const char *which, const RawElement &e, const RawFile &file)
@@ -281,8 +155,9 @@ NE Point(const RawPoint &p, const char *which, const RawElement &e, const RawFil
     const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() < 2)
         throw LandXmlError(QStringLiteral("%1：<%2> 应为“北坐标 东坐标”，实为 '%3'").arg(At(p.line), QLatin1String(which), text));
-    const QString what = QStringLiteral("<%1>").arg(QLatin1String(which));
-    return {Number(parts[0], what, p.line), Number(parts[1], what, p.line)};
+    const QString what = QStringLiteral("<%1> 的坐标").arg(QLatin1String(which));
+    const int decimals = std::min(WrittenDecimals(parts[0]), WrittenDecimals(parts[1]));
+    return {Position(parts[0], what, p.line), Position(parts[1], what, p.line), 0.5 * std::pow(10.0, -decimals)};
 }
 
 double AzimuthDeg(const NE &a, const NE &b)
@@ -297,6 +172,19 @@ double Normalize(double az)
 {
     az = std::fmod(az, 360.0);
     return az < 0 ? az + 360.0 : az;
+}
+
+// How far (metres) a value derived from these points may be moved by tidying.
+double TidyTolerance(const NE &a, const NE &b)
+{
+    return std::min({a.precision, b.precision, kTidyAtMost});
+}
+
+// An azimuth derived over `reach` metres, tidied so that its far end moves by
+// at most `tolerance`.
+double TidyAzimuth(double az, double tolerance, double reach)
+{
+    return Normalize(Tidy(Normalize(az), tolerance / std::max(reach, 1.0) * kDegreesPerRadian));
 }
 
 // ---- elements ------------------------------------------------------------
@@ -320,6 +208,22 @@ Tinput MakeElement(const QString &kindName, double s0, double length, const NE &
     t.startRadius = r0;
     t.endRadius = r1;
     return t;
+}
+
+QString RadiusText(double r) { return r == 0 ? QStringLiteral("无穷大") : FormatGeneral(r) + QStringLiteral(" m"); }
+
+// What the engine refuses to stake (ReadElement) is refused here, by the
+// file's line, before any table holds it.
+void CheckEngineLimits(const RawElement &e, const Tinput &t)
+{
+    const double length = t.endStation - t.startStation;
+    if (!(length <= MaxElementLength))
+        throw LandXmlError(QStringLiteral("%1：<%2> 长 %3 m，超过 %4 m，不是道路或隧道线形")
+                               .arg(At(e.line), e.kind, FormatGeneral(length), FormatGeneral(MaxElementLength)));
+    if (!(ElementTurn(t) <= MaxElementTurn))
+        throw LandXmlError(QStringLiteral("%1：<%2> 的切线转角超过一周（长 %3 m，半径 %4 至 %5），不是道路或隧道线形")
+                               .arg(At(e.line), e.kind, FormatGeneral(length), RadiusText(t.startRadius),
+                                    RadiusText(t.endRadius)));
 }
 
 QString Turn(const QXmlStreamAttributes &attrs, const RawElement &e, std::optional<bool> derivedRight)
@@ -347,6 +251,25 @@ void CheckTangentPoint(const RawElement &e, const RawFile &file, const NE &start
                         .arg(At(e.line), e.kind, FormatGeneral(Normalize(az)), FormatGeneral(RoundDigits(seconds, 1)));
 }
 
+// A line's direction: its dir attribute where the file's directions are
+// decimal degrees and dir agrees with the points within what their digits can
+// tell (a straight of a millimetre written to 8 decimals is only good to some
+// seconds), otherwise the points' own.
+double LineAzimuth(const RawElement &e, const RawFile &file, const NE &start, const NE &end, double chord)
+{
+    const double fromPoints = AzimuthDeg(start, end);
+    const bool degrees = file.directionUnit.isEmpty() || file.directionUnit == QLatin1String("decimal degrees");
+    bool read = false;
+    const double dir = e.attrs.value(QLatin1String("dir")).toString().trimmed().toDouble(&read);
+    if (read && degrees && std::isfinite(dir)) { // a dir in another notation is no help
+        const double az = Normalize(90.0 - dir); // counter-clockwise from east
+        const double uncertain = (start.precision + end.precision) / chord * kDegreesPerRadian;
+        if (std::fabs(AzimuthDifference(az, fromPoints)) <= uncertain)
+            return az;
+    }
+    return TidyAzimuth(fromPoints, TidyTolerance(start, end), chord);
+}
+
 // Converts one raw element; returns nothing for a zero-length placeholder.
 std::optional<Tinput> ConvertElement(const RawElement &e, const RawFile &file, double station, QStringList &warnings,
                                      NE &startOut, NE &endOut)
@@ -356,21 +279,26 @@ std::optional<Tinput> ConvertElement(const RawElement &e, const RawFile &file, d
     startOut = start;
     endOut = end;
     const double chord = std::hypot(end.x - start.x, end.y - start.y);
+    const double tolerance = TidyTolerance(start, end);
 
     if (e.kind == QLatin1String("Line")) {
+        const auto declared = NonNegative(e.attrs, "length", e.kind, e.line);
         if (chord < kZeroLength) {
             warnings << QStringLiteral("%1：长度为0的 <Line> 已略去").arg(At(e.line));
             return std::nullopt;
         }
-        double length = chord;
-        if (const auto declared = Attribute(e.attrs, "length", e.kind, e.line)) {
+        double length = Tidy(chord, tolerance);
+        if (declared) {
             if (std::fabs(*declared - chord) > kDeclaredTolerance)
                 warnings << QStringLiteral("%1：<Line> 标注长度 %2 与起终点距离 %3 不符，按起终点导入")
                                 .arg(At(e.line), FormatGeneral(*declared), FormatGeneral(Round3(chord)));
             else
                 length = *declared; // the writer's own figure carries its stations exactly
         }
-        return MakeElement(QStringLiteral("直线"), station, length, start, AzimuthDeg(start, end), QStringLiteral("无"), 0, 0);
+        const Tinput t = MakeElement(QStringLiteral("直线"), station, length, start,
+                                     LineAzimuth(e, file, start, end, chord), QStringLiteral("无"), 0, 0);
+        CheckEngineLimits(e, t);
+        return t;
     }
 
     if (e.kind == QLatin1String("Curve")) {
@@ -378,24 +306,35 @@ std::optional<Tinput> ConvertElement(const RawElement &e, const RawFile &file, d
         if (!crvType.isEmpty() && crvType != QLatin1String("arc"))
             throw LandXmlError(QStringLiteral("%1：<Curve> 的类型 crvType='%2' 不支持（只导入圆弧 arc）").arg(At(e.line), crvType));
         const NE c = Point(e.center, "Center", e, file);
-        const double R = std::hypot(start.x - c.x, start.y - c.y);
+        const double fromCenter = std::hypot(start.x - c.x, start.y - c.y);
         const double Rend = std::hypot(end.x - c.x, end.y - c.y);
-        if (R < kZeroLength)
+        if (fromCenter < kZeroLength)
             throw LandXmlError(QStringLiteral("%1：<Curve> 的圆心与起点重合").arg(At(e.line)));
-        if (std::fabs(R - Rend) > kDeclaredTolerance)
+        if (std::fabs(fromCenter - Rend) > kDeclaredTolerance)
             warnings << QStringLiteral("%1：<Curve> 圆心到起点 %2 m、到终点 %3 m，不等").arg(
-                At(e.line), FormatGeneral(Round3(R)), FormatGeneral(Round3(Rend)));
+                At(e.line), FormatGeneral(Round3(fromCenter)), FormatGeneral(Round3(Rend)));
+        // The declared radius where the points agree with it as far as their
+        // digits go; otherwise the points' radius, reported when far off.
+        const double arcTolerance = std::min(tolerance, c.precision);
+        double R = Tidy(fromCenter, arcTolerance);
+        if (const auto r = NonNegative(e.attrs, "radius", e.kind, e.line)) {
+            if (std::fabs(*r - fromCenter) <= std::max(std::min(start.precision, c.precision), kSameRadius))
+                R = *r;
+            else if (std::fabs(*r - fromCenter) > kDeclaredTolerance)
+                warnings << QStringLiteral("%1：<Curve> 标注半径 %2 与圆心到起点的距离 %3 不符，按几何导入")
+                                .arg(At(e.line), FormatGeneral(*r), FormatGeneral(Round3(fromCenter)));
+        }
         const double cross = (start.x - c.x) * (end.y - c.y) - (start.y - c.y) * (end.x - c.x);
         const QString turn = Turn(e.attrs, e, cross > 0); // radial azimuth growing: turning right
         const bool right = turn == QStringLiteral("右");
         const double a0 = AzimuthDeg(c, start);
         const double a1 = AzimuthDeg(c, end);
         const double sweep = Normalize(right ? a1 - a0 : a0 - a1);
-        double length = R * sweep / kDegreesPerRadian;
-        const auto declared = Attribute(e.attrs, "length", e.kind, e.line);
+        double length = fromCenter * sweep / kDegreesPerRadian;
+        const auto declared = NonNegative(e.attrs, "length", e.kind, e.line);
         // A sweep of 0 with a declared length of a whole circle is a full circle.
         if (declared && length < kZeroLength && *declared > kZeroLength)
-            length = 2 * std::numbers::pi * R;
+            length = 2 * std::numbers::pi * fromCenter;
         if (length < kZeroLength) {
             warnings << QStringLiteral("%1：长度为0的 <Curve> 已略去").arg(At(e.line));
             return std::nullopt;
@@ -405,38 +344,41 @@ std::optional<Tinput> ConvertElement(const RawElement &e, const RawFile &file, d
                             .arg(At(e.line), FormatGeneral(*declared), FormatGeneral(Round3(length)));
         else if (declared)
             length = *declared;
-        if (const auto r = Attribute(e.attrs, "radius", e.kind, e.line); r && std::fabs(*r - R) > kDeclaredTolerance)
-            warnings << QStringLiteral("%1：<Curve> 标注半径 %2 与圆心到起点的距离 %3 不符，按几何导入")
-                            .arg(At(e.line), FormatGeneral(*r), FormatGeneral(Round3(R)));
-        const double az = a0 + (right ? 90.0 : -90.0);
+        else
+            length = Tidy(length, arcTolerance);
+        const double az = TidyAzimuth(a0 + (right ? 90.0 : -90.0), arcTolerance, length);
         CheckTangentPoint(e, file, start, az, warnings);
-        return MakeElement(QStringLiteral("圆曲线"), station, length, start, az, turn, R, R);
+        const Tinput t = MakeElement(QStringLiteral("圆曲线"), station, length, start, az, turn, R, R);
+        CheckEngineLimits(e, t);
+        return t;
     }
 
     // Spiral
     const QString type = e.attrs.value(QLatin1String("spiType")).toString();
     if (!type.isEmpty() && type != QLatin1String("clothoid"))
         throw LandXmlError(QStringLiteral("%1：<Spiral> 的线型 spiType='%2' 不支持（只导入回旋线 clothoid）").arg(At(e.line), type));
-    const auto length = Attribute(e.attrs, "length", e.kind, e.line);
+    const auto length = NonNegative(e.attrs, "length", e.kind, e.line);
     if (!length)
         throw LandXmlError(QStringLiteral("%1：<Spiral> 缺少 length").arg(At(e.line)));
+    const double r0 = RadiusAttribute(e.attrs, "radiusStart", e.kind, e.line);
+    const double r1 = RadiusAttribute(e.attrs, "radiusEnd", e.kind, e.line);
     if (*length < kZeroLength) {
         warnings << QStringLiteral("%1：长度为0的 <Spiral> 已略去").arg(At(e.line));
         return std::nullopt;
     }
-    const double r0 = RadiusAttribute(e.attrs, "radiusStart", e.kind, e.line);
-    const double r1 = RadiusAttribute(e.attrs, "radiusEnd", e.kind, e.line);
     const QString turn = Turn(e.attrs, e, std::nullopt);
     // The chord of the element laid out from azimuth 0 by the engine; the file's
     // chord turned back by that angle is the start tangent.
-    Tinput local = MakeElement(QStringLiteral("缓和曲线"), 0, *length, {0, 0}, 0, turn, r0, r1);
+    Tinput local = MakeElement(QStringLiteral("缓和曲线"), 0, *length, {0, 0, 0}, 0, turn, r0, r1);
+    CheckEngineLimits(e, local);
     const StakePoint tip = ElementPoint(local, *length);
     const double localChord = std::hypot(tip.X, tip.Y);
     if (std::fabs(localChord - chord) > kDeclaredTolerance)
         warnings << QStringLiteral("%1：<Spiral> 的起终点相距 %2 m，而长度 %3 m 的回旋线弦长为 %4 m")
                         .arg(At(e.line), FormatGeneral(Round3(chord)), FormatGeneral(*length),
                              FormatGeneral(Round3(localChord)));
-    const double az = AzimuthDeg(start, end) - std::atan2(tip.Y, tip.X) * kDegreesPerRadian;
+    const double az = TidyAzimuth(AzimuthDeg(start, end) - std::atan2(tip.Y, tip.X) * kDegreesPerRadian, tolerance,
+                                  chord);
     CheckTangentPoint(e, file, start, az, warnings);
     return MakeElement(QStringLiteral("缓和曲线"), station, *length, start, az, turn, r0, r1);
 }
@@ -453,11 +395,12 @@ struct Equation {
 std::vector<Equation> Equations(const RawAlignment &a, QStringList &warnings)
 {
     std::vector<Equation> out;
+    out.reserve(a.equations.size());
     double offset = 0; // displayed minus internal, ahead of the last equation
-    for (const RawEquation &q : a.equations) {
-        const auto ahead = Attribute(q.attrs, "staAhead", QStringLiteral("StaEquation"), q.line);
-        const auto back = Attribute(q.attrs, "staBack", QStringLiteral("StaEquation"), q.line);
-        const auto internal = Attribute(q.attrs, "staInternal", QStringLiteral("StaEquation"), q.line);
+    for (const LandXmlRawEquation &q : a.equations) {
+        const auto ahead = PositionAttribute(q.attrs, "staAhead", QStringLiteral("StaEquation"), q.line);
+        const auto back = PositionAttribute(q.attrs, "staBack", QStringLiteral("StaEquation"), q.line);
+        const auto internal = PositionAttribute(q.attrs, "staInternal", QStringLiteral("StaEquation"), q.line);
         if (!ahead || (!back && !internal))
             throw LandXmlError(QStringLiteral("%1：<StaEquation> 需要 staAhead 以及 staInternal 或 staBack").arg(At(q.line)));
         Equation e;
@@ -471,7 +414,7 @@ std::vector<Equation> Equations(const RawAlignment &a, QStringList &warnings)
         offset = e.ahead - e.internal;
         out.push_back(e);
     }
-    std::sort(out.begin(), out.end(), [](const Equation &x, const Equation &y) { return x.internal < y.internal; });
+    std::stable_sort(out.begin(), out.end(), [](const Equation &x, const Equation &y) { return x.internal < y.internal; });
     return out;
 }
 
@@ -483,56 +426,76 @@ double CurvatureAt(const Tinput &t, double station)
     return k0 + (k1 - k0) * (station - t.startStation) / L;
 }
 
-// Splits the pieces at each equation inside an element and shifts every piece
-// to displayed stations.
-std::vector<Piece> ApplyEquations(std::vector<Piece> pieces, const std::vector<Equation> &equations, QStringList &warnings)
+void ReportChain(const Equation &q, QStringList &warnings)
 {
-    if (equations.empty() || pieces.empty())
+    const double chain = q.ahead - q.back;
+    if (chain > 0)
+        warnings << QStringLiteral("%1：断链（短链）%2 m：里程 %3 之后从 %4 接续，两行之间里程不连续")
+                        .arg(At(q.line), FormatGeneral(Round3(chain)), FormatGeneral(Round3(q.back)),
+                             FormatGeneral(Round3(q.ahead)));
+    else if (chain < 0)
+        warnings << QStringLiteral("%1：断链（长链）%2 m：里程 %3 至 %4 在两行中各出现一次，按里程查找时取后一行")
+                        .arg(At(q.line), FormatGeneral(Round3(-chain)), FormatGeneral(Round3(q.ahead)),
+                             FormatGeneral(Round3(q.back)));
+}
+
+// Splits the pieces at each equation inside an element and shifts every piece
+// to displayed stations. Pieces and equations are both in internal station
+// order, so one pass over the two together does it: each piece takes the
+// offset of the last equation at or before its start, and an equation inside
+// it cuts it in two.
+std::vector<Piece> ApplyEquations(const std::vector<Piece> &pieces, const std::vector<Equation> &sorted,
+                                  QStringList &warnings)
+{
+    if (sorted.empty() || pieces.empty())
         return pieces;
     const double first = pieces.front().element.startStation;
     const double last = pieces.back().element.endStation;
-    for (const Equation &q : equations) {
+    std::vector<Equation> equations;
+    equations.reserve(sorted.size());
+    for (const Equation &q : sorted) {
         if (q.internal < first - kEquationAtJoint || q.internal > last + kEquationAtJoint) {
             warnings << QStringLiteral("%1：<StaEquation> 的位置 %2 在线路之外，已忽略").arg(At(q.line), FormatGeneral(q.internal));
             continue;
         }
-        const double chain = q.ahead - q.back;
-        if (chain > 0)
-            warnings << QStringLiteral("%1：断链（短链）%2 m：里程 %3 之后从 %4 接续，两行之间里程不连续")
-                            .arg(At(q.line), FormatGeneral(Round3(chain)), FormatGeneral(Round3(q.back)),
-                                 FormatGeneral(Round3(q.ahead)));
-        else if (chain < 0)
-            warnings << QStringLiteral("%1：断链（长链）%2 m：里程 %3 至 %4 在两行中各出现一次，按里程查找时取后一行")
-                            .arg(At(q.line), FormatGeneral(Round3(-chain)), FormatGeneral(Round3(q.ahead)),
-                                 FormatGeneral(Round3(q.back)));
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            Tinput &t = pieces[i].element;
-            if (q.internal > t.startStation + kEquationAtJoint && q.internal < t.endStation - kEquationAtJoint) {
-                const StakePoint p = ElementPoint(t, q.internal);
-                const double k = CurvatureAt(t, q.internal);
-                Piece tail = pieces[i];
-                tail.element.startStation = q.internal;
-                tail.element.startX = p.X;
-                tail.element.startY = p.Y;
-                tail.element.startAzimuth = Normalize(p.azimuth);
-                tail.element.startRadius = k == 0 ? 0 : std::fabs(1 / k);
-                t.endStation = q.internal;
-                t.endRadius = tail.element.startRadius;
-                pieces.insert(pieces.begin() + static_cast<long>(i) + 1, tail);
-                break;
+        ReportChain(q, warnings);
+        equations.push_back(q);
+    }
+
+    std::vector<Piece> out;
+    out.reserve(pieces.size() + equations.size());
+    size_t next = 0;   // the first equation not yet taken
+    double offset = 0; // displayed minus internal
+    auto place = [&](Piece p) {
+        p.element.startStation += offset;
+        p.element.endStation += offset;
+        out.push_back(std::move(p));
+    };
+    for (Piece piece : pieces) {
+        for (;;) {
+            Tinput &t = piece.element;
+            while (next < equations.size() && equations[next].internal <= t.startStation + kEquationAtJoint) {
+                offset = equations[next].ahead - equations[next].internal;
+                ++next;
             }
+            if (next == equations.size() || equations[next].internal >= t.endStation - kEquationAtJoint)
+                break;
+            const double at = equations[next].internal;
+            const StakePoint p = ElementPoint(t, at);
+            const double k = CurvatureAt(t, at);
+            Piece head = piece;
+            head.element.endStation = at;
+            head.element.endRadius = k == 0 ? 0 : std::fabs(1 / k);
+            t.startStation = at;
+            t.startX = p.X;
+            t.startY = p.Y;
+            t.startAzimuth = Normalize(p.azimuth);
+            t.startRadius = head.element.endRadius;
+            place(std::move(head));
         }
+        place(std::move(piece));
     }
-    // Displayed station = internal + (ahead - internal) of the last equation at or before it.
-    for (Piece &piece : pieces) {
-        double offset = 0;
-        for (const Equation &q : equations)
-            if (q.internal <= piece.element.startStation + kEquationAtJoint)
-                offset = q.ahead - q.internal;
-        piece.element.startStation += offset;
-        piece.element.endStation += offset;
-    }
-    return pieces;
+    return out;
 }
 
 // ---- profile -------------------------------------------------------------
@@ -554,7 +517,15 @@ QList<QStringList> ProfileRows(const RawAlignment &a, QStringList &warnings)
         if (parts.size() < 2)
             throw LandXmlError(QStringLiteral("%1：<%2> 应为“里程 高程”，实为 '%3'").arg(At(rp.line), rp.kind, rp.text));
         const QString what = QStringLiteral("<%1>").arg(rp.kind);
-        pts.push_back({Number(parts[0], what, rp.line), Number(parts[1], what, rp.line), &rp});
+        const P p{Position(parts[0], what, rp.line), Position(parts[1], what, rp.line), &rp};
+        // A point behind the one before it would make the grades between
+        // them answer heights the design never gave.
+        if (!pts.empty() && p.s < pts.back().s)
+            throw LandXmlError(QStringLiteral("%1：<%2> 的里程 %3 小于前一点（第%4行）的 %5，变坡点须按里程递增排列")
+                                   .arg(At(rp.line), rp.kind, FormatGeneral(p.s))
+                                   .arg(pts.back().raw->line)
+                                   .arg(FormatGeneral(pts.back().s)));
+        pts.push_back(p);
     }
     if (pts.size() < 2) {
         warnings << QStringLiteral("纵断面设计线少于两个点，未导入");
@@ -582,8 +553,8 @@ QList<QStringList> ProfileRows(const RawAlignment &a, QStringList &warnings)
         const RawProfilePoint &rp = *pts[i].raw;
         double R = 0;
         if (rp.kind != QLatin1String("PVI")) {
-            const auto L = Attribute(rp.attrs, "length", rp.kind, rp.line);
-            const auto radius = Attribute(rp.attrs, "radius", rp.kind, rp.line);
+            const auto L = NonNegative(rp.attrs, "length", rp.kind, rp.line);
+            const auto radius = NonNegative(rp.attrs, "radius", rp.kind, rp.line);
             if (rp.kind == QLatin1String("CircCurve") && radius)
                 R = *radius;
             else if (L && w > 0)
@@ -614,9 +585,21 @@ const RawAlignment &Choose(const RawFile &file, const QString &name)
                                .arg(file.alignments.size())
                                .arg(names.join(QStringLiteral("、"))));
     }
-    for (const RawAlignment &a : file.alignments)
-        if (a.name == name)
-            return a;
+    const RawAlignment *found = nullptr;
+    QStringList lines;
+    for (const RawAlignment &a : file.alignments) {
+        if (a.name != name)
+            continue;
+        if (!found)
+            found = &a;
+        lines << At(a.line);
+    }
+    if (lines.size() > 1)
+        throw LandXmlError(QStringLiteral("文件中有 %1 条线路都名为“%2”（%3），无法确定导入哪一条")
+                               .arg(lines.size())
+                               .arg(name, lines.join(QStringLiteral("、"))));
+    if (found)
+        return *found;
     throw LandXmlError(QStringLiteral("文件中没有名为“%1”的线路；有：%2").arg(name, names.join(QStringLiteral("、"))));
 }
 
@@ -627,21 +610,8 @@ QStringList RowTexts(const Tinput &t, int number)
             FormatGeneral(t.startRadius), FormatGeneral(t.endRadius)};
 }
 
-} // namespace
-
-QList<LandXmlAlignmentSummary> ListLandXmlAlignments(const QByteArray &bytes)
+LandXmlImport ImportAlignment(const RawFile &file, const RawAlignment &a)
 {
-    const RawFile file = ParseFile(bytes);
-    QList<LandXmlAlignmentSummary> out;
-    for (const RawAlignment &a : file.alignments)
-        out.append({a.name, static_cast<int>(a.line), static_cast<int>(a.elements.size()), !a.profile.empty()});
-    return out;
-}
-
-LandXmlImport ImportLandXml(const QByteArray &bytes, const QString &alignmentName)
-{
-    const RawFile file = ParseFile(bytes);
-    const RawAlignment &a = Choose(file, alignmentName);
     if (!a.refusal.isEmpty())
         throw LandXmlError(a.refusal);
     LandXmlImport result;
@@ -652,14 +622,24 @@ LandXmlImport ImportLandXml(const QByteArray &bytes, const QString &alignmentNam
     if (a.elements.empty())
         throw LandXmlError(QStringLiteral("%1：线路“%2”没有平面线元（<CoordGeom> 中无 Line、Curve、Spiral）").arg(At(a.line), a.name));
 
-    const double staStart = Attribute(a.attrs, "staStart", QStringLiteral("Alignment"), a.line).value_or(0.0);
+    const double staStart = PositionAttribute(a.attrs, "staStart", QStringLiteral("Alignment"), a.line).value_or(0.0);
     std::vector<Piece> pieces;
+    pieces.reserve(a.elements.size());
     double station = staStart;
     for (size_t i = 0; i < a.elements.size(); ++i) {
+        const RawElement &raw = a.elements[i];
         NE s, e;
-        const auto t = ConvertElement(a.elements[i], file, station, result.warnings, s, e);
+        std::optional<Tinput> t;
+        try {
+            t = ConvertElement(raw, file, station, result.warnings, s, e);
+        } catch (const LandXmlError &) {
+            throw;
+        } catch (const CalcError &failure) {
+            // The engine's own failures (an integration that did not settle) by the file's line.
+            throw LandXmlError(QStringLiteral("%1：<%2> %3").arg(At(raw.line), raw.kind, failure.message()));
+        }
         LandXmlElementSource src;
-        src.line = static_cast<int>(a.elements[i].line);
+        src.line = static_cast<int>(raw.line);
         src.startX = s.x;
         src.startY = s.y;
         src.endX = e.x;
@@ -669,24 +649,33 @@ LandXmlImport ImportLandXml(const QByteArray &bytes, const QString &alignmentNam
             continue;
         pieces.push_back({*t, static_cast<int>(i)});
         station = t->endStation;
+        if (!(std::fabs(station) <= kMaxMagnitude))
+            throw LandXmlError(QStringLiteral("%1：<%2> 的终点里程 %3 超出范围（绝对值不大于 %4 m）")
+                                   .arg(At(raw.line), raw.kind, FormatGeneral(station), Limit()));
     }
     if (pieces.empty())
         throw LandXmlError(QStringLiteral("%1：线路“%2”的线元长度都为0").arg(At(a.line), a.name));
 
-    pieces = ApplyEquations(pieces, Equations(a, result.warnings), result.warnings);
-
-    std::vector<Tinput> elements;
-    for (size_t r = 0; r < pieces.size(); ++r) {
-        elements.push_back(pieces[r].element);
-        result.elementRows.append(RowTexts(pieces[r].element, static_cast<int>(r) + 1));
-        LandXmlElementSource &src = result.sources[static_cast<size_t>(pieces[r].sourceIndex)];
-        if (src.firstRow == 0)
-            src.firstRow = static_cast<int>(r) + 1;
-        src.lastRow = static_cast<int>(r) + 1;
+    try {
+        pieces = ApplyEquations(pieces, Equations(a, result.warnings), result.warnings);
+        std::vector<Tinput> elements;
+        elements.reserve(pieces.size());
+        for (size_t r = 0; r < pieces.size(); ++r) {
+            elements.push_back(pieces[r].element);
+            result.elementRows.append(RowTexts(pieces[r].element, static_cast<int>(r) + 1));
+            LandXmlElementSource &src = result.sources[static_cast<size_t>(pieces[r].sourceIndex)];
+            if (src.firstRow == 0)
+                src.firstRow = static_cast<int>(r) + 1;
+            src.lastRow = static_cast<int>(r) + 1;
+        }
+        std::erase_if(result.sources, [](const LandXmlElementSource &s) { return s.firstRow == 0; });
+        for (const JointMismatch &m : CheckSuccessorJoints(elements))
+            result.warnings << JointMismatchText(m);
+    } catch (const LandXmlError &) {
+        throw;
+    } catch (const CalcError &failure) {
+        throw LandXmlError(QStringLiteral("%1：线路“%2”：%3").arg(At(a.line), a.name, failure.message()));
     }
-    std::erase_if(result.sources, [](const LandXmlElementSource &s) { return s.firstRow == 0; });
-    for (const JointMismatch &m : CheckSuccessorJoints(elements))
-        result.warnings << JointMismatchText(m);
 
     result.profileRows = ProfileRows(a, result.warnings);
     if (!result.profileRows.isEmpty() && !a.equations.empty())
@@ -694,12 +683,25 @@ LandXmlImport ImportLandXml(const QByteArray &bytes, const QString &alignmentNam
     return result;
 }
 
-QByteArray ReadLandXmlFile(const QString &fileName)
+} // namespace
+
+LandXmlImport ImportLandXml(const LandXmlDocument &document, const QString &alignmentName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw CalcError(CannotReadFileText(fileName, f.errorString()));
-    return f.readAll();
+    const RawFile &file = document.raw();
+    return ImportAlignment(file, Choose(file, alignmentName));
+}
+
+LandXmlImport ImportLandXml(const QByteArray &bytes, const QString &alignmentName)
+{
+    return ImportLandXml(ReadLandXml(bytes), alignmentName);
+}
+
+LandXmlImport ImportLandXmlAlignment(const LandXmlDocument &document, int index)
+{
+    const RawFile &file = document.raw();
+    if (index < 0 || static_cast<size_t>(index) >= file.alignments.size())
+        throw LandXmlError(QStringLiteral("文件中没有第 %1 条线路").arg(index + 1));
+    return ImportAlignment(file, file.alignments[static_cast<size_t>(index)]);
 }
 
 } // namespace survey

@@ -82,6 +82,28 @@ bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 } // namespace
 
+QChar NarrowForm(QChar c)
+{
+    // The full-width forms U+FF01..U+FF5E lie in ASCII order 0xFEE0 above
+    // "!".."~"; U+3000 is the full-width blank.
+    constexpr char16_t kFirstWide = 0xFF01;
+    constexpr char16_t kLastWide = 0xFF5E;
+    constexpr char16_t kWideOffset = 0xFEE0;
+    constexpr char16_t kWideBlank = 0x3000;
+    const char16_t u = c.unicode();
+    if (u >= kFirstWide && u <= kLastWide)
+        return QChar(static_cast<char16_t>(u - kWideOffset));
+    return u == kWideBlank ? QLatin1Char(' ') : c;
+}
+
+QString NarrowForms(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = NarrowForm(c);
+    return out;
+}
+
 QChar DecimalSeparator() { return g_separator; }
 void SetDecimalSeparator(QChar separator) { g_separator = separator; }
 
@@ -142,27 +164,28 @@ QString FormatGeneral(double value, QChar separator)
 bool TryParseNumber(const QString &text, double &value, QChar separator)
 {
     const int n = static_cast<int>(text.size());
+    auto at = [&text](int i) { return NarrowForm(text[i]); };
     int i = 0;
-    while (i < n && text[i] == QLatin1Char(' '))
+    while (i < n && at(i) == QLatin1Char(' '))
         ++i;
     bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
+    if (i < n && (at(i) == QLatin1Char('+') || at(i) == QLatin1Char('-'))) {
+        negative = at(i) == QLatin1Char('-');
         ++i;
     }
     std::string mantissa;
     long long fractionDigits = 0;
     bool consumed = false;
-    while (i < n && IsDigit(text[i])) {
-        mantissa.push_back(static_cast<char>(text[i].unicode()));
+    while (i < n && IsDigit(at(i))) {
+        mantissa.push_back(static_cast<char>(at(i).unicode()));
         consumed = true;
         ++i;
     }
-    if (i < n && text[i] == separator) {
+    if (i < n && at(i) == separator) {
         consumed = true;
         ++i;
-        while (i < n && IsDigit(text[i])) {
-            mantissa.push_back(static_cast<char>(text[i].unicode()));
+        while (i < n && IsDigit(at(i))) {
+            mantissa.push_back(static_cast<char>(at(i).unicode()));
             ++fractionDigits;
             ++i;
         }
@@ -171,21 +194,21 @@ bool TryParseNumber(const QString &text, double &value, QChar separator)
         return false;
 
     long long exponent = 0;
-    if (i < n && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e'))) {
+    if (i < n && (at(i) == QLatin1Char('E') || at(i) == QLatin1Char('e'))) {
         ++i;
         bool expNegative = false;
-        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-            expNegative = text[i] == QLatin1Char('-');
+        if (i < n && (at(i) == QLatin1Char('+') || at(i) == QLatin1Char('-'))) {
+            expNegative = at(i) == QLatin1Char('-');
             ++i;
         }
-        while (i < n && IsDigit(text[i]) && exponent < kExponentReadLimit) {
-            exponent = exponent * 10 + (text[i].unicode() - '0');
+        while (i < n && IsDigit(at(i)) && exponent < kExponentReadLimit) {
+            exponent = exponent * 10 + (at(i).unicode() - '0');
             ++i;
         }
         if (expNegative)
             exponent = -exponent;
     }
-    while (i < n && text[i] == QLatin1Char(' '))
+    while (i < n && at(i) == QLatin1Char(' '))
         ++i;
     if (i != n)
         return false;

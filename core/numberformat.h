@@ -15,6 +15,11 @@
 
 namespace survey {
 
+// The ASCII character of a full-width form (U+FF01..U+FF5E, and the
+// full-width blank U+3000 as a space); any other character unchanged.
+QChar NarrowForm(QChar c);
+QString NarrowForms(const QString &text);
+
 // The separator used when a caller passes none. Set once at start-up.
 QChar DecimalSeparator();
 void SetDecimalSeparator(QChar separator);
@@ -29,7 +34,10 @@ QString FormatGeneral(double value, QChar separator = DecimalSeparator());
 // Reads a number: blanks (code 32 only) around it, optional sign, digits with
 // an optional separator, optional exponent. Throws ConversionError with
 // "'<text>' is not a valid floating point value" for anything else, and for
-// a value beyond the double range.
+// a value beyond the double range. The full-width forms that a Chinese input
+// method types ("１２３．５", "－", "＋", "Ｅ", the blank U+3000) read as the
+// ASCII characters they stand for (NarrowForm), so "１２３．５" is 123.5 and
+// "１２，５" is refused like "12,5" where the separator is a point.
 double ParseNumber(const QString &text, QChar separator = DecimalSeparator());
 // The same, answering false instead of throwing.
 bool TryParseNumber(const QString &text, double &value, QChar separator = DecimalSeparator());

@@ -2,29 +2,13 @@
 #include "core/calcerror.h"
 #include "core/elementtable.h"
 #include "core/numberformat.h"
+#include "core/profileview.h"
 #include "core/texttable.h"
 
 #include <cmath>
 #include <optional>
-#include <vector>
 
 namespace survey {
-namespace {
-
-// Open bounds of the first approach grade and of the final grade, metres.
-constexpr double kProfileLowerBound = -9999999999.0;
-constexpr double kProfileUpperBound = 9999999999.0;
-
-enum class IntervalKind { ApproachGrade, Curve, FinalGrade };
-
-struct ProfileInterval {
-    double low;
-    double high;
-    IntervalKind kind;
-    int row;
-};
-
-} // namespace
 
 Tnewinput ReadProfileRow(const TextTable &t, int row)
 {
@@ -68,38 +52,19 @@ double CurveElevation(const Tnewinput &r, double x)
 
 namespace {
 
-// The elevation, or nothing when no interval holds the station.
+// The elevation, or nothing when no interval holds the station. Each thread
+// keeps the parsed view of the last table state it was asked about: the
+// windows, the batches and the scan's threads ask one table station after
+// station, and a revision names one state of one table.
 std::optional<double> ElevationIfHeld(const TextTable &t, double x)
 {
-    const int n = CountProfileRows(t);
-    std::vector<ProfileInterval> intervals;
-    intervals.reserve(static_cast<size_t>(2 * n + 1));
-    double b = kProfileLowerBound;
-    for (int i = 1; i <= n; ++i) {
-        const auto [bc, ec] = CurveExtent(ReadProfileRow(t, i));
-        intervals.push_back({b, bc, IntervalKind::ApproachGrade, i});
-        intervals.push_back({bc, ec, IntervalKind::Curve, i});
-        b = ec;
+    thread_local quint64 revision = 0;
+    thread_local std::optional<ProfileView> view;
+    if (!view || revision != t.revision()) {
+        view.emplace(t);
+        revision = t.revision();
     }
-    intervals.push_back({b, kProfileUpperBound, IntervalKind::FinalGrade, n});
-
-    const ProfileInterval *winner = nullptr;
-    for (const ProfileInterval &iv : intervals)
-        if (iv.low <= x && x <= iv.high)
-            winner = &iv;
-    if (!winner)
-        return std::nullopt;
-
-    const Tnewinput r = ReadProfileRow(t, winner->row);
-    switch (winner->kind) {
-    case IntervalKind::ApproachGrade:
-        return GradeElevation(x, r.gradeIn, r.elevation, r.station);
-    case IntervalKind::Curve:
-        return CurveElevation(r, x);
-    case IntervalKind::FinalGrade:
-        break;
-    }
-    return GradeElevation(x, r.gradeOut, r.elevation, r.station);
+    return view->elevationIfHeld(x);
 }
 
 } // namespace

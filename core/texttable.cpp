@@ -1,13 +1,26 @@
 #include "core/texttable.h"
 
+#include <atomic>
+
 namespace survey {
+namespace {
+
+quint64 NextRevision()
+{
+    static std::atomic<quint64> counter{0};
+    return ++counter;
+}
+
+} // namespace
 
 TextTable::TextTable(int columns, int rows, QObject *parent)
-    : QAbstractTableModel(parent), m_columns(columns)
+    : QAbstractTableModel(parent), m_columns(columns), m_revision(NextRevision())
 {
     for (int r = 0; r < rows; ++r)
         m_cells.append(emptyRow());
 }
+
+void TextTable::touch() { m_revision = NextRevision(); }
 
 QStringList TextTable::emptyRow() const
 {

@@ -3,8 +3,11 @@
 //
 // The three parameter tables of the program (curve elements, vertical profile,
 // tunnel section) are each one TextTable. It is the only copy of the data:
-// every computation reads the texts as they stand. revision() grows with every
-// change, so a parsed view of the rows can tell when it is stale.
+// every computation reads the texts as they stand. revision() changes with
+// every change, so a parsed view of the rows can tell when it is stale; it is
+// drawn from one counter for all tables, so no two states of any two tables of
+// a run share a revision (a view cached by revision alone cannot mistake a new
+// table at a freed address for the old one).
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
@@ -49,12 +52,12 @@ public:
 
 private:
     QStringList emptyRow() const;
-    void touch() { ++m_revision; }
+    void touch();
 
     int m_columns;
     int m_fixedRows = 1;
     QList<QStringList> m_cells;
-    quint64 m_revision = 0;
+    quint64 m_revision;
 };
 
 } // namespace survey

@@ -87,8 +87,16 @@ void TFormjiaodian::Button1Click() { StringGrid1->addRow(); }
 
 bool TFormjiaodian::compute(survey::JdResult &result)
 {
+    // The results shown belong to the table as it was; after a failure they
+    // would pass for the answer to the table as it is.
+    StringGrid2->setRowCount(0);
+    double start = 0;
+    if (!survey::TryParseStation(Edit1->text(), start)) {
+        m_dialogs.messageBox(this, QStringLiteral("起点桩号 '%1' 不是桩号（如 K0+000）或数字").arg(Edit1->text().trimmed()),
+                             survey::ErrorCaption);
+        return false;
+    }
     try {
-        const double start = survey::ParseStation(Edit1->text());
         result = survey::ComputeJdLine(survey::ReadJdTable(*m_table, start));
         return true;
     } catch (const survey::CalcError &e) {
@@ -102,9 +110,10 @@ void TFormjiaodian::Button2Click()
     survey::JdResult result;
     if (!compute(result))
         return;
+    const QString prefix = survey::JdStationPrefix(Edit1->text());
     StringGrid2->setRowCount(static_cast<int>(result.curves.size()));
     for (int r = 0; r < StringGrid2->rowCount(); ++r) {
-        const QStringList texts = survey::JdCurveTexts(result.curves[static_cast<size_t>(r)]);
+        const QStringList texts = survey::JdCurveTexts(result.curves[static_cast<size_t>(r)], prefix);
         for (int c = 0; c < texts.size(); ++c)
             StringGrid2->setItem(r, c, new QTableWidgetItem(texts[c]));
     }
@@ -120,6 +129,6 @@ void TFormjiaodian::Button3Click()
     m_dialogs.messageBox(this,
                          QStringLiteral("已写入平曲线表：%1 个线元，终点桩号 %2")
                              .arg(result.elementRows.size())
-                             .arg(survey::FormatKStation(result.endStation)),
+                             .arg(survey::FormatKStation(result.endStation, survey::JdStationPrefix(Edit1->text()))),
                          survey::NoteCaption);
 }

@@ -5,11 +5,13 @@
 //   start station, "K0+000" or a plain number) -> survey::ReadJdTable,
 //   survey::ComputeJdLine
 //   Button2 "计算" -> StringGrid2: deflection, T1, T2, L, E and the main
-//     points ZH HY QZ YH HZ of each JD, stations in K-notation
+//     points ZH HY QZ YH HZ of each JD, stations in K-notation with the
+//     start station's kilometre mark ("DK12+345.6" gives DK stations)
 //   Button3 "写入平曲线表" -> the same computation, its element rows replace
 //     the main window's element table
 // A failure (a cell that is not a number, overlapping tangents, ...) is
-// reported in a "错误" box naming the JD; nothing changes then.
+// reported in a "错误" box naming the row, the JD and the column; the element
+// table stays, and the results of an earlier computation are cleared.
 #include <QWidget>
 
 class DialogService;

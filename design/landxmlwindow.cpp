@@ -1,4 +1,6 @@
 #include "design/landxmlwindow.h"
+#include "widgets/busyguard.h"
+#include "widgets/cancelkey.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 
@@ -8,10 +10,13 @@
 #include "core/messages.h"
 #include "core/texttable.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -57,6 +62,13 @@ TFormlandxml::TFormlandxml(DialogService &dialogs, survey::TextTable &elements, 
     Memo1->setReadOnly(true);
     form::Place(Memo1, 8, 190, 404, 132);
 
+    Gauge1 = new QProgressBar(this);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setAccessibleName(QStringLiteral("读取进度（Esc 停止）"));
+    form::Place(Gauge1, 150, 30, 262, 10);
+    Gauge1->setTextVisible(false);
+    Gauge1->hide();
+
     connect(Button1, &QPushButton::clicked, this, &TFormlandxml::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormlandxml::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TFormlandxml::Button3Click);
@@ -72,19 +84,45 @@ void TFormlandxml::Button1Click()
     const QString file = m_dialogs.openFileName(this, options);
     if (file.isEmpty())
         return;
+    BusyGuard busy(m_reading, Button1);
+    if (!busy)
+        return;
+    // The file is read as it streams in; Esc stops the reading, and the
+    // previous file stays the one to import from.
+    const CancelKey cancel;
+    survey::LandXmlReadHooks hooks;
+    hooks.progress = [this, &cancel](qint64 done, qint64 total) {
+        if (total > 0) {
+            Gauge1->setRange(0, 1000);
+            Gauge1->setValue(static_cast<int>(done * 1000 / total));
+        } else {
+            Gauge1->setRange(0, 0);
+        }
+        Gauge1->show();
+        QCoreApplication::processEvents();
+        cancel.throwIfPressed();
+    };
+    struct HideGauge {
+        QProgressBar *gauge;
+        ~HideGauge() { gauge->hide(); }
+    } hideGauge{Gauge1};
     try {
-        const QByteArray bytes = survey::ReadLandXmlFile(file);
-        const auto list = survey::ListLandXmlAlignments(bytes);
-        m_bytes = bytes;
+        survey::LandXmlDocument document = survey::OpenLandXmlFile(file, hooks);
+        const auto list = survey::ListLandXmlAlignments(document);
+        m_document = std::move(document);
         m_fileName = QFileInfo(file).fileName();
         ListBox1->clear();
+        QHash<QString, int> uses;
+        for (const auto &a : list)
+            ++uses[a.name];
         for (const auto &a : list) {
-            auto *item = new QListWidgetItem(QStringLiteral("%1（%2个线元%3）")
-                                                 .arg(a.name)
-                                                 .arg(a.elements)
-                                                 .arg(a.hasProfile ? QStringLiteral("，有纵断面") : QString()),
-                                             ListBox1);
-            item->setData(Qt::UserRole, a.name);
+            // Alignments of one name are told apart by their line in the file.
+            const QString where = uses.value(a.name) > 1 ? QStringLiteral("第%1行，").arg(a.line) : QString();
+            new QListWidgetItem(QStringLiteral("%1（%2%3个线元%4）")
+                                    .arg(a.name, where)
+                                    .arg(a.elements)
+                                    .arg(a.hasProfile ? QStringLiteral("，有纵断面") : QString()),
+                                ListBox1);
         }
         if (ListBox1->count() > 0)
             ListBox1->setCurrentRow(0);
@@ -92,19 +130,22 @@ void TFormlandxml::Button1Click()
         Memo1->setPlainText(list.isEmpty() ? QStringLiteral("文件中没有线路。")
                                            : QStringLiteral("文件中有 %1 条线路，选中一条后导入。").arg(list.size()));
     } catch (const survey::CalcError &e) {
+        if (cancel.pressed()) {
+            Memo1->setPlainText(QStringLiteral("已停止读取 %1。").arg(QFileInfo(file).fileName()));
+            return;
+        }
         m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }
 
 void TFormlandxml::Button2Click()
 {
-    if (m_bytes.isEmpty() || !ListBox1->currentItem()) {
+    if (m_document.isEmpty() || !ListBox1->currentItem()) {
         m_dialogs.messageBox(this, QStringLiteral("请先打开LandXML文件并选中一条线路"), survey::NoteCaption);
         return;
     }
-    const QString name = ListBox1->currentItem()->data(Qt::UserRole).toString();
     try {
-        const survey::LandXmlImport imp = survey::ImportLandXml(m_bytes, name);
+        const survey::LandXmlImport imp = survey::ImportLandXmlAlignment(m_document, ListBox1->currentRow());
         survey::FillTable(m_elements, survey::ElementTableHeader(), imp.elementRows, kSpareRows);
         if (!imp.profileRows.isEmpty())
             survey::FillTable(m_profile, survey::ProfileTableHeader(), imp.profileRows, kSpareRows);

@@ -1,16 +1,19 @@
 #pragma once
 // LandXML in and out of the element and profile tables.
 //
-//   Button1 "打开LandXML文件" -> file dialog -> survey::ListLandXmlAlignments
-//     -> ListBox1 (one line per alignment)
-//   Button2 "导入" -> survey::ImportLandXml (the alignment picked in ListBox1)
+//   Button1 "打开LandXML文件" -> file dialog -> survey::OpenLandXmlFile (one
+//     streaming pass; Gauge1 shows how far, Esc stops it) ->
+//     survey::ListLandXmlAlignments -> ListBox1 (one line per alignment)
+//   Button2 "导入" -> survey::ImportLandXmlAlignment (the alignment picked in
+//     ListBox1, by its place: two alignments may share a name)
 //     -> the element table (and the profile table when the file has a design
 //        profile) replaced; Memo1 lists what was imported and the warnings
 //   Button3 "导出LandXML文件" -> file dialog -> survey::ExportLandXml of both
 //     tables -> the file
 // A file that cannot be read or imported is reported in a "错误" box and no
 // table changes.
-#include <QByteArray>
+#include "core/landxml.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +22,7 @@ class DialogService;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace survey {
@@ -45,12 +49,14 @@ public:
     QPushButton *Button2;
     QPushButton *Button3;
     QPlainTextEdit *Memo1;
+    QProgressBar *Gauge1; // shown while a file is read
 
 private:
     DialogService &m_dialogs;
     survey::TextTable &m_elements;
     survey::TextTable &m_profile;
     SourceNamed m_sourceNamed;
-    QByteArray m_bytes; // the file last opened
+    survey::LandXmlDocument m_document; // the file last opened
     QString m_fileName;
+    bool m_reading = false;
 };

@@ -29,7 +29,7 @@ struct ScanReportData {
     QList<QPointF> outline;
     // Called once every ReportStepRows rows of the result table while the
     // workbook is built; may throw (Esc) to stop, and no file is then written.
-    std::function<void()> step;
+    std::function<void()> step{};
 };
 
 // Rows of the result table between two calls of ScanReportData::step.

@@ -1,11 +1,20 @@
 // Continuity check of the element, profile and section tables.
+#include "core/alignment.h"
+#include "core/calcerror.h"
 #include "core/continuity.h"
 #include "core/exampletables.h"
+#include "core/geometry.h"
+#include "core/inverse.h"
+#include "core/kstation.h"
+#include "core/landxml.h"
+#include "core/numberformat.h"
 #include "core/profile.h"
 #include "core/texttable.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numbers>
 
 using namespace survey;
@@ -20,7 +29,11 @@ struct Expected {
 
 void ExpectFindings(const ContinuityFindings &found, std::initializer_list<Expected> expected)
 {
-    ASSERT_EQ(found.size(), static_cast<qsizetype>(expected.size()));
+    std::string all; // what was found, to read a failure by
+    for (const ContinuityFinding &f : found)
+        all += " kind " + std::to_string(static_cast<int>(f.kind)) + " row " + std::to_string(f.row) + " column " +
+               std::to_string(f.column) + ";";
+    ASSERT_EQ(found.size(), static_cast<qsizetype>(expected.size())) << all;
     int i = 0;
     for (const Expected &e : expected) {
         EXPECT_EQ(found[i].kind, e.kind) << "finding " << i;
@@ -30,7 +43,127 @@ void ExpectFindings(const ContinuityFindings &found, std::initializer_list<Expec
     }
 }
 
+struct Piece {
+    double length;
+    const char *turn;
+    double startRadius;
+    double endRadius;
+};
+
+// A line of pieces laid end to end from (0, 0), heading north, each row
+// starting where the engine ends the one before: continuous by construction.
+std::unique_ptr<TextTable> ChainedTable(std::initializer_list<Piece> pieces)
+{
+    QList<QStringList> rows;
+    Tinput e;
+    e.turn = QStringLiteral("无");
+    for (const Piece &p : pieces) {
+        e.endStation = e.startStation + p.length;
+        e.turn = QString::fromUtf8(p.turn);
+        e.startRadius = p.startRadius;
+        e.endRadius = p.endRadius;
+        rows.append({QStringLiteral("e%1").arg(rows.size() + 1), FormatGeneral(e.startStation),
+                     FormatGeneral(e.endStation), FormatGeneral(e.startX), FormatGeneral(e.startY),
+                     FormatGeneral(e.startAzimuth), e.turn, FormatGeneral(e.startRadius), FormatGeneral(e.endRadius)});
+        const StakePoint end = ElementPoint(e, e.endStation);
+        e.startStation = e.endStation;
+        e.startX = end.X;
+        e.startY = end.Y;
+        e.startAzimuth = end.azimuth;
+    }
+    auto t = std::make_unique<TextTable>(ElementColumn::Count, 1);
+    FillTable(*t, ElementTableHeader(), rows);
+    return t;
+}
+
 } // namespace
+
+TEST(Continuity, CurvatureChangesOfTheDesignAreNotesNotFindings)
+{
+    // A curve without transitions, a compound curve and a reverse curve: the
+    // radius changes at four joints, as designed.
+    const auto t = ChainedTable({{100, "无", 0, 0},
+                                 {80, "右", 300, 300},
+                                 {60, "右", 500, 500},
+                                 {50, "左", 400, 400},
+                                 {100, "无", 0, 0}});
+    ContinuityFindings notes;
+    EXPECT_TRUE(CheckElementTable(*t, {}, &notes).isEmpty());
+    EXPECT_TRUE(CheckElementTable(*t).isEmpty());
+    ExpectFindings(notes, {{FindingKind::CurvatureChange, 2, ElementColumn::StartRadius},
+                           {FindingKind::CurvatureChange, 3, ElementColumn::StartRadius},
+                           {FindingKind::CurvatureChange, 4, ElementColumn::StartRadius},
+                           {FindingKind::CurvatureChange, 5, ElementColumn::StartRadius}});
+    EXPECT_DOUBLE_EQ(notes[0].previousRadius, 0);
+    EXPECT_DOUBLE_EQ(notes[0].nextRadius, 300);
+    EXPECT_DOUBLE_EQ(notes[2].previousRadius, 500);
+    EXPECT_DOUBLE_EQ(notes[2].nextRadius, -400);
+    EXPECT_EQ(notes[2].otherRow, 3);
+}
+
+TEST(Continuity, TransitionsMustMeetTheirNeighboursRadiusUpToRounding)
+{
+    const struct { const char *name; double arcRadius; bool jump; } cases[] = {
+        {"rounded in the file", 575.98, false}, // the spiral ends at 575.969
+        {"the same radius", 575.969, false},
+        {"a digit slipped", 557.969, true},
+        {"another radius", 700, true},
+    };
+    for (const auto &c : cases) {
+        const auto t = ChainedTable({{100, "无", 0, 0}, {120, "右", 0, 575.969}, {80, "右", c.arcRadius, c.arcRadius}});
+        ContinuityFindings notes;
+        const ContinuityFindings f = CheckElementTable(*t, {}, &notes);
+        EXPECT_TRUE(notes.isEmpty()) << c.name;
+        if (c.jump)
+            ExpectFindings(f, {{FindingKind::RadiusJump, 3, ElementColumn::StartRadius}});
+        else
+            EXPECT_TRUE(f.isEmpty()) << c.name;
+    }
+}
+
+TEST(Continuity, EveryRuleByWhichACommandRefusesATableIsAFinding)
+{
+    std::unique_ptr<TextTable> table;
+    auto refusedBy = [&](const char *name, std::initializer_list<QStringList> rows, std::initializer_list<Expected> expected,
+                         const std::function<void()> &command) {
+        SCOPED_TRACE(name);
+        table = std::make_unique<TextTable>(ElementColumn::Count, 1);
+        FillTable(*table, ElementTableHeader(), rows);
+        const TextTable &t = *table;
+        ExpectFindings(CheckElementTable(t), expected);
+        EXPECT_THROW(command(), CalcError);
+    };
+    using namespace ElementColumn;
+    // A fresh engine view for each table: the commands' own first steps.
+    auto stake = [&] { Alignment(*table).pointAt(0); };
+    refusedBy("a 1e300 m straight", {{"x", "0", "1e300", "0", "0", "0", "x", "0", "0"}},
+              {{FindingKind::StationOutOfRange, 1, EndStation}, {FindingKind::TooLong, 1, EndStation}}, stake);
+    refusedBy("an arc turning 573 degrees", {{"x", "0", "100", "0", "0", "0", "右", "10", "10"}},
+              {{FindingKind::TurnsTooFar, 1, StartRadius}}, stake);
+    refusedBy("a 1e-320 m spiral", {{"x", "0", "1e-320", "0", "0", "0", "右", "0", "100"}},
+              {{FindingKind::NotComputable, 1, StartRadius}}, [&] { Alignment(*table).pointAt(1e-320); });
+    refusedBy("a curvature from right to left", {{"x", "0", "100", "0", "0", "0", "右", "500", "-500"}},
+              {{FindingKind::CurvatureReverses, 1, EndRadius}},
+              [&] { ExportLandXml(*table, nullptr, {}, nullptr); });
+    refusedBy("1200 km from first start to last end",
+              {{"a", "0", "600000", "0", "0", "0", "无", "0", "0"}, {"b", "600000", "1200000", "600000", "0", "0", "无", "0", "0"}},
+              {{FindingKind::SpanTooWide, 2, EndStation}}, [&] { CheckSearchSpan(Alignment(*table)); });
+    refusedBy("stations beyond the range", {{"x", "2e9", "2000000100", "0", "0", "0", "无", "0", "0"}},
+              {{FindingKind::StationOutOfRange, 1, StartStation}, {FindingKind::StationOutOfRange, 1, EndStation}},
+              [&] { FormatKStation(Alignment(*table).element(1).startStation); });
+
+    // A section outline is never exported: a reversing curvature is no finding there.
+    TextTable outline(ElementColumn::Count, 1);
+    FillTable(outline, ElementTableHeader(), {{"x", "0", "100", "0", "0", "0", "右", "500", "-500"}});
+    EXPECT_TRUE(CheckSectionTable(outline).isEmpty());
+    EXPECT_EQ(CheckElementTable(outline).size(), 1);
+
+    // A vertical curve too long to form fails every elevation: a finding, not a failure of the check.
+    TextTable profile(ProfileColumn::Count, 1);
+    FillTable(profile, ProfileTableHeader(), {{"p", "5", "-5", "1e308", "100", "10"}}); // L = 10 R
+    ExpectFindings(CheckProfileTable(profile), {{FindingKind::NotComputable, 1, ProfileColumn::Radius}});
+    EXPECT_FALSE(ElevationAtStation(profile, 100).ok);
+}
 
 TEST(Continuity, ExampleTables)
 {

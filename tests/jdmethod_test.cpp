@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using namespace survey;
@@ -196,4 +197,108 @@ TEST(JdMethod, RefusesWhatCannotBeBuiltNamingTheJd)
     straight.endX = 3355206.7360 + 20;
     straight.endY = 505412.8240;
     EXPECT_THROW(ComputeJdLine(straight), CalcError);
+}
+
+namespace {
+
+// x and y of a clothoid's end, local to its straight end: the Fresnel
+// integrals by Simpson's rule, apart from the method's power series.
+std::pair<double, double> ClothoidEnd(double radius, double length)
+{
+    constexpr int kSteps = 20000;
+    const double h = length / kSteps;
+    double x = 0, y = 0;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double s = i * h;
+        const double w = (i == 0 || i == kSteps) ? 1 : (i % 2 ? 4 : 2);
+        const double theta = s * s / (2 * radius * length);
+        x += w * std::cos(theta);
+        y += w * std::sin(theta);
+    }
+    return {x * h / 3, y * h / 3};
+}
+
+JdLine RightAngleLine(double radius, double ls1, double ls2)
+{
+    JdLine line;
+    line.points = {{QStringLiteral("JD1"), 1000, 0, radius, ls1, ls2}};
+    line.endX = 1000;
+    line.endY = 1000;
+    return line;
+}
+
+} // namespace
+
+TEST(JdMethod, TransitionsTakingTheWholeTurnLeaveNoArcRow)
+{
+    constexpr double R = 100;
+    const double whole = 2 * R * std::numbers::pi / 2; // 2·R·α for the 90° JD
+    const struct { const char *what; double ls1, ls2; } cases[] = {
+        {"symmetric, as a file gives it to 16 digits", 157.0796326794896, 157.0796326794896},
+        {"unequal", 100, whole - 100},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const JdLine line = RightAngleLine(R, c.ls1, c.ls2);
+        const JdResult r = ComputeJdLine(line);
+        ASSERT_EQ(r.elementRows.size(), 4) << "straight, two transitions, straight";
+        for (const QStringList &row : r.elementRows) {
+            EXPECT_FALSE(row[0].endsWith(QStringLiteral("圆"))) << row.join(QLatin1Char(',')).toStdString();
+            EXPECT_GT(ParseNumber(row[2]) - ParseNumber(row[1]), 1.0);
+        }
+        EXPECT_EQ(r.curves[0].arcLength, 0);
+        EXPECT_EQ(r.curves[0].hy, r.curves[0].yh);
+        const auto table = TableOf(r.elementRows);
+        for (const JointMismatch &m : CheckSuccessorJoints(ElementsOf(*table)))
+            ADD_FAILURE() << JointMismatchText(m).toStdString();
+        const Alignment route(*table);
+        const auto end = route.pointAt(route.element(route.count()).endStation); // as the table holds it
+        ASSERT_TRUE(end);
+        EXPECT_NEAR(end->X, line.endX, kMillimetre);
+        EXPECT_NEAR(end->Y, line.endY, kMillimetre);
+    }
+    // The symmetric curve meets on the bisector: T = x + y tan(α/2) of the
+    // clothoid's end, integrated here on its own.
+    const auto [x, y] = ClothoidEnd(R, whole / 2);
+    EXPECT_NEAR(ComputeJdLine(RightAngleLine(R, whole / 2, whole / 2)).curves[0].t1, x + y * std::tan(std::numbers::pi / 4),
+                1e-6);
+}
+
+TEST(JdMethod, ValuesBeyondTheirRangeAreRefusedNamingTheJdAndTheField)
+{
+    const struct {
+        const char *what;
+        std::function<void(JdLine &)> change;
+        const char *message;
+    } cases[] = {
+        {"transition of 1e308 m", [](JdLine &l) { l.points[0].spiralIn = 1e308; }, "JD1：缓和曲线长Ls1 1E308 m 超出范围"},
+        {"radius of 1e300 m", [](JdLine &l) { l.points[1].radius = 1e300; }, "JD2：半径R 1E300 m 超出范围"},
+        {"radius of 1e-300 m with transitions",
+         [](JdLine &l) { l.points[0].radius = 1e-300; l.points[0].spiralIn = l.points[0].spiralOut = 1; },
+         "JD1：缓和曲线过长"},
+        {"radius of 1e-300 m without transitions",
+         [](JdLine &l) { l.points[0].radius = 1e-300; l.points[0].spiralIn = l.points[0].spiralOut = 0; },
+         "JD1：圆曲线长"},
+        {"transition of a nanometre", [](JdLine &l) { l.points[2].spiralOut = 1e-9; }, "JD3：缓和曲线长Ls2 1E-9 m 过短"},
+        {"start point at X -1e200", [](JdLine &l) { l.startX = -1e200; }, "起点：X坐标 -1E200 超出范围"},
+        {"JD at Y 1e200", [](JdLine &l) { l.points[3].y = 1e200; }, "JD4：Y坐标 1E200 超出范围"},
+        {"end point at Y 1e200", [](JdLine &l) { l.endY = 1e200; }, "终点：Y坐标 1E200 超出范围"},
+        {"start station 1e300", [](JdLine &l) { l.startStation = 1e300; }, "起点桩号 1E300 超出范围"},
+        {"end station beyond K100000", [](JdLine &l) { l.startStation = 99999000; }, "终点桩号 1000017"},
+        {"a straight of 2000 km", [](JdLine &l) { l.endX += 2e6; }, "终点：与JD4之间的直线长"},
+        {"more JDs than a line has",
+         [](JdLine &l) { l.points.resize(MaxJdPoints + 1, l.points[0]); }, "交点表有 10001 个交点，最多 10000 个"},
+    };
+    for (const auto &c : cases) {
+        JdLine line = PublishedLine();
+        c.change(line);
+        try {
+            ComputeJdLine(line);
+            ADD_FAILURE() << c.what;
+        } catch (const ArithmeticError &e) {
+            ADD_FAILURE() << c.what << ": " << e.message().toStdString();
+        } catch (const CalcError &e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.message))) << c.what << ": " << e.message().toStdString();
+        }
+    }
 }

@@ -256,3 +256,151 @@ TEST(LandXmlExport, RoundTripReproducesEveryStation)
             ASSERT_NEAR(ElevationAtStationOrThrow(*profileAfter, s), ElevationAtStationOrThrow(*profile, s), kTenthMillimetre) << s;
     }
 }
+
+namespace {
+
+// A one-alignment file: line 3 opens the alignment, line 4 holds the first
+// element, line 5 the second (or nothing), line 6 the profile.
+QByteArray OneAlignment(const char *first, const char *second = "", const char *profile = "",
+                     const char *staStart = "0")
+{
+    return QByteArray("<?xml version=\"1.0\"?>\n<LandXML version=\"1.2\"><Units><Metric linearUnit=\"meter\"/></Units>\n"
+                      "<Alignments><Alignment name=\"A\" staStart=\"") +
+           staStart + "\"><CoordGeom>\n" + first + "\n" + second + "\n</CoordGeom>" + profile +
+           "</Alignment></Alignments></LandXML>\n";
+}
+
+const char *const kLine = R"(<Line><Start>0 0</Start><End>100 0</End></Line>)";
+
+} // namespace
+
+TEST(LandXmlImport, GeometryTheEngineCannotTakeIsRefusedByLine)
+{
+    const QByteArray deep = "<?xml version=\"1.0\"?>\n<LandXML>" + QByteArray("<Alignments>").repeated(10000) +
+                            QByteArray("</Alignments>").repeated(10000) + "</LandXML>\n";
+    const QByteArray twoOfOneName = R"(<?xml version="1.0"?>
+<LandXML version="1.2"><Alignments>
+<Alignment name="A"><CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom></Alignment>
+<Alignment name="A"><CoordGeom><Line><Start>0 0</Start><End>0 500</End></Line></CoordGeom></Alignment>
+</Alignments></LandXML>)";
+    const struct { const char *what; QByteArray bytes; const char *message; } cases[] = {
+        {"negative spiral length",
+         OneAlignment(kLine, R"(<Spiral length="-50" radiusStart="INF" radiusEnd="100" rot="cw"><Start>100 0</Start><End>150 0</End></Spiral>)"),
+         "第5行：<Spiral> 的 length 为负数（-50）"},
+        {"negative end radius",
+         OneAlignment(kLine, R"(<Spiral length="50" radiusStart="INF" radiusEnd="-100" rot="cw"><Start>100 0</Start><End>150 0</End></Spiral>)"),
+         "第5行：<Spiral> 的 radiusEnd 为负数"},
+        {"negative arc radius",
+         OneAlignment(kLine, R"(<Curve rot="cw" radius="-500"><Start>100 0</Start><Center>100 500</Center><End>200 10.102</End></Curve>)"),
+         "第5行：<Curve> 的 radius 为负数"},
+        {"negative vertical radius",
+         OneAlignment(kLine, "", R"(<Profile><ProfAlign name="p"><PVI>0 10</PVI><CircCurve radius="-500" length="20">50 11</CircCurve><PVI>100 11</PVI></ProfAlign></Profile>)"),
+         "第6行：<CircCurve> 的 radius 为负数"},
+        {"PVIs out of station order",
+         OneAlignment(kLine, "", R"(<Profile><ProfAlign name="p"><PVI>0 10</PVI><PVI>200 12</PVI><ParaCurve length="20">100 11</ParaCurve><PVI>300 11</PVI></ProfAlign></Profile>)"),
+         "第6行：<ParaCurve> 的里程 100 小于前一点"},
+        {"a line of 1e300 m", OneAlignment(R"(<Line><Start>0 0</Start><End>1e300 0</End></Line>)"),
+         "第4行：<End> 的坐标 '1e300' 超出范围"},
+        {"coordinates of 1e308", OneAlignment(R"(<Line><Start>-1e308 0</Start><End>1e308 0</End></Line>)"),
+         "第4行：<Start> 的坐标 '-1e308' 超出范围"},
+        {"a line longer than any road", OneAlignment(R"(<Line><Start>0 0</Start><End>900000000 0</End></Line>)"),
+         "第4行：<Line> 长 900000000 m，超过 1000000 m"},
+        {"a spiral turning 50 radians",
+         OneAlignment(R"(<Spiral length="1000" radiusStart="INF" radiusEnd="10" rot="cw"><Start>0 0</Start><End>10 10</End></Spiral>)"),
+         "第4行：<Spiral> 的切线转角超过一周"},
+        {"a start station of 1e308", OneAlignment(kLine, "", "", "1e308"), "第3行：<Alignment> 的 staStart '1e308' 超出范围"},
+        {"two alignments of one name", twoOfOneName, "2 条线路都名为“A”（第3行、第4行）"},
+        {"nested 10000 deep", deep, "第2行：<Alignments> 嵌套超过 64 层"},
+    };
+    for (const auto &c : cases) {
+        try {
+            ImportLandXml(c.bytes, QStringLiteral("A"));
+            ADD_FAILURE() << c.what;
+        } catch (const LandXmlError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << c.what << ": " << e.message().toStdString();
+        }
+    }
+}
+
+TEST(LandXmlImport, PointsInsideCgPointsAreFound)
+{
+    const QByteArray doc = R"(<?xml version="1.0"?>
+<LandXML version="1.2"><CgPoints><CgPoint name="p1">3404474.517 38598085.063</CgPoint><CgPoint name="p2">3404574.517 38598085.063</CgPoint></CgPoints>
+<Alignments><Alignment name="A" staStart="0"><CoordGeom>
+<Line><Start pntRef="p1"/><End pntRef="p2"/></Line></CoordGeom></Alignment></Alignments></LandXML>)";
+    const LandXmlImport imp = ImportLandXml(doc);
+    ASSERT_EQ(imp.elementRows.size(), 1);
+    EXPECT_EQ(imp.elementRows[0][ElementColumn::StartX], QStringLiteral("3404474.517"));
+    EXPECT_EQ(imp.elementRows[0][ElementColumn::EndStation], QStringLiteral("100"));
+}
+
+TEST(LandXmlImport, CellsCarryThePrecisionTheFileWrote)
+{
+    // A line written to 5 decimals whose points give 30.0000001084°, and an
+    // arc written to millimetres whose centre lies 249.99993 m from its ends,
+    // declared radius 250.
+    const QByteArray doc = OneAlignment(R"(<Line><Start>1000 2000</Start><End>1086.60254 2050.00000</End></Line>)",
+                                     R"(<Curve rot="cw" radius="250"><Start>1000.000 2000.000</Start><Center>1204.788 2143.394</Center><End>1061.394 1938.606</End></Curve>)");
+    const LandXmlImport imp = ImportLandXml(doc);
+    ASSERT_EQ(imp.elementRows.size(), 2);
+    EXPECT_EQ(imp.elementRows[0][ElementColumn::StartAzimuth], QStringLiteral("30"));
+    EXPECT_EQ(imp.elementRows[0][ElementColumn::EndStation], QStringLiteral("100"));
+    EXPECT_EQ(imp.elementRows[1][ElementColumn::StartRadius], QStringLiteral("250"));
+    EXPECT_EQ(imp.elementRows[1][ElementColumn::EndRadius], QStringLiteral("250"));
+    ExpectStakesOnFileEnds(imp);
+}
+
+TEST(LandXmlImport, StationEquationsAreAppliedInOneMergePass)
+{
+    // Two equations inside one 200 m line and one before the line's start.
+    const QByteArray doc = R"(<?xml version="1.0"?>
+<LandXML version="1.2"><Alignments><Alignment name="A" staStart="1000"><CoordGeom>
+<Line><Start>0 0</Start><End>200 0</End></Line></CoordGeom>
+<StaEquation staInternal="1150" staAhead="2150"/>
+<StaEquation staInternal="900" staAhead="5000"/>
+<StaEquation staInternal="1050" staAhead="1060"/>
+</Alignment></Alignments></LandXML>)";
+    const LandXmlImport imp = ImportLandXml(doc);
+    EXPECT_TRUE(AnyContains(imp.warnings, QStringLiteral("第5行：<StaEquation> 的位置 900 在线路之外，已忽略")));
+    const auto table = ElementTable(imp.elementRows);
+    ASSERT_EQ(CountElements(*table), 3);
+    const double expected[][3] = {{1000, 1050, 0}, {1060, 1160, 50}, {2150, 2200, 150}};
+    for (int r = 1; r <= 3; ++r) {
+        const Tinput t = ReadElement(*table, r);
+        EXPECT_DOUBLE_EQ(t.startStation, expected[r - 1][0]) << r;
+        EXPECT_DOUBLE_EQ(t.endStation, expected[r - 1][1]) << r;
+        EXPECT_DOUBLE_EQ(t.startX, expected[r - 1][2]) << r;
+    }
+    ExpectStakesOnFileEnds(imp);
+}
+
+TEST(LandXmlExport, ShortStraightKeepsItsDirection)
+{
+    // The JD method leaves straights of a fraction of a millimetre between
+    // curves; their two written points cannot carry a direction to a second.
+    const QList<QStringList> rows = {
+        {"1直线", "0", "100", "3404474.517", "38598085.063", "30.123456789", "无", "0", "0"},
+        {"2直线", "100", "100.0005", "3404561.011603", "38598135.249489", "30.123456789", "无", "0", "0"},
+        {"3直线", "100.0005", "200", "3404561.012036", "38598135.249740", "30.123456789", "无", "0", "0"},
+    };
+    const auto before = ElementTable(rows);
+    const Tinput shortBefore = ReadElement(*before, 2);
+    const QByteArray xml = ExportLandXml(*before, nullptr, {QStringLiteral("A"), QStringLiteral("2026-12-16"), QStringLiteral("03:00:00")});
+    const auto after = ElementTable(ImportLandXml(xml).elementRows);
+    EXPECT_NEAR(ReadElement(*after, 2).startAzimuth, shortBefore.startAzimuth, 0.01 / 3600);
+    EXPECT_NEAR(ReadElement(*after, 1).startAzimuth, 30.123456789, 0.01 / 3600);
+}
+
+TEST(LandXmlExport, OverlappingVerticalCurvesAreRefused)
+{
+    // Tangents of 30 m each side of PVIs 50 m apart.
+    const auto elements = MakeExampleElementTable();
+    const auto profile = ProfileTable({{"变坡点1", "-0.02", "0.03", "1200", "100", "10"},
+                                       {"变坡点2", "0.03", "-0.01", "1500", "150", "11.5"}});
+    try {
+        ExportLandXml(*elements, profile.get(), {});
+        FAIL();
+    } catch (const CalcError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("竖曲线第1行与第2行的竖曲线重叠 10 m"))) << e.message().toStdString();
+    }
+}

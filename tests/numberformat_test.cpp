@@ -49,12 +49,37 @@ TEST(ParseNumber, AcceptedTexts)
 
 TEST(ParseNumber, RejectedTextsNameThemselves)
 {
-    for (const char *bad : {"", " ", "+", "-", "1,5", "1 2", "120m", "1\t", "\t1", "e5", "1e500", "abc", "1..2", "１"}) {
+    for (const char *bad : {"", " ", "+", "-", "1,5", "1 2", "120m", "1\t", "\t1", "e5", "1e500", "abc", "1..2"}) {
         try {
             ParseNumber(QString::fromUtf8(bad));
             ADD_FAILURE() << "accepted '" << bad << "'";
         } catch (const ConversionError &e) {
             EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(QString::fromUtf8(bad)));
+        }
+    }
+}
+
+TEST(ParseNumber, FullWidthFormsReadAsTheirAsciiCharacters)
+{
+    // What a Chinese input method in full-width mode types: digits, signs, the
+    // full stop, the exponent letter and the blank (U+3000).
+    const struct { const char *text; QChar separator; double value; } accepted[] = {
+        {"１２３．５", QLatin1Char('.'), 123.5}, {"－．５", QLatin1Char('.'), -0.5},
+        {"＋５", QLatin1Char('.'), 5},          {"２．５Ｅ－２", QLatin1Char('.'), 0.025},
+        {"　１２０　", QLatin1Char('.'), 120},  {"4０4485.5３", QLatin1Char('.'), 404485.53},
+        {"２，５", QLatin1Char(','), 2.5},
+    };
+    for (const auto &c : accepted)
+        EXPECT_DOUBLE_EQ(ParseNumber(QString::fromUtf8(c.text), c.separator), c.value) << c.text;
+
+    // The same rules as for their ASCII forms: a comma is no decimal point
+    // where the separator is a point, and nothing else becomes a digit.
+    for (const char *bad : {"１２，５", "１　２", "１２０ｍ", "１２０\t", "ｅ５", "一二"}) {
+        try {
+            ParseNumber(QString::fromUtf8(bad), QLatin1Char('.'));
+            ADD_FAILURE() << "accepted '" << bad << "'";
+        } catch (const ConversionError &e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(bad)); // quoted as typed
         }
     }
 }

@@ -2,9 +2,13 @@
 #include "core/calcerror.h"
 #include "core/exampletables.h"
 #include "core/profile.h"
+#include "core/profileview.h"
 #include "core/texttable.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
 
 using namespace survey;
 
@@ -67,4 +71,83 @@ TEST(Profile, OverlappingCurvesLastIntervalWins)
     ASSERT_TRUE(r.ok);
     Tnewinput b = ReadProfileRow(t, 2);
     EXPECT_DOUBLE_EQ(r.value, CurveElevation(b, 120));
+}
+
+// The parsed view answers exactly as the plain scan over the rows: the same
+// elevation to the bit, or the same failure, on random tables with unsorted
+// and overlapping rows, zero radii, unreadable cells and blank station cells,
+// at random stations and at every interval end.
+TEST(Profile, ParsedViewEqualsThePlainScan)
+{
+    std::mt19937_64 random(20261216);
+    const QStringList cellTexts = {"0.03", "-0.04", "0", "1e-5", "abc", "", "2500", "4000", "-12.5", "1e300"};
+    const auto pick = [&random](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const auto cellText = [&](int column) -> QString {
+        if (std::uniform_int_distribution<int>(0, 19)(random) == 0)
+            return cellTexts[std::uniform_int_distribution<int>(0, static_cast<int>(cellTexts.size()) - 1)(random)];
+        switch (column) {
+        case ProfileColumn::GradeIn:
+        case ProfileColumn::GradeOut:
+            return QString::number(pick(-0.06, 0.06), 'g', 6);
+        case ProfileColumn::Radius:
+            return QString::number(pick(0, 20000), 'f', 1);
+        case ProfileColumn::Station:
+            return QString::number(pick(-500, 5000), 'f', 2);
+        default:
+            return QString::number(pick(100, 500), 'f', 3);
+        }
+    };
+    const auto outcome = [](auto &&lookup) -> QString {
+        try {
+            const std::optional<double> h = lookup();
+            return h ? QString::number(*h, 'g', 17) : QStringLiteral("none");
+        } catch (const CalcError &e) {
+            return QStringLiteral("failure: ") + e.message();
+        }
+    };
+    int compared = 0;
+    for (int table = 0; table < 400; ++table) {
+        const int rows = std::uniform_int_distribution<int>(0, 8)(random);
+        TextTable t(ProfileColumn::Count, rows + 2);
+        t.setRowTexts(0, {"变坡点", "I1", "I2", "R", "里程", "高程"});
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 0; c < ProfileColumn::Count; ++c)
+                t.setCell(r, c, cellText(c));
+        std::vector<double> stations = {-9999999999.0, 9999999999.0, -1e11, 1e11};
+        for (int i = 0; i < 40; ++i)
+            stations.push_back(pick(-1000, 6000));
+        for (int r = 1; r <= rows; ++r) {
+            try {
+                const auto [bc, ec] = CurveExtent(ReadProfileRow(t, r));
+                stations.insert(stations.end(), {bc, ec, std::nextafter(bc, -1e300), std::nextafter(ec, 1e300)});
+            } catch (const CalcError &) {
+            }
+        }
+        const ProfileView view(t);
+        for (double s : stations) {
+            const QString plain = outcome([&] { return ElevationByScan(t, s); });
+            ASSERT_EQ(outcome([&] { return view.elevationIfHeld(s); }), plain) << "table " << table << " at " << s;
+            const ElevationResult r = ElevationAtStation(t, s); // through the per-thread cache
+            const QString cached = !r.ok ? QStringLiteral("failure: ") + r.error
+                                   : r.outsideProfile ? QStringLiteral("none")
+                                                      : QString::number(r.value, 'g', 17);
+            ASSERT_EQ(cached, plain) << "table " << table << " at " << s;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 16000);
+}
+
+// A view cached by table state: an edit or another table is never answered from
+// the previous state.
+TEST(Profile, ElevationFollowsEveryEditOfTheTable)
+{
+    auto t = MakeExampleProfileTable();
+    const double before = ElevationAtStation(*t, 6000).value;
+    t->setCell(3, ProfileColumn::Elevation, "435.68");
+    EXPECT_NEAR(ElevationAtStation(*t, 6000).value, before + 10, 1e-9);
+    auto other = MakeExampleProfileTable();
+    EXPECT_NEAR(ElevationAtStation(*other, 6000).value, before, 1e-9);
+    t->setCell(2, ProfileColumn::Radius, "abc");
+    EXPECT_FALSE(ElevationAtStation(*t, 6000).ok);
 }

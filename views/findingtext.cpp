@@ -1,5 +1,10 @@
 #include "views/findingtext.h"
 
+#include "core/elementtable.h"
+#include "core/inverse.h"
+#include "core/numberformat.h"
+#include "core/stationrange.h"
+
 #include <QListWidget>
 
 #include <cmath>
@@ -52,6 +57,21 @@ QString What(const survey::ContinuityFinding &f)
         return QStringLiteral("竖曲线超过相邻变坡点 %1 m").arg(Amount(f.amount, 3));
     case FindingKind::CurveOverlap:
         return QStringLiteral("竖曲线与相邻曲线重叠 %1 m").arg(Amount(f.amount, 3));
+    case FindingKind::StationOutOfRange:
+        return QStringLiteral("里程 %1 超出 ±%2 m 的范围").arg(survey::FormatGeneral(f.amount),
+                                                          survey::FormatGeneral(survey::MaxStation));
+    case FindingKind::TooLong:
+        return QStringLiteral("线元长 %1 m，超过 %2 m，无法计算").arg(survey::FormatGeneral(f.amount),
+                                                                   survey::FormatGeneral(survey::MaxElementLength));
+    case FindingKind::TurnsTooFar:
+        return QStringLiteral("切线转角 %1°，超过一周，无法计算").arg(Amount(f.amount, 1));
+    case FindingKind::CurvatureReverses:
+        return QStringLiteral("曲率在线元内由一侧转到另一侧，无法导出 LandXML");
+    case FindingKind::SpanTooWide:
+        return QStringLiteral("起止里程相差 %1 m，超过 %2 m，无法反算里程").arg(survey::FormatGeneral(f.amount),
+                                                                           survey::FormatGeneral(survey::MaxSearchSpan));
+    case FindingKind::CurvatureChange:
+        return QStringLiteral("无缓和曲线，曲率由 %1 变为 %2").arg(Radius(f.previousRadius), Radius(f.nextRadius));
     }
     return {};
 }

@@ -18,17 +18,17 @@ class QPushButton;
 class QWidget;
 
 struct TableFrameLayout {
-    QSize clientSize;      // the fixed client area, pixels
-    QString clearName;     // the "清空" button's object name
-    QString fileLabelName; // the file label's object name
-    QRect addRow;          // "增加一行", client pixels
-    QRect clear;           // "清空"
-    QPoint fileLabel;      // sized to its text, at least fileLabelMinimum
-    QSize fileLabelMinimum;
-    QRect editSwitch;      // "修改"
-    QString editSwitchTip;
-    QString openText;      // File menu: open and save the table's file
-    QString saveText;
+    QSize clientSize{};    // the fixed client area, pixels
+    QString clearName{};   // the "清空" button's object name
+    QString fileLabelName{}; // the file label's object name
+    QRect addRow{};        // "增加一行", client pixels
+    QRect clear{};         // "清空"
+    QPoint fileLabel{};    // sized to its text, at least fileLabelMinimum
+    QSize fileLabelMinimum{};
+    QRect editSwitch{};    // "修改"
+    QString editSwitchTip{};
+    QString openText{};    // File menu: open and save the table's file
+    QString saveText{};
     bool fileShortcuts = true; // Ctrl+O and Ctrl+S on open and save
 };
 

@@ -2,6 +2,7 @@
 // for clean tables, 1 for findings, 2 for a file it cannot read.
 #include "clirunner.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,4 +55,36 @@ TEST(CliCheck, CellsThatDoNotReadAreFindingsAndMissingFilesFail)
     EXPECT_TRUE(missing.errText().contains(QStringLiteral("cannot read section file"))) << missing.errText().toStdString();
     EXPECT_EQ(RunCli({"check", "--profile", Fixture("grade.ini")}).exitCode, 2);
     EXPECT_EQ(RunCli({"check", "--elements", Fixture("gap.txt"), "--gap", "-1"}).exitCode, 2);
+}
+
+TEST(CliCheck, TablesTheComputingCommandsRefuseAreNotClean)
+{
+    // One straight from 0 to 1e300 m: stake, inverse and export refuse it.
+    const CliRun run = RunCli({"check", "--elements", Fixture("span1e300.txt")});
+    ASSERT_TRUE(run.finishedNormally);
+    EXPECT_EQ(run.exitCode, 1);
+    const QStringList lines = OutLines(run);
+    ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("line 2, field 3 (终点桩号): station 1E300 m lies beyond ±1000000000 m, no station of a route")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("line 2, field 3 (终点桩号): element 1E300 m long, over the 1000000 m any command computes")))
+        << lines[1].toStdString();
+    EXPECT_EQ(RunCli({"stake", "--elements", Fixture("span1e300.txt"), "--station", "1"}).exitCode, 2);
+}
+
+TEST(CliCheck, ACurveWithoutTransitionsIsCleanWithNotes)
+{
+    // JD2 of the JD table has no transitions: its arc meets the straights directly.
+    QTemporaryDir dir;
+    const QString elements = dir.filePath("jd-elements.txt");
+    ASSERT_EQ(RunCli({"jd", Fixture("jd.txt"), "--elements-out", elements}).exitCode, 0);
+    const CliRun run = RunCli({"check", "--elements", elements});
+    ASSERT_TRUE(run.finishedNormally);
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const QStringList lines = OutLines(run);
+    ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
+    for (const QString &line : lines)
+        EXPECT_TRUE(line.contains(QStringLiteral("(起点半径): note: curvature changes "))) << line.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("straight -> 3329.645 right without a transition")))
+        << lines[0].toStdString();
 }

@@ -61,6 +61,20 @@ TEST(CliStake, DefaultsAtStation120MatchTheMainWindow)
     EXPECT_EQ(row[8], "282.18");
 }
 
+TEST(CliStake, FullWidthStationsReadAsTyped)
+{
+    // What a Chinese input method types in full-width mode.
+    for (const char *station : {"Ｋ０＋１２０", "１２０", "K0＋120．000"}) {
+        const CliRun r = RunCli({"stake", "--station", QString::fromUtf8(station)});
+        ASSERT_TRUE(r.finishedNormally);
+        EXPECT_EQ(r.exitCode, 0) << station << r.errText().toStdString();
+        const auto rows = r.rows();
+        ASSERT_EQ(rows.size(), 2) << station;
+        EXPECT_EQ(rows[1][0], "120") << station;
+        EXPECT_EQ(rows[1][1], "404485.53") << station;
+    }
+}
+
 TEST(CliStake, IntervalRunIsTheBatchSheet)
 {
     const CliRun r = RunCli({"stake", "--interval", "10", "--left", "5", "--right", "7.50", "--angle", "80"});

@@ -118,7 +118,11 @@ TEST(CliLandXml, BadInputsStopBeforeAnythingIsWritten)
           "--profile-out", dir.filePath("p.ini")},
          "has no design profile"},
         {{"import", LandXmlFixture("civil3d_main_road.xml")}, "--elements-out FILE.txt is required"},
-        {{"stake", "--station", "K0+1200"}, "'K0+1200' is not a valid floating point value"},
+        // One output that cannot be written: none is.
+        {{"import", LandXmlFixture("civil3d_main_road.xml"), "--elements-out", out, "--profile-out",
+          dir.filePath("missing/p.ini")},
+         "cannot write"},
+        {{"stake", "--station", "K0+1200"}, "'K0+1200' 不是有效的里程：“+”后的米数须小于1000"},
         {{"export", "--out", dir.filePath("x.txt")}, "must name a .xml file"},
     };
     for (const auto &c : cases) {
@@ -128,4 +132,15 @@ TEST(CliLandXml, BadInputsStopBeforeAnythingIsWritten)
         EXPECT_TRUE(r.errText().contains(QString::fromUtf8(c.message))) << r.errText().toStdString();
         EXPECT_FALSE(QFile::exists(out)) << c.args.join(' ').toStdString();
     }
+}
+
+TEST(CliLandXml, EndlessDeviceStopsAtItsFirstByte)
+{
+    if (!QFile::exists(QStringLiteral("/dev/zero")))
+        GTEST_SKIP() << "no endless device on this system";
+    QTemporaryDir dir;
+    const CliRun r = RunCli({"import", "/dev/zero", "--elements-out", dir.filePath("e.txt")});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.errText().contains(QStringLiteral("不是有效的 XML 文件：第1行第1列"))) << r.errText().toStdString();
 }

@@ -12,10 +12,13 @@
 #include "core/profile.h"
 #include "core/texttable.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -78,6 +81,43 @@ TEST_F(DesignWindows, BadFileChangesNoTableAndExportWritesOne)
     EXPECT_TRUE(QFile::exists(out));
 }
 
+TEST_F(DesignWindows, LandXmlReadingStopsOnEscAndAlignmentsOfOneNameStayApart)
+{
+    QTemporaryDir dir;
+    const QString twins = dir.filePath("twins.xml");
+    QFile t(twins);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("<?xml version=\"1.0\"?>\n<LandXML version=\"1.2\"><Alignments>\n"
+            "<Alignment name=\"A\"><CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom></Alignment>\n"
+            "<Alignment name=\"A\"><CoordGeom><Line><Start>0 0</Start><End>0 500</End></Line></CoordGeom></Alignment>\n"
+            "</Alignments></LandXML>\n");
+    t.close();
+    dialogs.files.push_back(twins);
+    Formlandxml->Button1Click();
+    ASSERT_EQ(Formlandxml->ListBox1->count(), 2);
+    EXPECT_EQ(Formlandxml->ListBox1->item(1)->text(), QStringLiteral("A（第4行，1个线元）"));
+    Formlandxml->ListBox1->setCurrentRow(1);
+    Formlandxml->Button2Click();
+    EXPECT_EQ(Form1->ElementTable().cell(1, survey::ElementColumn::EndStation), QStringLiteral("500"));
+
+    // A large file: Esc stops the reading and the file read before stays.
+    const QString large = dir.filePath("surface.xml");
+    QFile f(large);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\"?>\n<LandXML version=\"1.2\"><Surfaces><Surface><Definition><Pnts>\n");
+    for (int i = 0; i < 50000; ++i)
+        f.write(QStringLiteral("<P id=\"%1\">3355000 505000 280</P>\n").arg(i).toLatin1());
+    f.write("</Pnts></Definition></Surface></Surfaces></LandXML>\n");
+    f.close();
+    dialogs.files.push_back(large);
+    QCoreApplication::postEvent(Formlandxml, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    Formlandxml->Button1Click();
+    EXPECT_EQ(Formlandxml->Memo1->toPlainText(), QStringLiteral("已停止读取 surface.xml。"));
+    EXPECT_EQ(Formlandxml->ListBox1->count(), 2);
+    EXPECT_TRUE(Formlandxml->Gauge1->isHidden());
+    EXPECT_TRUE(Formlandxml->Button1->isEnabled());
+}
+
 TEST_F(DesignWindows, JdWindowShowsMainPointsAndWritesTheElementTable)
 {
     Formjiaodian->Button2Click();
@@ -99,4 +139,24 @@ TEST_F(DesignWindows, JdWindowShowsMainPointsAndWritesTheElementTable)
     Formjiaodian->Edit1->setText(QStringLiteral("K0+1000"));
     Formjiaodian->Button2Click();
     EXPECT_EQ(dialogs.shown.last().caption, QStringLiteral("错误"));
+}
+
+TEST_F(DesignWindows, JdWindowKeepsTheKilometreMarkAndClearsItsResultsOnAFailure)
+{
+    Formjiaodian->Edit1->setText(QStringLiteral("DK12+345.6"));
+    Formjiaodian->Button2Click();
+    ASSERT_EQ(Formjiaodian->StringGrid2->rowCount(), 4);
+    EXPECT_EQ(Formjiaodian->StringGrid2->item(2, 13)->text(), QStringLiteral("DK13+707.085"));
+
+    Formjiaodian->JdTable().setCell(3, survey::JdColumn::Radius, QStringLiteral("1500,5"));
+    Formjiaodian->Button2Click();
+    EXPECT_EQ(dialogs.shown.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("第3行（JD2）：半径R '1500,5' 不是数字"));
+    EXPECT_EQ(Formjiaodian->StringGrid2->rowCount(), 0);
+
+    Formjiaodian->JdTable().setCell(3, survey::JdColumn::Radius, QStringLiteral("3329.645"));
+    Formjiaodian->Edit1->setText(QStringLiteral("1e300"));
+    Formjiaodian->Button2Click();
+    EXPECT_TRUE(dialogs.shown.last().text.startsWith(QStringLiteral("起点桩号 1E300 超出范围")));
+    EXPECT_EQ(Formjiaodian->StringGrid2->rowCount(), 0);
 }
