@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QProxyStyle>
 #include <QTranslator>
 
@@ -78,6 +79,7 @@ int main(int argc, char **argv)
     const auto office = automation::CreateOfficeBackends(dialogs);
     CreateWindows(dialogs, office->spreadsheet(), office->cad());
     AddOfficeWindowsMenu(*office);
+    office->setAnnouncer([](const QString &line) { Form1->statusBar()->showMessage(line); });
     Form1->adjustSize();
     form::CentreOnScreen(Form1);
     Form1->show();

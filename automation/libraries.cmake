@@ -14,6 +14,11 @@ if(NOT TARGET Minizip::Minizip)
   set_target_properties(Minizip::Minizip PROPERTIES
     IMPORTED_LOCATION ${MINIZIP_LIBRARY}
     INTERFACE_INCLUDE_DIRECTORIES ${MINIZIP_INCLUDE_DIR})
+  # The Windows build links minizip statically, and so zlib beside it.
+  if(WIN32)
+    find_package(ZLIB REQUIRED)
+    set_property(TARGET Minizip::Minizip APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+  endif()
 endif()
 find_path(XLSXWRITER_INCLUDE_DIR xlsxwriter.h REQUIRED)
 find_library(XLSXWRITER_LIBRARY NAMES xlsxwriter REQUIRED)

@@ -140,7 +140,7 @@ PointFile::PointFile(const QString &fileName, int coordinateCount)
     : m_device(&m_file), m_name(PointSourceName(fileName)), m_coordinates(coordinateCount)
 {
     const bool opened = fileName == QLatin1String("-")
-        ? m_file.open(stdin, QIODevice::ReadOnly)
+        ? m_file.open(StandardInputDescriptor(), QIODevice::ReadOnly | QIODevice::Unbuffered)
         : (m_file.setFileName(fileName), m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     if (!opened)
         throw FatalError(QStringLiteral("cannot read %1: %2").arg(m_name, m_file.errorString()));

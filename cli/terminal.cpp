@@ -28,6 +28,17 @@ void PrepareConsole()
 #ifdef _WIN32
     SetConsoleOutputCP(CP_UTF8);
     _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+}
+
+int StandardInputDescriptor()
+{
+#ifdef _WIN32
+    return _fileno(stdin);
+#else
+    return fileno(stdin);
 #endif
 }
 

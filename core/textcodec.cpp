@@ -1,29 +1,16 @@
 #include "core/textcodec.h"
 
+#include "core/textcodecgb18030.h"
+
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace survey {
 namespace {
-
-constexpr const char *kGb18030 = "GB18030";
 
 const QByteArrayView kUtf8Mark("\xEF\xBB\xBF", 3);
 const QByteArrayView kUtf16LeMark("\xFF\xFE", 2);
 const QByteArrayView kUtf16BeMark("\xFE\xFF", 2);
 const QByteArrayView kGb18030Mark("\x84\x31\x95\x33", 4);
-
-QStringDecoder Gb18030Decoder()
-{
-    QStringDecoder decoder(kGb18030);
-    return decoder.isValid() ? std::move(decoder) : QStringDecoder(QStringConverter::System);
-}
-
-QStringEncoder Gb18030Encoder()
-{
-    QStringEncoder encoder(kGb18030);
-    return encoder.isValid() ? std::move(encoder) : QStringEncoder(QStringConverter::System);
-}
 
 QString DecodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes, bool midText = false)
 {
@@ -52,8 +39,7 @@ QString DecodeUtf16(QStringConverter::Encoding encoding, QByteArrayView bytes, b
 
 QString DecodeGb18030(QByteArrayView bytes)
 {
-    QStringDecoder decoder = Gb18030Decoder();
-    return decoder.decode(bytes);
+    return Gb18030ToUnicode(bytes);
 }
 
 QByteArray Gb18030ByteOrderMark()
@@ -63,8 +49,7 @@ QByteArray Gb18030ByteOrderMark()
 
 QByteArray EncodeGb18030(QStringView text)
 {
-    QStringEncoder encoder = Gb18030Encoder();
-    return encoder.encode(text);
+    return UnicodeToGb18030(text);
 }
 
 bool IsAscii(QByteArrayView bytes)

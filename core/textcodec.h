@@ -15,9 +15,9 @@
 //
 // Writing stays GB18030 without a mark, as the files' other readers expect.
 //
-// Where Qt has no GB18030 converter (a build without ICU, on Windows), the
-// system's ANSI code page stands in, which on a Chinese Windows is 936:
-// never an invalid converter that would read every file as empty.
+// GB18030 goes through the program's own tables (textcodecgb18030.h), so a
+// file reads and writes the same whatever the system's locale and whether or
+// not Qt has a GB18030 converter.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +126,20 @@ TEST(CliInverse, DefaultPointOfTheWindowFromStandardInput)
                                     "598090.754", "282.18"}));
 }
 
+// Standard output ends its lines with LF alone on every system, as the help
+// says (a C runtime in text mode would make each one CR LF).
+TEST(CliOutput, StandardOutputLinesEndInLineFeedOnly)
+{
+    for (const QStringList &arguments : {QStringList{"--help"}, QStringList{"stake", "--interval", "500"},
+                                         QStringList{"inverse", "--points", "-"}}) {
+        const CliRun r = RunCli(arguments, "P1,404491.729,598087.503\n");
+        ASSERT_TRUE(r.finishedNormally);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_GT(r.out.count('\n'), 1) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(r.out.contains('\r')) << arguments.join(' ').toStdString();
+    }
+}
+
 TEST(CliInverse, FixturePointsSkipCommentsAndKeepQuotedNames)
 {
     const CliRun r = RunCli({"inverse", "--elements", Fixture("straight.txt"), "--profile", Fixture("grade.ini"),
@@ -143,8 +156,7 @@ TEST(CliInverse, FixturePointsSkipCommentsAndKeepQuotedNames)
 
 TEST(CliInverse, Gb18030PointFileAndPointsOffTheLine)
 {
-    QStringEncoder gbk("GB18030");
-    const QByteArray input = gbk.encode(QStringLiteral("测点1,1050,2003\n远点,900,2000\n"));
+    const QByteArray input = survey::EncodeGb18030(QStringLiteral("测点1,1050,2003\n远点,900,2000\n"));
     const CliRun r = RunCli({"inverse", "--elements", Fixture("straight.txt"), "--points", "-"}, input);
     ASSERT_TRUE(r.finishedNormally);
     EXPECT_EQ(r.exitCode, 0); // off the line is a result of the window, not a failure

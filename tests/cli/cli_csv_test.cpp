@@ -6,6 +6,7 @@
 #include "cli/pointfile.h"
 #include "cli/tableoutput.h"
 #include "automation/csvfile.h"
+#include "core/textcodec.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -53,8 +54,7 @@ TEST(CliCsv, PointLines)
     EXPECT_EQ(points[2].coords, QStringList({"5", "6"}));
     EXPECT_EQ(points[2].line, 6);
 
-    QStringEncoder gb("GB18030");
-    const auto chinese = cli::ParsePoints(gb.encode(QStringLiteral("拱顶,1,2,3\n")), 3, "test");
+    const auto chinese = cli::ParsePoints(survey::EncodeGb18030(QStringLiteral("拱顶,1,2,3\n")), 3, "test");
     ASSERT_EQ(chinese.size(), 1u);
     EXPECT_EQ(chinese[0].name, QStringLiteral("拱顶"));
 
@@ -90,19 +90,18 @@ std::vector<cli::PointRecord> StreamPoints(const QByteArray &bytes, int coordina
 
 TEST(CliCsv, StreamedPointFileReadsAsTheWholeFile)
 {
-    QStringEncoder gb("GB18030");
     QStringEncoder le(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     QStringEncoder be(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
     const QString chinese = QStringLiteral("拱顶,1,2\r\n\r\n测点,3,4\r边墙,5,6");
     const QList<std::pair<const char *, QByteArray>> cases = {
         {"marks, comments, every line end", "\xEF\xBB\xBF# c\n  # c\n\nP1, 1 , 2\r\n,3,4\r\"x, \"\"y\"\"\",5,6,,\n"},
-        {"GB18030 without a mark", gb.encode(chinese)},
-        {"GB18030 with its mark", "\x84\x31\x95\x33" + gb.encode(chinese)},
+        {"GB18030 without a mark", survey::EncodeGb18030(chinese)},
+        {"GB18030 with its mark", "\x84\x31\x95\x33" + survey::EncodeGb18030(chinese)},
         {"UTF-8 without a mark", chinese.toUtf8()},
         {"UTF-16, little end first", le.encode(chinese)},
         {"UTF-16, big end first", be.encode(chinese)},
         // The whole text is not UTF-8, so the first line is GB18030 too.
-        {"a UTF-8 line before a GB18030 one", QStringLiteral("点,1,2\n").toUtf8() + gb.encode(chinese)},
+        {"a UTF-8 line before a GB18030 one", QStringLiteral("点,1,2\n").toUtf8() + survey::EncodeGb18030(chinese)},
         {"a lone CR at the end, CR CR LF", "a,1,2\r\r\nb,3,4\r"},
         {"nothing but blanks", "\n \r\n"},
         {"a cut-off GB18030 character before a break", "a,1,\xE0\x34\r\nb,3,4\xE0\nc,5,\x81\x30"},
