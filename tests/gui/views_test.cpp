@@ -375,17 +375,18 @@ TEST_F(PlanView, FitAllShowsEveryLabelWholeWithTheEndStation)
     EXPECT_EQ(CutTexts(texts, FormPlan->Image1->size()), QStringList());
 }
 
-TEST_F(PlanView, FitAllShowsEveryLabelWholeOfAStraightAcrossTheView)
+TEST_F(PlanView, FitAllShowsEveryLabelWholeWhereTheyPointOutOfTheView)
 {
-    // One straight running east: its end labels stand out beyond both ends.
+    // Half a circle, R 100, from heading east to heading west: the height
+    // limits the view, and at the top K0+000 stands up out of the line's box.
     survey::TextTable &t = Form1->ElementTable();
     t.clearData();
-    t.setRowTexts(1, {"直线", "1000", "1800", "1000", "5000", "90", "右", "0", "0"});
+    t.setRowTexts(1, {"圆", "0", "314.159", "1000", "5000", "90", "右", "100", "100"});
     QCoreApplication::processEvents();
     Render(FormPlan);
     FormPlan->Button1Click();
     const QList<TextRecorder::Text> texts = PlanTexts(FormPlan);
-    EXPECT_TRUE(Strings(texts).contains("K1+800")) << Strings(texts).join(' ').toStdString();
+    EXPECT_TRUE(Strings(texts).contains("K0+000")) << Strings(texts).join(' ').toStdString();
     EXPECT_EQ(CutTexts(texts, FormPlan->Image1->size()), QStringList());
 }
 
