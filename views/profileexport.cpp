@@ -145,7 +145,7 @@ automation::LayeredDrawing ProfileDxfDrawing(const survey::TextTable &table, con
             bool after;
             int row;
         } marks[] = {{data.route->start, RouteStartText(data.route->start), true, 1},
-                     {data.route->end, RouteEndText(data.route->end), false, 2}};
+                     {data.route->end, RouteEndText(data.route->end), true, 2}};
         for (const auto &m : marks) {
             d.lines.append({StationLayer, {m.station, base, 0}, {m.station, top, 0}});
             const double x = m.after ? m.station + gap : m.station - gap - TextWidth(m.text, h);

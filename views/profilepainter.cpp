@@ -256,8 +256,7 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
     }
 
     // The route's start and end: a line across the drawing, and its station
-    // above the station axis, the start's text after its line, the end's
-    // before it, one row higher.
+    // above the station axis after its line, the end's one row higher.
     if (data.route) {
         p.setPen(QPen(kRouteColour, 1.5, Qt::DashDotLine));
         const struct {
@@ -266,7 +265,7 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
             bool after;
             int row;
         } marks[] = {{data.route->start, RouteStartText(data.route->start), true, 1},
-                     {data.route->end, RouteEndText(data.route->end), false, 2}};
+                     {data.route->end, RouteEndText(data.route->end), true, 2}};
         for (const auto &m : marks) {
             const double x = view.toScreen(0, m.station).x();
             p.drawLine(QPointF(x, 0), QPointF(x, view.size.height()));
