@@ -50,7 +50,8 @@ TFormSectionView *FormSectionView = nullptr;
 namespace {
 
 // The one-click window's last run: the section coordinates the transform
-// window computed and the verdict; nothing before the first run.
+// window computed, the verdict, and the route station when the point lies on
+// the route; nothing before the first run.
 std::optional<views::SectionMark> LastExcavationCheck()
 {
     double xn = 0;
@@ -58,7 +59,11 @@ std::optional<views::SectionMark> LastExcavationCheck()
     if (!Form6 || !suidao || Form6->Edit4->text().isEmpty() || !survey::TryParseNumber(suidao->Edit7->text(), xn) ||
         !survey::TryParseNumber(suidao->Edit8->text(), yn))
         return std::nullopt;
-    return views::SectionMark{xn, yn, Form6->Edit4->text()};
+    views::SectionMark mark{xn, yn, Form6->Edit4->text(), std::nullopt};
+    double station = 0;
+    if (survey::TryParseNumber(Form6->Edit6->text(), station))
+        mark.station = station;
+    return mark;
 }
 
 // The inverse window's last point and its foot, when its texts hold numbers.
@@ -101,8 +106,8 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     FormPlan->setMeasuredPointSource(LastInversePoint);
     // Edit6, the foot's Y, is the last of the four texts the inverse window writes.
     QObject::connect(Form3->Edit6, &QLineEdit::textChanged, FormPlan, &TFormPlan::ShowMeasuredPoint);
-    FormProfileView = new TFormProfileView(dialogs, *Form4->StringGrid1);
-    FormSectionView = new TFormSectionView(Form6->SectionTable(), LastExcavationCheck);
+    FormProfileView = new TFormProfileView(dialogs, *Form4->StringGrid1, Form1->Elements());
+    FormSectionView = new TFormSectionView(dialogs, Form6->SectionTable(), LastExcavationCheck);
     QObject::connect(Form6->Edit4, &QLineEdit::textChanged, FormSectionView, &TFormSectionView::Refresh);
     Formscan = new TFormscan(dialogs, Form1->ElementTable(), Form4->ProfileTable(), Form6->SectionTable());
 }

@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 
 #include <cmath>
+#include <optional>
 #include <numbers>
 
 namespace views {
@@ -71,14 +72,45 @@ double UprightNormalAngle(double azimuth, bool &flipped)
     return angle;
 }
 
+// A bar across the line at a point, `half` metres to either side.
+void AddBar(automation::LayeredDrawing &d, const survey::SampledPoint &p, double half)
+{
+    // Left of azimuth a is azimuth a - 90: (sin a, -cos a) in northing and easting.
+    const double a = p.azimuth * survey::kRadiansPerDegree;
+    const double ln = std::sin(a);
+    const double le = -std::cos(a);
+    d.lines.append({StationLayer, Cad(p.X - ln * half, p.Y - le * half), Cad(p.X + ln * half, p.Y + le * half)});
+}
+
+// A label running out from the line along its normal, `side` 1 to the left and
+// -1 to the right, from `gap` metres off the line. A text that would run
+// backwards starts at its far end; every text sits centred on the normal
+// (half its height below it).
+void AddNormalText(automation::LayeredDrawing &d, const survey::SampledPoint &p, int side, double gap,
+                   const QString &text, double textHeight)
+{
+    const double a = p.azimuth * survey::kRadiansPerDegree;
+    const double ln = std::sin(a) * side;
+    const double le = -std::cos(a) * side;
+    // The right normal of azimuth a is the left normal of azimuth a + 180.
+    bool flipped = false;
+    const double angle = UprightNormalAngle(side > 0 ? p.azimuth : p.azimuth + 180, flipped);
+    const double along = flipped ? gap + automation::TextWidthFactor(text) * textHeight : gap;
+    const double upE = -std::sin(angle * survey::kRadiansPerDegree); // the text's up direction, easting and northing
+    const double upN = std::cos(angle * survey::kRadiansPerDegree);
+    d.texts.append({LabelLayer, text,
+                    Cad(p.X + ln * along - upN * textHeight / 2, p.Y + le * along - upE * textHeight / 2), textHeight,
+                    angle});
+}
+
 } // namespace
 
-int ScaleToFit(double widthM, double heightM, double widthMm, double heightMm)
+int ScaleToFit(double widthM, double heightM, double widthMm, double heightMm, std::span<const int> scales)
 {
-    for (int s : DrawingScales)
+    for (int s : scales)
         if (widthM * 1000 / s <= widthMm && heightM * 1000 / s <= heightMm)
             return s;
-    return DrawingScales[std::size(DrawingScales) - 1];
+    return scales.back();
 }
 
 automation::LayeredDrawing PlanDxfDrawing(const survey::SampledLine &line, double leftDistance, double rightDistance,
@@ -113,34 +145,25 @@ automation::LayeredDrawing PlanDxfDrawing(const survey::SampledLine &line, doubl
         const double first = std::ceil(e.element.startStation / tickStep) * tickStep;
         for (double s = first; s <= e.element.endStation; s += tickStep) {
             const survey::SampledPoint p = e.pointAt(s);
-            const double a = p.azimuth * survey::kRadiansPerDegree;
-            // Left of azimuth a is azimuth a - 90: (sin a, -cos a) in northing and easting.
-            const double ln = std::sin(a);
-            const double le = -std::cos(a);
-            const bool labelled = std::fabs(std::remainder(s, labelStep)) < 1e-6;
+            const bool labelled = OnStep(s, labelStep);
             const double half = (labelled ? kLabelTickMm : kTickMm) * metresPerMm;
-            d.lines.append({StationLayer, Cad(p.X - ln * half, p.Y - le * half), Cad(p.X + ln * half, p.Y + le * half)});
-            if (!labelled)
-                continue;
-            bool flipped = false;
-            const double angle = UprightNormalAngle(p.azimuth, flipped);
-            const QString text = survey::KStationLabel(s, 0);
-            // A text that would run backwards starts at its far end; every
-            // text sits centred on the normal (half its height below it).
-            const double gap = half + textHeight * 0.5;
-            const double along = flipped ? gap + automation::TextWidthFactor(text) * textHeight : gap;
-            const double upE = -std::sin(angle * survey::kRadiansPerDegree); // the text's up direction, easting and northing
-            const double upN = std::cos(angle * survey::kRadiansPerDegree);
-            d.texts.append({LabelLayer, text,
-                            Cad(p.X + ln * along - upN * textHeight / 2, p.Y + le * along - upE * textHeight / 2),
-                            textHeight, angle});
+            AddBar(d, p, half);
+            if (labelled)
+                AddNormalText(d, p, 1, half + textHeight * 0.5, survey::KStationLabel(s, 0), textHeight);
         }
-        // The joint: a bar across the line.
-        const survey::SampledPoint &j = e.points.front();
-        const double a = j.azimuth * survey::kRadiansPerDegree;
-        const double half = kLabelTickMm * metresPerMm;
-        d.lines.append({StationLayer, Cad(j.X - std::sin(a) * half, j.Y + std::cos(a) * half),
-                        Cad(j.X + std::sin(a) * half, j.Y - std::cos(a) * half)});
+    }
+    // Joints and the end: a bar across the line and the station on the right,
+    // where it has room, as the view draws them.
+    const double half = kLabelTickMm * metresPerMm;
+    const double labelRoom = textHeight * 1.6;
+    std::optional<survey::SampledPoint> lastLabel;
+    for (const Joint &j : Joints(line)) {
+        AddBar(d, j.at, half);
+        if (OnStep(j.station, labelStep) ||
+            (lastLabel && std::hypot(j.at.X - lastLabel->X, j.at.Y - lastLabel->Y) < labelRoom))
+            continue;
+        AddNormalText(d, j.at, -1, half + textHeight * 0.5, survey::KStationLabel(j.station, 3), textHeight);
+        lastLabel = j.at;
     }
     return d;
 }
@@ -241,11 +264,13 @@ int ExportPlanPdf(const survey::SampledLine &line, const PlanOverlay &overlay, Q
         const QRectF b = line.bounds();
         const QRectF area0(kSheetMarginMm, kSheetMarginMm, paperMm.width() - 2 * kSheetMarginMm,
                            paperMm.height() - 2 * kSheetMarginMm - 3 * kTitleRowMm);
-        scale = ScaleToFit(b.width(), b.height(), area0.width() - 10, area0.height() - 10);
-        const QRectF area = PaintSheet(p, paperMm, title, QStringLiteral("1:%1").arg(scale));
-        const CanvasViewport view = SheetViewport(p, area, b, scale);
         QFont f = p.font();
         f.setPixelSize(SheetFontPx);
+        // The labels beside the line stay on the sheet.
+        const double reachMm = LabelReachPx(f, line) * kPixelMm;
+        scale = ScaleToFit(b.width(), b.height(), area0.width() - 2 * reachMm, area0.height() - 2 * reachMm);
+        const QRectF area = PaintSheet(p, paperMm, title, QStringLiteral("1:%1").arg(scale));
+        const CanvasViewport view = SheetViewport(p, area, b, scale);
         p.setFont(f);
         PlanOverlay sheetOverlay = overlay;
         sheetOverlay.selectedFinding = -1;

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <span>
 
 namespace survey {
 class SampledLine;
@@ -30,11 +31,14 @@ inline const QString CentreLineLayer = QStringLiteral("CENTRELINE");
 inline const QString SideLineLayer = QStringLiteral("SIDELINE");
 inline const QString StationLayer = QStringLiteral("STATION");
 inline const QString LabelLayer = QStringLiteral("LABEL");
+inline const QString AxisLayer = QStringLiteral("AXIS");
 
 // Paper scales a drawing is made at: 1:500 ... 1:500000.
 inline constexpr int DrawingScales[] = {500, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 200000, 500000};
-// The first scale at which a box of `widthM` x `heightM` metres fits `widthMm` x `heightMm` of paper.
-int ScaleToFit(double widthM, double heightM, double widthMm, double heightMm);
+// The first of `scales` at which a box of `widthM` x `heightM` metres fits
+// `widthMm` x `heightMm` of paper (the last one else).
+int ScaleToFit(double widthM, double heightM, double widthMm, double heightMm,
+               std::span<const int> scales = DrawingScales);
 
 // The plan at scale 1:scale (texts 2.5 mm high on paper).
 automation::LayeredDrawing PlanDxfDrawing(const survey::SampledLine &line, double leftDistance, double rightDistance,

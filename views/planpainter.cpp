@@ -28,6 +28,10 @@ constexpr double kThinningPx = 0.7;
 constexpr double kCullMarginPx = 120;
 constexpr double kFindingRadiusPx = 8;
 constexpr double kMeasuredPx = 5;
+// Room left beyond the farthest label, pixels.
+constexpr double kLabelClearancePx = 6;
+// A station this close to a multiple of a step lies on it, metres.
+constexpr double kOnStepM = 1e-6;
 
 // Unit vector on screen of a world azimuth (degrees from north towards east).
 QPointF ScreenDirection(double azimuthDegrees)
@@ -119,6 +123,32 @@ void PaintDecorations(QPainter &p, const CanvasViewport &view)
 
 } // namespace
 
+bool OnStep(double station, double step) { return std::fabs(std::remainder(station, step)) < kOnStepM; }
+
+std::vector<Joint> Joints(const survey::SampledLine &line)
+{
+    std::vector<Joint> joints;
+    const auto &elements = line.elements();
+    joints.reserve(elements.size() + 1);
+    for (const survey::SampledElement &e : elements)
+        joints.push_back({e.points.front(), e.element.startStation});
+    if (!elements.empty())
+        joints.push_back({elements.back().points.back(), elements.back().element.endStation});
+    return joints;
+}
+
+double LabelReachPx(const QFont &font, const survey::SampledLine &line)
+{
+    const QFontMetricsF fm(font);
+    double widest = fm.horizontalAdvance(survey::KStationLabel(0, 3));
+    if (!line.elements().empty())
+        for (double s : {line.elements().front().element.startStation, line.elements().back().element.endStation})
+            widest = std::max(widest, fm.horizontalAdvance(survey::KStationLabel(s, 3)));
+    // The joint labels start a little beyond their bar; the station labels,
+    // whole metres, are shorter.
+    return std::max(kJointPx, kLabelTickPx) + 3 + widest + kLabelClearancePx;
+}
+
 QColor ShapeColour(const survey::SampledElement &element)
 {
     switch (element.shape) {
@@ -173,7 +203,7 @@ void PaintPlan(QPainter &p, const survey::SampledLine &line, const CanvasViewpor
             const QPointF at = view.toScreen(sp.X, sp.Y);
             if (!screen.contains(at))
                 continue;
-            const bool labelled = std::fabs(std::remainder(s, labelStep)) < 1e-6;
+            const bool labelled = OnStep(s, labelStep);
             const QPointF n = LeftNormal(sp.azimuth);
             const double half = labelled ? kLabelTickPx : kTickPx;
             p.drawLine(at - n * half, at + n * half);
@@ -185,20 +215,18 @@ void PaintPlan(QPainter &p, const survey::SampledLine &line, const CanvasViewpor
     // Joints: a bar across the line and the station on the right, where it has room.
     QPointF lastLabel(1e9, 1e9);
     const double labelRoom = fm.height() * 1.6;
-    for (const survey::SampledElement *e : visible) {
-        const survey::SampledPoint &sp = e->points.front();
-        const QPointF at = view.toScreen(sp.X, sp.Y);
+    for (const Joint &j : Joints(line)) {
+        const QPointF at = view.toScreen(j.at.X, j.at.Y);
         if (!screen.contains(at))
             continue;
-        const QPointF n = LeftNormal(sp.azimuth);
+        const QPointF n = LeftNormal(j.at.azimuth);
         p.setPen(QPen(Qt::black, 1.5));
         p.drawLine(at - n * kJointPx, at + n * kJointPx);
         const QPointF d = at - lastLabel;
-        const bool stationLabelled = std::fabs(std::remainder(e->element.startStation, labelStep)) < 1e-6;
-        if (std::hypot(d.x(), d.y()) < labelRoom || stationLabelled)
+        if (std::hypot(d.x(), d.y()) < labelRoom || OnStep(j.station, labelStep))
             continue;
         p.setPen(QPen(Qt::darkGray, 1));
-        DrawAlong(p, at - n * (kJointPx + 3), -n, survey::KStationLabel(e->element.startStation, 3));
+        DrawAlong(p, at - n * (kJointPx + 3), -n, survey::KStationLabel(j.station, 3));
         lastLabel = at;
     }
 

@@ -9,9 +9,11 @@
 // thinned to one per pixel, so a paint costs what is visible, not what the
 // table holds. Station ticks every 20 m and labels every 100 m ("K0+100")
 // coarsen by powers of the usual steps until they stand apart on screen;
-// element joints carry their station on the other side of the line, left out
-// where one would touch the one before.
+// element joints and the line's end carry their station on the other side of
+// the line, left out where one would touch the one before.
 #include "core/continuity.h"
+
+#include "core/sampledline.h"
 
 #include "widgets/canvasviewport.h"
 
@@ -20,13 +22,11 @@
 #include <QRectF>
 #include <QSizeF>
 #include <optional>
+#include <vector>
+
+class QFont;
 
 class QPainter;
-
-namespace survey {
-class SampledLine;
-struct SampledElement;
-} // namespace survey
 
 namespace views {
 
@@ -72,6 +72,21 @@ double StepFor(const double (&steps)[N], double pixelsPerMetre, double minPx)
             return s;
     return steps[N - 1];
 }
+
+// True when a station lies on a multiple of a label step: its station label names it.
+bool OnStep(double station, double step);
+
+// A joint of the line: each element's start, and the end of the last one,
+// marked with a bar across the line and its station on the right.
+struct Joint {
+    survey::SampledPoint at;
+    double station = 0;
+};
+std::vector<Joint> Joints(const survey::SampledLine &line);
+
+// How far the plan's labels reach out from the line, pixels, for the
+// painter's font: the room a fitted view leaves around the line.
+double LabelReachPx(const QFont &font, const survey::SampledLine &line);
 
 // Colour of an element kind.
 QColor ShapeColour(const survey::SampledElement &element);

@@ -71,6 +71,12 @@ std::optional<QRectF> PlanCanvas::worldBounds() const
     return m_line.bounds();
 }
 
+QMarginsF PlanCanvas::fitMargins() const
+{
+    const double reach = views::LabelReachPx(font(), m_line);
+    return {reach, reach, reach, reach};
+}
+
 void PlanCanvas::paintContent(QPainter &painter)
 {
     painter.setFont(font());
@@ -284,6 +290,10 @@ void TFormPlan::ShowReadout(const QPointF &world)
 
 void TFormPlan::Button3Click()
 {
+    if (m_line.elements().empty()) {
+        m_dialogs.messageBox(this, QStringLiteral("没有可以画出的线元"), survey::ErrorCaption);
+        return;
+    }
     FileDialogOptions options;
     options.filter = views::DrawingFileFilter;
     options.defaultSuffix = QStringLiteral("dxf");
@@ -294,8 +304,6 @@ void TFormPlan::Button3Click()
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     try {
-        if (m_line.elements().empty())
-            throw survey::CalcError(QStringLiteral("没有可以画出的线元"));
         if (suffix == QLatin1String("png")) {
             views::ExportPlanPng(m_line, Image1->overlay(), Image1->viewport(), path);
         } else if (suffix == QLatin1String("pdf")) {

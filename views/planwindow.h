@@ -38,6 +38,7 @@ public:
 protected:
     std::optional<QRectF> worldBounds() const override;
     void paintContent(QPainter &painter) override;
+    QMarginsF fitMargins() const override;
 
 private:
     const survey::SampledLine &m_line;

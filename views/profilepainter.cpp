@@ -1,5 +1,7 @@
 #include "views/profilepainter.h"
 
+#include "core/alignment.h"
+#include "core/angles.h"
 #include "core/calcerror.h"
 #include "core/elementtable.h"
 #include "core/kstation.h"
@@ -24,20 +26,59 @@ constexpr double kPointRadiusPx = 3.5;
 constexpr double kLeaderPx = 46;
 // Steps of the design line's samples, pixels.
 constexpr double kSampleStepPx = 2;
-// Elevation grid steps, metres, tried until they stand this far apart.
-inline constexpr double kElevationSteps[] = {0.5, 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
+// Least distance between elevation grid lines, pixels.
 constexpr double kMinGridPx = 40;
 inline const QColor kGridColour{0xe4, 0xe4, 0xe4};
 inline const QColor kDesignColour{0xc0, 0x20, 0x20};
 inline const QColor kGroundColour{0x80, 0x50, 0x20};
 
+// Light shade of the paper outside the route.
+inline const QColor kOutsideRouteColour{0xf2, 0xf2, 0xf2};
+inline const QColor kRouteColour{0x00, 0x60, 0xa0};
+// Lines of texts beside a grade-change point.
+constexpr int kPointLines = 4;
+// Gap between a grade's line and its texts, pixels.
+constexpr double kGradeGapPx = 4;
+// Room a grade's line needs beyond its widest text to be labelled, pixels.
+constexpr double kGradeRoomPx = 10;
+// Rows of the route's marks above the station axis.
+constexpr int kRouteRows = 2;
+// The station axis texts' base line above the bottom edge, pixels.
+constexpr double kAxisTextPx = 4;
+// Room left beyond the farthest label of a fitted view, pixels.
+constexpr double kLabelClearancePx = 6;
+// Margin of a fitted view on the side without labels, pixels.
+constexpr double kPlainMarginPx = 40;
+
 QString Number(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+// Draws a text centred at `at` running along `along` (a unit vector pointing
+// right), on the side of `at` away from the line: above it when `above`.
+void DrawBeside(QPainter &p, const QPointF &at, const QPointF &along, const QString &text, bool above)
+{
+    const QFontMetricsF fm(p.font());
+    p.save();
+    p.translate(at);
+    p.rotate(std::atan2(along.y(), along.x()) / survey::kRadiansPerDegree);
+    const double width = fm.horizontalAdvance(text);
+    p.drawText(QPointF(-width / 2, above ? -fm.descent() : fm.ascent()), text);
+    p.restore();
+}
 
 } // namespace
 
-std::optional<ProfileData> ReadProfileData(const survey::TextTable &table)
+std::optional<StationRange> RouteRange(const survey::Alignment &route)
+{
+    const auto &stretches = route.stretches();
+    if (stretches.empty())
+        return std::nullopt;
+    return StationRange{stretches.front().from, stretches.back().to};
+}
+
+std::optional<ProfileData> ReadProfileData(const survey::TextTable &table, std::optional<StationRange> route)
 {
     ProfileData d;
+    d.route = route;
     const int n = survey::CountProfileRows(table);
     for (int row = 1; row <= n; ++row) {
         try {
@@ -57,6 +98,10 @@ std::optional<ProfileData> ReadProfileData(const survey::TextTable &table)
         bottom = std::min(bottom, p.elevation);
         top = std::max(top, p.elevation);
     }
+    if (route) {
+        lo = std::min(lo, route->start);
+        hi = std::max(hi, route->end);
+    }
     // A stretch of the first and last grade on either side, so they show.
     const double run = std::max((hi - lo) * 0.1, 100.0);
     lo -= run;
@@ -74,6 +119,46 @@ std::optional<ProfileData> ReadProfileData(const survey::TextTable &table)
     return d;
 }
 
+std::vector<GradeSpan> GradeSpans(const ProfileData &data)
+{
+    std::vector<GradeSpan> spans;
+    const auto &pts = data.points;
+    if (pts.empty())
+        return spans;
+    const survey::Tnewinput &first = pts.front();
+    const survey::Tnewinput &last = pts.back();
+    const double left = data.bounds.left();
+    const double right = data.bounds.right();
+    if (left < first.station)
+        spans.push_back({left, first.station, survey::GradeElevation(left, first.gradeIn, first.elevation, first.station),
+                         first.elevation, first.gradeIn, false});
+    for (size_t i = 1; i < pts.size(); ++i)
+        spans.push_back({pts[i - 1].station, pts[i].station, pts[i - 1].elevation, pts[i].elevation,
+                         pts[i - 1].gradeOut, true});
+    if (right > last.station)
+        spans.push_back({last.station, right, last.elevation,
+                         survey::GradeElevation(right, last.gradeOut, last.elevation, last.station), last.gradeOut,
+                         false});
+    return spans;
+}
+
+QString GradeText(const GradeSpan &span) { return QStringLiteral("%1‰").arg(Number(span.grade * 1000, 1)); }
+
+QString RouteStartText(double station) { return QStringLiteral("线路起点 %1").arg(survey::KStationLabel(station, 3)); }
+
+QString RouteEndText(double station) { return QStringLiteral("线路终点 %1").arg(survey::KStationLabel(station, 3)); }
+
+QMarginsF ProfileFitMargins(const QFont &font)
+{
+    const QFontMetricsF fm(font);
+    const double labelWidth = fm.horizontalAdvance(QStringLiteral("R=10000 T=999.99")) + 4;
+    const double labelHeight = kLeaderPx + kPointLines * fm.height();
+    // Below: a grade's length under its line, the route's two marks and the station axis.
+    const double below = kGradeGapPx + fm.height() + kRouteRows * fm.height() + kAxisTextPx;
+    return {kPlainMarginPx, labelHeight + kLabelClearancePx, labelWidth + kLabelClearancePx,
+            below + kLabelClearancePx};
+}
+
 void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData &data, const CanvasViewport &view,
                   const ProfileOverlay &overlay)
 {
@@ -82,9 +167,19 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
     const QRectF world = view.worldRect();
     const double lo = std::max(world.left(), data.bounds.left());
     const double hi = std::min(world.right(), data.bounds.right());
+    const double bottomRow = view.size.height() - kAxisTextPx; // base line of the station axis texts
+
+    // Outside the route, the paper is shaded: heights there come from a grade run on.
+    if (data.route) {
+        const double start = view.toScreen(0, data.route->start).x();
+        const double end = view.toScreen(0, data.route->end).x();
+        p.fillRect(QRectF(QPointF(0, 0), QPointF(std::max(start, 0.0), view.size.height())), kOutsideRouteColour);
+        p.fillRect(QRectF(QPointF(std::min(end, view.size.width()), 0), QPointF(view.size.width(), view.size.height())),
+                   kOutsideRouteColour);
+    }
 
     // Grid: elevations across, stations up.
-    const double elevationStep = StepFor(kElevationSteps, view.pixelsPerMetre * view.verticalFactor, kMinGridPx);
+    const double elevationStep = StepFor(ElevationSteps, view.pixelsPerMetre * view.verticalFactor, kMinGridPx);
     const double stationStep = StepFor(LabelSteps, view.pixelsPerMetre, MinLabelSpacingPx);
     p.setPen(QPen(kGridColour, 1));
     for (double y = std::ceil(world.top() / elevationStep) * elevationStep; y <= world.bottom(); y += elevationStep) {
@@ -98,35 +193,42 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
     p.setPen(Qt::darkGray);
     for (double y = std::ceil(world.top() / elevationStep) * elevationStep; y <= world.bottom(); y += elevationStep)
         p.drawText(QPointF(4, view.toScreen(y, 0).y() - 2), Number(y, elevationStep < 1 ? 1 : 0));
-    for (double x = std::ceil(world.left() / stationStep) * stationStep; x <= world.right(); x += stationStep)
-        p.drawText(QPointF(view.toScreen(0, x).x() + 3, view.size.height() - 4), survey::KStationLabel(x, 0));
+    for (double x = std::ceil(world.left() / stationStep) * stationStep; x <= world.right(); x += stationStep) {
+        const QString text = survey::KStationLabel(x, 0);
+        const double sx = view.toScreen(0, x).x() + 3;
+        if (sx + fm.horizontalAdvance(text) <= view.size.width()) // whole, or not at all
+            p.drawText(QPointF(sx, bottomRow), text);
+    }
 
     // Tangent lines through the grade-change points, with the outer grades run on.
-    p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
     const auto &pts = data.points;
-    const survey::Tnewinput &first = pts.front();
-    const survey::Tnewinput &last = pts.back();
-    QPolygonF tangents;
-    tangents << view.toScreen(first.elevation + first.gradeIn * (data.bounds.left() - first.station), data.bounds.left());
-    for (const survey::Tnewinput &q : pts)
-        tangents << view.toScreen(q.elevation, q.station);
-    tangents << view.toScreen(last.elevation + last.gradeOut * (data.bounds.right() - last.station), data.bounds.right());
-    p.drawPolyline(tangents);
+    const std::vector<GradeSpan> spans = GradeSpans(data);
+    p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+    for (const GradeSpan &g : spans)
+        p.drawLine(view.toScreen(g.fromElevation, g.from), view.toScreen(g.toElevation, g.to));
 
-    // Grades: per mille above the line, length below, halfway between points.
+    // Grades: per mille above the line, the length between two points below,
+    // written along the line in the middle of its part in view.
     p.setPen(Qt::black);
-    for (size_t i = 1; i < pts.size(); ++i) {
-        const survey::Tnewinput &a = pts[i - 1];
-        const survey::Tnewinput &b = pts[i];
-        const QPointF sa = view.toScreen(a.elevation, a.station);
-        const QPointF sb = view.toScreen(b.elevation, b.station);
-        const QPointF mid = (sa + sb) / 2;
-        const QString grade = QStringLiteral("%1‰").arg(Number(a.gradeOut * 1000, 1));
-        const QString length = QStringLiteral("L=%1").arg(Number(b.station - a.station, 2));
-        if (std::fabs(sb.x() - sa.x()) < fm.horizontalAdvance(length) + 20)
-            continue; // no room between the two points
-        p.drawText(mid + QPointF(-fm.horizontalAdvance(grade) / 2, -8), grade);
-        p.drawText(mid + QPointF(-fm.horizontalAdvance(length) / 2, 8 + fm.ascent()), length);
+    for (const GradeSpan &g : spans) {
+        const double from = std::max(g.from, world.left());
+        const double to = std::min(g.to, world.right());
+        if (to <= from)
+            continue;
+        const QPointF a = view.toScreen(survey::GradeElevation(from, g.grade, g.fromElevation, g.from), from);
+        const QPointF b = view.toScreen(survey::GradeElevation(to, g.grade, g.fromElevation, g.from), to);
+        const QString grade = GradeText(g);
+        const QString length = g.between ? QStringLiteral("L=%1").arg(Number(g.to - g.from, 2)) : QString();
+        const QPointF d = b - a;
+        const double run = std::hypot(d.x(), d.y());
+        if (run < std::max(fm.horizontalAdvance(grade), fm.horizontalAdvance(length)) + kGradeRoomPx)
+            continue; // no room along the line
+        const QPointF along = d / run;
+        const QPointF up(along.y(), -along.x()); // to the left of a line drawn left to right: above it
+        const QPointF mid = (a + b) / 2;
+        DrawBeside(p, mid + up * kGradeGapPx, along, grade, true);
+        if (!length.isEmpty())
+            DrawBeside(p, mid - up * kGradeGapPx, along, length, false);
     }
 
     // The design line, sampled every couple of pixels.
@@ -151,6 +253,29 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
             ground << view.toScreen(g.y(), g.x());
         p.setPen(QPen(kGroundColour, 1.5));
         p.drawPolyline(ground);
+    }
+
+    // The route's start and end: a line across the drawing, and its station
+    // above the station axis after its line, the end's one row higher.
+    if (data.route) {
+        p.setPen(QPen(kRouteColour, 1.5, Qt::DashDotLine));
+        const struct {
+            double station;
+            QString text;
+            bool after;
+            int row;
+        } marks[] = {{data.route->start, RouteStartText(data.route->start), true, 1},
+                     {data.route->end, RouteEndText(data.route->end), true, 2}};
+        for (const auto &m : marks) {
+            const double x = view.toScreen(0, m.station).x();
+            p.drawLine(QPointF(x, 0), QPointF(x, view.size.height()));
+            // On the other side of its line where the view's edge would cut it.
+            const double width = fm.horizontalAdvance(m.text);
+            bool after = m.after;
+            if (after ? x + 3 + width > view.size.width() : x - 3 - width < 0)
+                after = !after;
+            p.drawText(QPointF(after ? x + 3 : x - 3 - width, bottomRow - m.row * fm.height()), m.text);
+        }
     }
 
     // Grade-change points: the point, a leader up, and its texts beside it.

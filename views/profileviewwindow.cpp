@@ -1,15 +1,14 @@
 #include "views/profileviewwindow.h"
 
 #include "views/findingtext.h"
-#include "views/planexport.h"
+#include "views/profileexport.h"
 #include "views/refreshonchange.h"
 
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 #include "widgets/parametertable.h"
 
-#include "automation/layereddxf.h"
-
+#include "core/alignment.h"
 #include "core/calcerror.h"
 #include "core/exampletables.h"
 #include "core/kstation.h"
@@ -32,53 +31,21 @@ constexpr int kStartHeight = 600;
 constexpr int kListHeight = 90;
 constexpr int kDrawingFontPx = 12;
 
-automation::LayeredDrawing ProfileDxf(const survey::TextTable &table, const views::ProfileData &data)
-{
-    // Elevations drawn ProfileExaggeration times higher, as on paper.
-    const double v = views::ProfileExaggeration;
-    automation::LayeredDrawing d;
-    d.layers = {{views::CentreLineLayer, 1}, {views::StationLayer, 7}, {views::LabelLayer, 7}};
-    automation::LayeredDrawing::Polyline design{views::CentreLineLayer, {}, false, 256};
-    const double lo = data.bounds.left();
-    const double hi = data.bounds.right();
-    constexpr int kSamples = 2000;
-    for (int i = 0; i <= kSamples; ++i) {
-        const double s = lo + (hi - lo) * i / kSamples;
-        const survey::ElevationResult e = survey::ElevationAtStation(table, s);
-        if (e.ok)
-            design.vertices.append({s, e.value * v, 0});
-    }
-    d.polylines.append(design);
-    automation::LayeredDrawing::Polyline tangents{views::StationLayer, {}, false, 256};
-    for (const survey::Tnewinput &q : data.points)
-        tangents.vertices.append({q.station, q.elevation * v, 0});
-    d.polylines.append(tangents);
-    constexpr double kTextHeight = 2.5;
-    for (const survey::Tnewinput &q : data.points) {
-        const double top = q.elevation * v + 30;
-        d.lines.append({views::StationLayer, {q.station, q.elevation * v, 0}, {q.station, top, 0}});
-        d.texts.append({views::LabelLayer, QStringLiteral("变坡点 %1").arg(survey::KStationLabel(q.station, 3)),
-                        {q.station + 1, top + 4, 0}, kTextHeight, 0});
-        d.texts.append({views::LabelLayer, QStringLiteral("H=%1 R=%2").arg(q.elevation, 0, 'f', 3).arg(q.radius),
-                        {q.station + 1, top, 0}, kTextHeight, 0});
-    }
-    return d;
-}
-
 } // namespace
 
-ProfileCanvas::ProfileCanvas(const survey::TextTable &table, QWidget *parent) : ZoomCanvas(parent), m_table(table)
+ProfileCanvas::ProfileCanvas(const survey::TextTable &table, const survey::Alignment &route, QWidget *parent)
+    : ZoomCanvas(parent), m_table(table), m_route(route)
 {
     setObjectName(QStringLiteral("Image1"));
     QFont f = font();
     f.setPixelSize(kDrawingFontPx);
     setFont(f);
-    m_data = views::ReadProfileData(m_table);
+    m_data = views::ReadProfileData(m_table, views::RouteRange(m_route));
 }
 
 void ProfileCanvas::reload()
 {
-    m_data = views::ReadProfileData(m_table);
+    m_data = views::ReadProfileData(m_table, views::RouteRange(m_route));
     fitIfLost();
     update();
 }
@@ -98,7 +65,8 @@ void ProfileCanvas::paintContent(QPainter &painter)
     views::PaintProfile(painter, m_table, *m_data, viewport(), m_overlay);
 }
 
-TFormProfileView::TFormProfileView(DialogService &dialogs, ParameterTable &profileGrid, QWidget *parent)
+TFormProfileView::TFormProfileView(DialogService &dialogs, ParameterTable &profileGrid, const survey::Alignment &route,
+                                   QWidget *parent)
     : QWidget(parent, Qt::Window), m_dialogs(dialogs), m_grid(profileGrid)
 {
     setObjectName(QStringLiteral("FormProfileView"));
@@ -107,7 +75,7 @@ TFormProfileView::TFormProfileView(DialogService &dialogs, ParameterTable &profi
     resize(kStartWidth, kStartHeight);
     form::CentreWhenFirstShown(this);
 
-    Image1 = new ProfileCanvas(profileGrid.table(), this);
+    Image1 = new ProfileCanvas(profileGrid.table(), route, this);
     Image1->setToolTip(QStringLiteral("滚轮缩放，拖动平移，Home键显示全图；竖向放大10倍"));
     Label1 = new QLabel(QStringLiteral("连续性检查(&L)"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -144,6 +112,7 @@ TFormProfileView::TFormProfileView(DialogService &dialogs, ParameterTable &profi
         Label2->setText(QStringLiteral("里程 %1  高程 %2").arg(survey::KStationLabel(w.x(), 3)).arg(w.y(), 0, 'f', 3));
     });
     views::RefreshOnChange(profileGrid.table(), this, [this] { refresh(); });
+    views::RefreshOnChange(route.table(), this, [this] { refresh(); });
     refresh();
 }
 
@@ -185,6 +154,11 @@ void TFormProfileView::ListBox1Click()
 
 void TFormProfileView::Button3Click()
 {
+    const auto &data = Image1->data();
+    if (!data) {
+        m_dialogs.messageBox(this, QStringLiteral("竖曲线表中没有可以画出的数据"), survey::ErrorCaption);
+        return;
+    }
     FileDialogOptions options;
     options.filter = views::DrawingFileFilter;
     options.defaultSuffix = QStringLiteral("dxf");
@@ -194,31 +168,14 @@ void TFormProfileView::Button3Click()
     if (path.isEmpty())
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const auto &data = Image1->data();
     try {
-        if (!data)
-            throw survey::CalcError(QStringLiteral("竖曲线表中没有可以画出的数据"));
         if (suffix == QLatin1String("png")) {
-            views::WritePngImage(path, Image1->size(), [&](QPainter &p) {
-                p.setFont(Image1->font());
-                views::PaintProfile(p, m_grid.table(), *data, Image1->viewport(), Image1->overlay());
-            });
+            views::ExportProfilePng(m_grid.table(), *data, Image1->overlay(), Image1->viewport(), Image1->font(), path);
         } else if (suffix == QLatin1String("pdf")) {
-            views::WritePdfSheet(path, QPageSize::A3, windowTitle(), [&](QPainter &p, const QSizeF &paperMm) {
-                const QRectF b = data->bounds;
-                const int scale = views::ScaleToFit(b.width(), b.height() * views::ProfileExaggeration,
-                                                    paperMm.width() - 30, paperMm.height() - 60);
-                const QRectF area = views::PaintSheet(
-                    p, paperMm, {windowTitle(), QStringLiteral("竖曲线参数"), QDate::currentDate()},
-                    QStringLiteral("横1:%1 竖1:%2").arg(scale).arg(scale / views::ProfileExaggeration));
-                const CanvasViewport view = views::SheetViewport(p, area, b, scale, views::ProfileExaggeration);
-                QFont f = p.font();
-                f.setPixelSize(views::SheetFontPx);
-                p.setFont(f);
-                views::PaintProfile(p, m_grid.table(), *data, view, Image1->overlay());
-            });
+            views::ExportProfilePdf(m_grid.table(), *data, Image1->overlay(),
+                                    {windowTitle(), QStringLiteral("竖曲线参数"), QDate::currentDate()}, path);
         } else {
-            automation::WriteLayeredDxf(ProfileDxf(m_grid.table(), *data), path);
+            views::ExportProfileDxf(m_grid.table(), *data, path);
         }
         m_dialogs.messageBox(this, views::ExportDoneText, survey::NoteCaption);
     } catch (const survey::CalcError &e) {

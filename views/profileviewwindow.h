@@ -3,7 +3,8 @@
 // it stands (redrawn at each change), its continuity findings, an optional
 // ground line from a "station,elevation" file, and its export.
 //
-// Profile table -> ReadProfileData + ElevationAtStation (design line) +
+// Profile table (+ the route's station range from the element table) ->
+// ReadProfileData + ElevationAtStation (design line) +
 // survey::CheckProfileTable -> PaintProfile.
 #include "views/profilepainter.h"
 #include "views/zoomcanvas.h"
@@ -19,7 +20,7 @@ class QPushButton;
 class ProfileCanvas : public ZoomCanvas {
     Q_OBJECT
 public:
-    explicit ProfileCanvas(const survey::TextTable &table, QWidget *parent = nullptr);
+    ProfileCanvas(const survey::TextTable &table, const survey::Alignment &route, QWidget *parent = nullptr);
     views::ProfileOverlay &overlay() { return m_overlay; }
     const std::optional<views::ProfileData> &data() const { return m_data; }
     // Reads the table again and keeps the view unless the drawing left it.
@@ -29,9 +30,11 @@ protected:
     std::optional<QRectF> worldBounds() const override;
     void paintContent(QPainter &painter) override;
     double verticalFactor() const override { return views::ProfileExaggeration; }
+    QMarginsF fitMargins() const override { return views::ProfileFitMargins(font()); }
 
 private:
     const survey::TextTable &m_table;
+    const survey::Alignment &m_route;
     std::optional<views::ProfileData> m_data;
     views::ProfileOverlay m_overlay;
 };
@@ -39,7 +42,9 @@ private:
 class TFormProfileView : public QWidget {
     Q_OBJECT
 public:
-    TFormProfileView(DialogService &dialogs, ParameterTable &profileGrid, QWidget *parent = nullptr);
+    // route: the main window's element table, whose start and end the profile marks.
+    TFormProfileView(DialogService &dialogs, ParameterTable &profileGrid, const survey::Alignment &route,
+                     QWidget *parent = nullptr);
 
     void Button1Click(); // "全图"
     void Button2Click(); // "地面线": reads a ground line file

@@ -1,12 +1,12 @@
 #pragma once
 // The section view: the tunnel outline of the one-click window's section
-// table (its arcs, each with its radius, and the joints), the section's axes
-// (the design centre line and the base elevation), and the last checked point
-// with its verdict ("超挖0.35" outside, "欠挖0.35" inside).
+// table drawn by PaintSection, with the last checked point, its verdict and
+// station, and its export (DXF, PNG or PDF).
 //
 // Section table -> survey::SampledLine (x = Yn across, y = Xn up, the plan's
 // mapping) -> the outline; the last check is asked from the one-click window
 // through the function handed in, each time the view refreshes.
+#include "views/sectionpainter.h"
 #include "views/zoomcanvas.h"
 
 #include "core/sampledline.h"
@@ -14,30 +14,22 @@
 #include <QWidget>
 #include <functional>
 
+class DialogService;
 class QLabel;
 class QPushButton;
-
-namespace views {
-
-// A checked point in the section's system and the verdict text written for it.
-struct SectionMark {
-    double Xn = 0; // height above the base point, m
-    double Yn = 0; // across, right positive, m
-    QString verdict;
-};
-
-} // namespace views
 
 class SectionCanvas : public ZoomCanvas {
     Q_OBJECT
 public:
     explicit SectionCanvas(const survey::SampledLine &outline, QWidget *parent = nullptr);
     std::optional<views::SectionMark> &mark() { return m_mark; }
+    const std::optional<views::SectionMark> &mark() const { return m_mark; }
     void refit() { fitIfLost(); }
 
 protected:
     std::optional<QRectF> worldBounds() const override;
     void paintContent(QPainter &painter) override;
+    QMarginsF fitMargins() const override { return views::SectionFitMargins(font(), m_mark); }
 
 private:
     const survey::SampledLine &m_outline;
@@ -48,17 +40,22 @@ class TFormSectionView : public QWidget {
     Q_OBJECT
 public:
     using MarkSource = std::function<std::optional<views::SectionMark>()>;
-    TFormSectionView(const survey::TextTable &sectionTable, MarkSource lastCheck, QWidget *parent = nullptr);
+    TFormSectionView(DialogService &dialogs, const survey::TextTable &sectionTable, MarkSource lastCheck,
+                     QWidget *parent = nullptr);
 
+    const survey::SampledLine &Outline() const { return m_outline; }
     // Reads the last check again and redraws.
     void Refresh();
     void Button1Click(); // "全图"
+    void Button2Click(); // "导出图形": DXF, PNG or PDF by the chosen file's suffix
 
     SectionCanvas *Image1;
     QPushButton *Button1;
-    QLabel *Label1; // the verdict, or that no point was checked yet
+    QPushButton *Button2;
+    QLabel *Label1; // the verdict and station, or that no point was checked yet
 
 private:
+    DialogService &m_dialogs;
     survey::SampledLine m_outline;
     MarkSource m_lastCheck;
 };

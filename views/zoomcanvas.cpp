@@ -2,6 +2,38 @@
 
 #include <QPainter>
 
+namespace {
+
+// The most of the view's width or height the margins may take together: a
+// small window still shows the drawing, its labels cut.
+constexpr double kMostMarginShare = 0.6;
+
+// The whole box inside the view less its margins.
+CanvasViewport FitWithin(const QRectF &bounds, const QSizeF &size, QMarginsF m, double verticalFactor)
+{
+    const double across = m.left() + m.right();
+    if (across > size.width() * kMostMarginShare) {
+        const double f = size.width() * kMostMarginShare / across;
+        m.setLeft(m.left() * f);
+        m.setRight(m.right() * f);
+    }
+    const double up = m.top() + m.bottom();
+    if (up > size.height() * kMostMarginShare) {
+        const double f = size.height() * kMostMarginShare / up;
+        m.setTop(m.top() * f);
+        m.setBottom(m.bottom() * f);
+    }
+    const QSizeF inner(size.width() - m.left() - m.right(), size.height() - m.top() - m.bottom());
+    CanvasViewport v = CanvasViewport::Fit(bounds, inner, 0, verticalFactor);
+    v.size = size;
+    // The box's centre at the centre of the area inside the margins.
+    v.centreE -= (m.left() - m.right()) / 2 / v.pixelsPerMetre;
+    v.centreN += (m.top() - m.bottom()) / 2 / (v.pixelsPerMetre * verticalFactor);
+    return v;
+}
+
+} // namespace
+
 ZoomCanvas::ZoomCanvas(QWidget *parent) : PanZoomCanvas(parent) {}
 
 void ZoomCanvas::setViewport(const CanvasViewport &view)
@@ -13,7 +45,7 @@ void ZoomCanvas::setViewport(const CanvasViewport &view)
 void ZoomCanvas::fit()
 {
     const std::optional<QRectF> b = worldBounds();
-    PanZoomCanvas::setViewport(b ? CanvasViewport::Fit(*b, size(), FitMarginPx, verticalFactor()) : CanvasViewport{});
+    PanZoomCanvas::setViewport(b ? FitWithin(*b, size(), fitMargins(), verticalFactor()) : CanvasViewport{});
     m_wholeDrawing = true;
 }
 

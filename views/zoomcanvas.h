@@ -6,6 +6,7 @@
 
 #include "widgets/panzoomcanvas.h"
 
+#include <QMarginsF>
 #include <QPointF>
 #include <optional>
 
@@ -20,7 +21,7 @@ public:
     // zooms or pans.
     void fit();
 
-    // Empty border around a fitted drawing, pixels.
+    // Empty border around a fitted drawing that has no labels beside it, pixels.
     static constexpr double FitMarginPx = 40;
 
 Q_SIGNALS:
@@ -31,6 +32,9 @@ protected:
     virtual std::optional<QRectF> worldBounds() const = 0;
     virtual void paintContent(QPainter &painter) = 0;
     virtual double verticalFactor() const { return 1; }
+    // Empty border a fitted drawing leaves on each side, pixels: room for the
+    // labels drawn beside the drawing's outermost points.
+    virtual QMarginsF fitMargins() const { return {FitMarginPx, FitMarginPx, FitMarginPx, FitMarginPx}; }
     // Fits again while the whole drawing is wanted, or when the drawing lies
     // wholly outside the view (a new table).
     void fitIfLost();

@@ -3,25 +3,35 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 
-// "*.txt|*.txt" (description|pattern pairs) as a Qt name filter list.
-QString QtFilter(const QString &filter)
+// The patterns of a filter pair as Qt reads them: apart by single spaces.
+QString Patterns(const QString &patterns)
 {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters.append(QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]));
-    return filters.join(QStringLiteral(";;"));
+    static const QRegularExpression separators(QStringLiteral("[;\\s]+"));
+    return patterns.split(separators, Qt::SkipEmptyParts).join(QLatin1Char(' '));
+}
+
+// A description without the "(patterns)" it ends with, when they are the
+// pair's own patterns; "CSV文件(逗号分隔)" keeps its brackets.
+QString WithoutPatterns(const QString &description, const QString &patterns)
+{
+    static const QRegularExpression bracketed(QStringLiteral("^(.*?)\\s*\\(([^()]*)\\)\\s*$"));
+    const QRegularExpressionMatch m = bracketed.match(description);
+    if (m.hasMatch() && Patterns(m.captured(2)) == patterns)
+        return m.captured(1).trimmed();
+    return description.trimmed();
 }
 
 QString Run(QWidget *owner, const FileDialogOptions &o, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(owner);
     dialog.setAcceptMode(mode);
-    dialog.setNameFilter(QtFilter(o.filter));
+    dialog.setNameFilters(QtNameFilters(o.filter));
     dialog.setDefaultSuffix(o.defaultSuffix);
     dialog.selectFile(o.proposedName);
     dialog.setFileMode(o.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -31,24 +41,47 @@ QString Run(QWidget *owner, const FileDialogOptions &o, QFileDialog::AcceptMode 
     return dialog.selectedFiles().constFirst();
 }
 
+// Message texts are never read as rich text.
+void ShowPlain(QMessageBox &box)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 } // namespace
+
+QStringList QtNameFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = Patterns(parts[i + 1]);
+        const QString description = WithoutPatterns(parts[i], patterns);
+        if (description.isEmpty() || Patterns(description) == patterns)
+            filters.append(patterns);
+        else
+            filters.append(QStringLiteral("%1 (%2)").arg(description, patterns));
+    }
+    return filters;
+}
 
 void QtDialogService::message(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok,
                     QApplication::activeWindow());
-    box.exec();
+    ShowPlain(box);
 }
 
 void QtDialogService::messageBox(QWidget *owner, const QString &text, const QString &caption)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
-    box.exec();
+    ShowPlain(box);
 }
 
 bool QtDialogService::question(QWidget *owner, const QString &text, const QString &caption)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -56,7 +89,7 @@ void QtDialogService::errorReport(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle, text, QMessageBox::Ok,
                     QApplication::activeWindow());
-    box.exec();
+    ShowPlain(box);
 }
 
 QString QtDialogService::openFileName(QWidget *owner, const FileDialogOptions &options)
@@ -72,9 +105,13 @@ QString QtDialogService::saveFileName(QWidget *owner, const FileDialogOptions &o
 std::optional<QString> QtDialogService::inputText(QWidget *owner, const QString &caption, const QString &prompt,
                                                   const QString &initial)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner, caption, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }

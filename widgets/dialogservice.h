@@ -6,6 +6,7 @@
 #include "core/calcerror.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -16,7 +17,10 @@ class QWidget;
 inline const QString ApplicationTitle = QStringLiteral("Velmorav8.0");
 
 struct FileDialogOptions {
-    QString filter;          // "*.txt|*.txt": pairs of description and pattern
+    // "DXF图形|*.dxf|PNG图片|*.png": pairs of description and patterns (several
+    // patterns apart by spaces or semicolons); a description may already end
+    // with its patterns in brackets, "DXF图形 (*.dxf)".
+    QString filter;
     QString defaultSuffix;   // "txt", appended when the user types a name without one
     QString proposedName;    // "平曲线参数"
     bool mustExist = false;  // open: only existing files
@@ -45,7 +49,13 @@ public:
                                              const QString &initial) = 0;
 };
 
-// Shows Qt's own dialogs.
+// A filter of FileDialogOptions as the name filters of a Qt file dialog, each
+// "description (patterns)" once: "DXF图形 (*.dxf)", or the patterns alone
+// where the description is nothing else ("*.txt").
+QStringList QtNameFilters(const QString &filter);
+
+// Shows Qt's own dialogs. Every text is shown as plain text: a message that
+// quotes "<html>" or "<LandXML>" shows those words.
 class QtDialogService : public DialogService {
 public:
     void message(const QString &text) override;

@@ -1,4 +1,7 @@
-// The plan, profile and section views, rendered offscreen and read back by pixel.
+// The plan, profile and section views, rendered offscreen and read back by
+// pixel, their labels read back through a recording paint device, and their
+// exports read back.
+#include "tests/gui/textrecorder.h"
 #include "tests/gui/windowsfixture.h"
 
 #include "app/mainwindow.h"
@@ -8,10 +11,12 @@
 #include "tunnel/excavationwindow.h"
 #include "views/planwindow.h"
 #include "views/profileviewwindow.h"
+#include "views/profileexport.h"
 #include "views/sectionviewwindow.h"
 
 #include "automation/dxffile.h"
 #include "core/elementtable.h"
+#include "core/kstation.h"
 #include "core/sampledline.h"
 #include "core/texttable.h"
 
@@ -21,11 +26,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -63,6 +70,65 @@ QPointF StationOnScreen(TFormPlan *w, double station)
     const std::optional<survey::SampledPoint> p = w->Line().pointAt(station);
     EXPECT_TRUE(p.has_value()) << station;
     return w->Image1->mapTo(w, w->Image1->viewport().toScreen(p->X, p->Y).toPoint());
+}
+
+// The texts each view paints as it stands, in its canvas's pixels.
+QList<TextRecorder::Text> PlanTexts(TFormPlan *w)
+{
+    TextRecorder recorder(w->Image1->size());
+    QPainter p(&recorder);
+    p.setFont(w->Image1->font());
+    views::PaintPlan(p, w->Line(), w->Image1->viewport(), w->Image1->overlay());
+    p.end();
+    return recorder.texts;
+}
+
+QList<TextRecorder::Text> ProfileTexts(TFormProfileView *w, const survey::TextTable &table)
+{
+    TextRecorder recorder(w->Image1->size());
+    QPainter p(&recorder);
+    p.setFont(w->Image1->font());
+    views::PaintProfile(p, table, *w->Image1->data(), w->Image1->viewport(), w->Image1->overlay());
+    p.end();
+    return recorder.texts;
+}
+
+QStringList Strings(const QList<TextRecorder::Text> &texts)
+{
+    QStringList s;
+    for (const TextRecorder::Text &t : texts)
+        s.append(t.text);
+    return s;
+}
+
+QStringList Strings(const automation::Drawing &d)
+{
+    QStringList s;
+    for (const automation::DrawingText &t : d.texts)
+        s.append(t.text);
+    return s;
+}
+
+// The texts whose box leaves the canvas, named for the failure message.
+QStringList Strings(const automation::LayeredDrawing &d)
+{
+    QStringList s;
+    for (const automation::LayeredDrawing::Text &t : d.texts)
+        s.append(t.text);
+    return s;
+}
+
+QStringList CutTexts(const QList<TextRecorder::Text> &texts, const QSize &canvas)
+{
+    const QRectF inside = QRectF(QPointF(0, 0), QSizeF(canvas)).adjusted(-0.5, -0.5, 0.5, 0.5);
+    QStringList cut;
+    for (const TextRecorder::Text &t : texts)
+        for (const QPointF &corner : t.box)
+            if (!inside.contains(corner)) {
+                cut.append(t.text);
+                break;
+            }
+    return cut;
 }
 
 } // namespace
@@ -236,8 +302,10 @@ TEST_F(PlanView, ExportsReadBack)
 
     const automation::Drawing d = automation::ReadDxf(dxf);
     EXPECT_EQ(d.polylines.size(), 5); // one per element
-    ASSERT_EQ(d.texts.size(), 4);     // K0+000 to K0+300
-    EXPECT_EQ(d.texts[1].text, QStringLiteral("K0+100"));
+    // K0+000 to K0+300 along the line; the joints and the end on the other
+    // side, as the view shows them (the start's station is labelled already).
+    EXPECT_EQ(Strings(d), QStringList({"K0+000", "K0+100", "K0+200", "K0+300", "K0+081.018", "K0+131.884",
+                                       "K0+203.755", "K0+259.14", "K0+357.14"}));
     EXPECT_GT(d.lines.size(), 15);    // ticks every 20 m and the joints
     QFile f(dxf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -258,9 +326,12 @@ using ProfileAndSectionViews = WindowsTest;
 TEST_F(ProfileAndSectionViews, ProfileDrawsTheDesignLineAndFindsAGradeMismatch)
 {
     Form1->ProfileView1->trigger();
-    const QImage image = Render(FormProfileView);
+    Render(FormProfileView);
     // The grade-change point of row 2 (3830, 395.68) lies on the tangents; the
     // sag curve passes E = 1.1 m above it, 11 m on screen at the 10x exaggeration.
+    const QPointF around = FormProfileView->Image1->viewport().toScreen(395.68, 3830);
+    FormProfileView->Image1->zoomBy(8, around); // the route's K0 widens the whole view
+    const QImage image = FormProfileView->grab().toImage();
     const auto &v = FormProfileView->Image1->viewport();
     const QPointF pvi = FormProfileView->Image1->mapTo(FormProfileView, v.toScreen(395.68, 3830).toPoint());
     const QPointF onCurve = FormProfileView->Image1->mapTo(FormProfileView, v.toScreen(395.68 + 1.1025, 3830).toPoint());
@@ -291,4 +362,221 @@ TEST_F(ProfileAndSectionViews, SectionShowsTheOutlineAndTheLastCheck)
     const QPointF mark = FormSectionView->Image1->mapTo(
         FormSectionView, v.toScreen(FormSectionView->Image1->mark()->Xn, FormSectionView->Image1->mark()->Yn).toPoint());
     EXPECT_FALSE(ColourNear(image, mark, Qt::white, 0));
+}
+
+TEST_F(PlanView, FitAllShowsEveryLabelWholeWithTheEndStation)
+{
+    Render(FormPlan);
+    FormPlan->Button1Click();
+    const QList<TextRecorder::Text> texts = PlanTexts(FormPlan);
+    const QStringList strings = Strings(texts);
+    for (const char *label : {"K0+000", "K0+081.018", "K0+259.14", "K0+357.14"})
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(label))) << label << " in " << strings.join(' ').toStdString();
+    EXPECT_EQ(CutTexts(texts, FormPlan->Image1->size()), QStringList());
+}
+
+TEST_F(PlanView, FitAllShowsEveryLabelWholeWhereTheyPointOutOfTheView)
+{
+    // Half a circle, R 100, from heading east to heading west: the height
+    // limits the view, and at the top K0+000 stands up out of the line's box.
+    survey::TextTable &t = Form1->ElementTable();
+    t.clearData();
+    t.setRowTexts(1, {"圆", "0", "314.159", "1000", "5000", "90", "右", "100", "100"});
+    QCoreApplication::processEvents();
+    Render(FormPlan);
+    FormPlan->Button1Click();
+    const QList<TextRecorder::Text> texts = PlanTexts(FormPlan);
+    EXPECT_TRUE(Strings(texts).contains("K0+000")) << Strings(texts).join(' ').toStdString();
+    EXPECT_EQ(CutTexts(texts, FormPlan->Image1->size()), QStringList());
+}
+
+using ViewExports = WindowsTest;
+
+TEST_F(ViewExports, NothingToDrawIsSaidBeforeAnyFileIsAsked)
+{
+    Form1->ElementTable().clearData();
+    Form4->ProfileTable().clearData();
+    Form6->SectionTable().clearData();
+    QCoreApplication::processEvents();
+    const struct {
+        const char *view;
+        std::function<void()> exportIt;
+    } cases[] = {{"plan", [&] { FormPlan->Button3Click(); }},
+                 {"profile", [&] { FormProfileView->Button3Click(); }},
+                 {"section", [&] { FormSectionView->Button2Click(); }}};
+    for (const auto &c : cases) {
+        dialogs.clear();
+        dialogs.files = {QDir::temp().filePath("never.dxf")};
+        c.exportIt();
+        ASSERT_EQ(dialogs.shown.size(), 1) << c.view;
+        EXPECT_EQ(dialogs.shown[0].kind, "box") << c.view;
+        EXPECT_EQ(dialogs.shown[0].caption, QStringLiteral("错误")) << c.view;
+        EXPECT_EQ(dialogs.files.size(), 1u) << c.view; // no file asked for
+    }
+}
+
+TEST_F(ViewExports, SectionExportsCarryItsStationAndCheck)
+{
+    Form6->Button3Click(); // the example point
+    dialogs.clear();
+    const double station = Form6->Edit6->text().toDouble();
+    const QString verdict = Form6->Edit4->text();
+    ASSERT_FALSE(verdict.isEmpty());
+    FormSectionView->Refresh();
+    Render(FormSectionView);
+    const QString title = QStringLiteral("隧道断面图 ") + survey::KStationLabel(station, 3);
+    EXPECT_TRUE(FormSectionView->Label1->text().contains(survey::KStationLabel(station, 3)))
+        << FormSectionView->Label1->text().toStdString();
+
+    QTemporaryDir temporary;
+    const QDir dir(qEnvironmentVariableIsSet("VIEWS_TEST_EXPORT_DIR") ? qEnvironmentVariable("VIEWS_TEST_EXPORT_DIR")
+                                                                      : temporary.path());
+    const QString dxf = dir.filePath("section.dxf");
+    const QString pdf = dir.filePath("section.pdf");
+    const QString png = dir.filePath("section.png");
+    dialogs.files = {dxf, pdf, png};
+    for (int i = 0; i < 3; ++i)
+        FormSectionView->Button2Click();
+    EXPECT_EQ(dialogs.texts().count(QStringLiteral("导出完成")), 3) << dialogs.texts().join('|').toStdString();
+    ASSERT_EQ(dialogs.shown[0].kind, "save");
+    EXPECT_EQ(dialogs.shown[0].caption, title); // the proposed name
+
+    const automation::Drawing d = automation::ReadDxf(dxf);
+    EXPECT_EQ(d.polylines.size(), 5); // the five arcs
+    const QStringList texts = Strings(d);
+    EXPECT_TRUE(texts.contains(title + QStringLiteral("  1:100"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(verdict));
+    EXPECT_TRUE(texts.contains(QStringLiteral("R=6.561")));
+    // The outline in the section's metres: the crown, the start of row 3, at Yn 3.8893, Xn 5.8095.
+    bool crown = false;
+    for (const automation::DrawingPolyline &l : d.polylines)
+        for (const automation::CadPoint &v : l.vertices)
+            crown = crown || (std::fabs(v.x - 3.8893) < 1e-3 && std::fabs(v.y - 5.8095) < 1e-3);
+    EXPECT_TRUE(crown);
+
+    QFile p(pdf);
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(p.read(5) == "%PDF-");
+    EXPECT_EQ(QImage(png).size(), FormSectionView->Image1->size());
+}
+
+using ProfileLabels = WindowsTest;
+
+TEST_F(ProfileLabels, EveryGradeIsLabelledAlsoOfASinglePoint)
+{
+    survey::TextTable &t = Form4->ProfileTable();
+    t.clearData();
+    t.setRowTexts(1, {"单点", "0.05", "-0.04", "2000", "3030", "427.68"});
+    QCoreApplication::processEvents();
+    Form1->ProfileView1->trigger();
+    Render(FormProfileView);
+    const QStringList texts = Strings(ProfileTexts(FormProfileView, t));
+    EXPECT_TRUE(texts.contains(QStringLiteral("50.0‰"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("-40.0‰"))) << texts.join('|').toStdString();
+
+    // The DXF drawing labels them too.
+    const auto &data = *FormProfileView->Image1->data();
+    const QStringList dxf = Strings(views::ProfileDxfDrawing(t, data, views::ProfileScale(data)));
+    EXPECT_TRUE(dxf.contains(QStringLiteral("50.0‰"))) << dxf.join('|').toStdString();
+    EXPECT_TRUE(dxf.contains(QStringLiteral("-40.0‰"))) << dxf.join('|').toStdString();
+}
+
+TEST_F(ProfileLabels, GradeTextsStandBesideTheirLines)
+{
+    // Steep grades: a text written level across the 0.09 grade (0.9 on screen
+    // at the tenfold exaggeration) would cross its line.
+    survey::TextTable &t = Form4->ProfileTable();
+    t.clearData();
+    t.setRowTexts(1, {"1", "0.02", "0.09", "2000", "1000", "100"});
+    t.setRowTexts(2, {"2", "0.09", "-0.03", "2000", "1400", "136"});
+    QCoreApplication::processEvents();
+    Form1->ProfileView1->trigger();
+    Render(FormProfileView);
+    const CanvasViewport &view = FormProfileView->Image1->viewport();
+    const auto &data = *FormProfileView->Image1->data();
+    int grades = 0;
+    const QList<TextRecorder::Text> texts = ProfileTexts(FormProfileView, t);
+    for (const char *between : {"90.0‰", "L=400.00"})
+        EXPECT_TRUE(Strings(texts).contains(QString::fromUtf8(between))) << Strings(texts).join('|').toStdString();
+    for (const TextRecorder::Text &text : texts) {
+        const bool length = text.text.startsWith(QStringLiteral("L=")) && !text.text.contains(QStringLiteral(" E="));
+        if (!text.text.endsWith(QStringLiteral("‰")) && !length)
+            continue;
+        ++grades;
+        // The line of the grade under the text's middle: every corner of the
+        // text lies on one side of it.
+        const double station = view.toWorld(text.box.boundingRect().center()).x();
+        bool found = false;
+        for (const views::GradeSpan &g : views::GradeSpans(data)) {
+            if (station < g.from || station > g.to)
+                continue;
+            found = true;
+            const QPointF a = view.toScreen(g.fromElevation, g.from);
+            const QPointF b = view.toScreen(g.toElevation, g.to);
+            int above = 0, below = 0;
+            for (const QPointF &c : text.box) {
+                const double cross = (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
+                (cross < 0 ? above : below) += 1;
+            }
+            EXPECT_TRUE(above == 0 || below == 0) << text.text.toStdString() << " crosses its line";
+        }
+        EXPECT_TRUE(found) << text.text.toStdString();
+    }
+    EXPECT_GE(grades, 3) << Strings(texts).join('|').toStdString(); // the first or last, and the one between with its length
+}
+
+TEST_F(ProfileLabels, TheRouteStartAndEndAreMarked)
+{
+    // The example route runs K0+000 to K0+357.14, its heights from the first
+    // grade run on 2.7 km before the first point at K3+030.
+    Form1->ProfileView1->trigger();
+    Render(FormProfileView);
+    const auto &data = *FormProfileView->Image1->data();
+    EXPECT_LE(data.bounds.left(), 0);
+    EXPECT_GE(data.bounds.right(), 4830);
+    const QList<TextRecorder::Text> texts = ProfileTexts(FormProfileView, Form4->ProfileTable());
+    const QStringList strings = Strings(texts);
+    EXPECT_TRUE(strings.contains(QStringLiteral("线路起点 K0+000"))) << strings.join('|').toStdString();
+    EXPECT_TRUE(strings.contains(QStringLiteral("线路终点 K0+357.14"))) << strings.join('|').toStdString();
+    EXPECT_EQ(CutTexts(texts, FormProfileView->Image1->size()), QStringList());
+
+    // A longer route moves its end mark.
+    Form1->ElementTable().setCell(5, survey::ElementColumn::EndStation, "400");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Strings(ProfileTexts(FormProfileView, Form4->ProfileTable())).contains(QStringLiteral("线路终点 K0+400")));
+}
+
+TEST_F(ProfileLabels, DxfStatesItsScaleAndAxes)
+{
+    QTemporaryDir temporary;
+    const QDir dir(qEnvironmentVariableIsSet("VIEWS_TEST_EXPORT_DIR") ? qEnvironmentVariable("VIEWS_TEST_EXPORT_DIR")
+                                                                      : temporary.path());
+    Form1->ProfileView1->trigger();
+    Render(FormProfileView);
+    const QString dxf = dir.filePath("profile.dxf");
+    const QString pdf = dir.filePath("profile.pdf");
+    const QString png = dir.filePath("profile.png");
+    dialogs.files = {dxf, pdf, png};
+    for (int i = 0; i < 3; ++i)
+        FormProfileView->Button3Click();
+    EXPECT_EQ(dialogs.texts().count(QStringLiteral("导出完成")), 3) << dialogs.texts().join('|').toStdString();
+
+    const automation::Drawing d = automation::ReadDxf(dxf);
+    const QStringList texts = Strings(d);
+    // 0 to 4.83 km plus a stretch, 276 to 428 m ten times higher: 1:20000 along on A3.
+    EXPECT_TRUE(texts.contains(QStringLiteral("纵断面图  横1:20000 竖1:2000"))) << texts.join('|').toStdString();
+    for (const char *label : {"K0+000", "K2+500", "K5+000", "线路起点 K0+000", "线路终点 K0+357.14", "-40.0‰"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(label))) << label << " in " << texts.join('|').toStdString();
+    // Elevation axis texts every 20 m or so: at least five numbers.
+    int elevations = 0;
+    for (const QString &text : texts) {
+        bool number = false;
+        text.toDouble(&number);
+        elevations += number ? 1 : 0;
+    }
+    EXPECT_GE(elevations, 5) << texts.join('|').toStdString();
+    QFile f(dxf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("\r\n  8\r\nAXIS"));
+    EXPECT_EQ(QImage(png).size(), FormProfileView->Image1->size());
 }
