@@ -60,10 +60,15 @@ double DisplayWidth(const QString &text)
     return width;
 }
 
-void WriteSheet(lxw_worksheet *target, const Worksheet &sheet)
+// Rows written between two calls of a step hook: a few milliseconds' work.
+constexpr int kRowsBetweenSteps = 2000;
+
+void WriteSheet(lxw_worksheet *target, const Worksheet &sheet, const std::function<void()> &step)
 {
     QList<double> widths(sheet.usedColumns(), 0);
     for (int row = 1; row <= sheet.usedRows(); ++row) {
+        if (step && row % kRowsBetweenSteps == 0)
+            step();
         const QStringList &cells = sheet.rowTexts(row);
         for (int column = 1; column <= cells.size(); ++column) {
             const QString &text = cells.at(column - 1);
@@ -96,7 +101,7 @@ void WriteSheet(lxw_worksheet *target, const Worksheet &sheet)
 }
 
 // Writes the workbook with the library into a file of its own.
-void WriteWithLibrary(const Workbook &workbook, const QString &file)
+void WriteWithLibrary(const Workbook &workbook, const QString &file, const std::function<void()> &step)
 {
     lxw_workbook_options options = {};
     lxw_workbook *target = workbook_new_opt(NativePath(file).constData(), &options);
@@ -110,12 +115,14 @@ void WriteWithLibrary(const Workbook &workbook, const QString &file)
                 sheet = workbook_add_worksheet(target, nullptr);
             if (!sheet)
                 throw AutomationError(QStringLiteral("无法添加工作表"));
-            WriteSheet(sheet, *workbook.sheet(i));
+            WriteSheet(sheet, *workbook.sheet(i), step);
             if (i == workbook.activeSheetIndex())
                 worksheet_activate(sheet);
         }
     } catch (...) {
-        workbook_close(target);
+        // Freed without being written: closing would first write the whole
+        // file, seconds for a large sheet after the user asked to stop.
+        lxw_workbook_free(target);
         throw;
     }
     const lxw_error error = workbook_close(target);
@@ -406,14 +413,14 @@ void ReadSheet(const QByteArray &xml, const QStringList &sharedStrings, Workshee
 
 } // namespace
 
-void WriteXlsx(const Workbook &workbook, const QString &path)
+void WriteXlsx(const Workbook &workbook, const QString &path, const std::function<void()> &step)
 {
     try {
         QTemporaryDir scratch;
         if (!scratch.isValid())
             throw AutomationError(QStringLiteral("无法创建临时文件"));
         const QString written = scratch.filePath(QStringLiteral("workbook.xlsx"));
-        WriteWithLibrary(workbook, written);
+        WriteWithLibrary(workbook, written, step);
 
         QFile source(written);
         if (!source.open(QIODevice::ReadOnly))

@@ -15,13 +15,16 @@
 #include "automation/workbook.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace automation {
 
 // Throws AutomationError when the file cannot be written; the old file, if
-// any, is then left as it was.
-void WriteXlsx(const Workbook &workbook, const QString &path);
+// any, is then left as it was. step, when given, is called every few
+// thousand rows while the file is made and may throw to stop (Esc): the old
+// file is then left as it was too.
+void WriteXlsx(const Workbook &workbook, const QString &path, const std::function<void()> &step = {});
 
 // One sheet ("Sheet1") written row after row in the library's constant-memory
 // mode: each row goes to a scratch file as it comes, so the memory held does

@@ -13,6 +13,8 @@
 #include "core/scanstatstable.h"
 #include "core/tunnel.h"
 
+#include <cmath>
+
 namespace cli {
 namespace {
 
@@ -39,8 +41,20 @@ double MillimetreOption(const CommandLine &line, const QString &name, double fal
 // One point through the chain: its result, or why its row is left out.
 struct PointCheck {
     QString leftOut; // empty when the result stands
+    bool threw = false; // a failure before the chain had a result
     survey::ExcavationResult result;
 };
+
+// A point as the statistics count it, the way the batch window counts it: a
+// point whose row is left out is a failure (beyond the route's ends, or not).
+survey::ScanResult ScanResultOf(const PointCheck &c)
+{
+    if (!c.threw)
+        return survey::ScanResultOf(c.result);
+    survey::ScanResult failed;
+    failed.failure = c.leftOut;
+    return failed;
+}
 
 PointCheck CheckPoint(const survey::Alignment &route, const survey::TextTable &profile,
                       const survey::Alignment &section, const PointRecord &p)
@@ -54,6 +68,7 @@ PointCheck CheckPoint(const survey::Alignment &route, const survey::TextTable &p
             c.leftOut = ElevationLeftOutReason(c.result.elevation);
     } catch (const survey::CalcError &e) {
         c.leftOut = e.message();
+        c.threw = true;
     }
     return c;
 }
@@ -73,9 +88,8 @@ void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTab
     RunPointsInOrder<PointCheck>(
         points, jobs, [&](const PointRecord &p) { return CheckPoint(route, profile, section, p); },
         [&](const PointRecord &p, PointCheck &&c) {
-            if (c.leftOut.isEmpty())
-                statistics.add(survey::ScanResultOf(c.result));
-            else
+            statistics.add(ScanResultOf(c));
+            if (!c.leftOut.isEmpty())
                 report.rowLeftOut(PointRowName(points.name(), p), c.leftOut);
         },
         report);
@@ -130,8 +144,9 @@ int RunExcavation(const CommandLine &line)
         tolerance.underTolerance = MillimetreOption(line, QStringLiteral("under-tolerance"), tolerance.underTolerance);
         tolerance.overAllowance = MillimetreOption(line, QStringLiteral("over-allowance"), tolerance.overAllowance);
         bandWidth = NumberOption(line, QStringLiteral("band"), bandWidth);
-        if (!(bandWidth > 0))
-            throw UsageError(QStringLiteral("--band must be more than 0 metres"));
+        if (!(bandWidth >= survey::MinimumScanBandWidth) || !std::isfinite(bandWidth))
+            throw UsageError(QStringLiteral("--band %1：断面间距不能小于1毫米（0.001 m）")
+                                 .arg(Quoted(line.value(QStringLiteral("band")))));
     }
 
     if (!line.has(QStringLiteral("summary")) && points.count() >= 0)

@@ -28,6 +28,7 @@ ScanResult ScanResultOf(const ExcavationResult &r)
     ScanResult s;
     if (r.stopped != ExcavationStop::None) {
         s.failure = r.failure;
+        s.offRoute = r.stopped == ExcavationStop::OffTheRoute;
         return s;
     }
     if (!r.elevation.ok) {

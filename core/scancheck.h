@@ -29,6 +29,7 @@ struct ScanResult {
     double sectionXn = 0;   // height above the design base point, metres
     double sectionYn = 0;   // horizontal distance, negative on the left, metres
     QString failure;        // why, for Failed
+    bool offRoute = false;  // Failed because the point lies beyond the route's ends
 
     bool checked() const { return verdict == ScanVerdict::Over || verdict == ScanVerdict::Under; }
 };

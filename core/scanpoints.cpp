@@ -1,9 +1,10 @@
 #include "core/scanpoints.h"
 #include "core/calcerror.h"
+#include "core/gridfile.h"
 #include "core/numberformat.h"
+#include "core/textcodec.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace survey {
@@ -53,18 +54,6 @@ bool IsNumber(const QString &text)
 int RequiredFields(const ScanColumns &c) { return 1 + std::max({c.name, c.x, c.y, c.z}); }
 
 } // namespace
-
-QString DecodePointFileText(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder gb("GB18030");
-    return gb.decode(bytes);
-}
 
 QStringList SplitScanLine(QStringView line, ScanSeparator separator)
 {
@@ -132,16 +121,32 @@ ScanFormat GuessScanFormat(const QStringList &lines)
 QStringList PreviewLines(const QByteArray &bytes, int count)
 {
     // Decoding the whole file would cost a second for a large scan; a few
-    // kilobytes per line are more than a point line ever needs. A cut in the
-    // middle of a character can only touch the last preview line.
+    // kilobytes per line are more than a point line ever needs. The head is
+    // decoded by the one rule: a mark decides for the whole file, else the
+    // head's own bytes do (they are the whole text of a small file). A cut
+    // head ends after its last whole line: in UTF-8 and GB18030 the byte 0A
+    // is never part of another character, and UTF-16 is cut at a code unit.
     constexpr qsizetype kBytesPerLine = 4096;
-    const QByteArray head = bytes.left(std::max<qsizetype>(count, 1) * kBytesPerLine);
-    QStringList lines = DecodePointFileText(head).split(QLatin1Char('\n'));
+    const qsizetype most = std::max<qsizetype>(count, 1) * kBytesPerLine;
+    QByteArrayView head(bytes);
+    const bool cut = head.size() > most;
+    if (cut) {
+        const auto mark = FindByteOrderMark(head);
+        const bool utf16 = mark && (mark->encoding == TextEncoding::Utf16LE || mark->encoding == TextEncoding::Utf16BE);
+        head = head.first(utf16 ? most - most % 2 : most);
+        const qsizetype lastBreak = head.lastIndexOf('\n');
+        if (!utf16 && lastBreak > 0)
+            head = head.first(lastBreak + 1);
+    }
+    QString text = DecodeText(head);
+    if (cut) {
+        const qsizetype lastBreak = text.lastIndexOf(QLatin1Char('\n'));
+        if (lastBreak >= 0)
+            text.truncate(lastBreak + 1);
+    }
+    QStringList lines = SplitGridLines(text);
     if (lines.size() > count)
         lines.resize(count);
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
     return lines;
 }
 
@@ -181,18 +186,20 @@ ScanPointFile ParseScanPoints(const QByteArray &bytes, const ScanFormat &format,
 {
     constexpr int kLinesBetweenChecks = 4096;
     ScanPointFile file;
-    const QString text = DecodePointFileText(bytes);
+    const QString text = DecodeText(bytes);
     const ScanLineParser parser(format);
     const qsizetype n = text.size();
     qsizetype start = 0;
     int lineNumber = 0;
+    // Lines end as SplitGridLines ends them: CR, LF or CR LF.
+    const auto isBreak = [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
     while (start < n) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = n;
-        QStringView line = QStringView(text).mid(start, end - start);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+        qsizetype end = start;
+        while (end < n && !isBreak(text[end]))
+            ++end;
+        const QStringView line = QStringView(text).mid(start, end - start);
+        if (end + 1 < n && text[end] == QLatin1Char('\r') && text[end + 1] == QLatin1Char('\n'))
+            ++end;
         parser.parse(line, ++lineNumber, file);
         start = end + 1;
         if (lineNumber % kLinesBetweenChecks == 0) {

@@ -3,8 +3,12 @@
 // "name,X,Y,Z" or "X,Y,Z", the fields split by commas, blanks (any run of
 // spaces and tabs), tabs or semicolons, in columns the user picks.
 //
-//   file bytes -> DecodePointFileText -> lines -> ScanLineParser -> points
-//                                                                  + bad lines
+//   file bytes -> DecodeText -> lines -> ScanLineParser -> points
+//                                                         + bad lines
+//
+// The bytes are decoded by the program's one rule (core/textcodec.h: a
+// byte-order mark, else UTF-8 when valid, else GB18030) and split into lines
+// at CR, LF or CR LF, as every other text file of the program.
 //
 // X (northing), Y (easting) and Z (elevation) are metres read with the '.'
 // decimal point, the way surveying instruments export them. Blank lines are
@@ -58,10 +62,6 @@ struct ScanPointFile {
     std::vector<BadLine> badLines;
     bool cancelled = false;
 };
-
-// The program's one decoding rule for text files: a UTF-8 byte-order mark
-// (dropped), else bytes that are valid UTF-8, else GB18030.
-QString DecodePointFileText(const QByteArray &bytes);
 
 // A line's fields for a separator: blanks around each field dropped, one pair
 // of double quotes around a field removed. Blanks merge runs of spaces and

@@ -1,5 +1,6 @@
 #include "core/scanstats.h"
 #include "core/calcerror.h"
+#include "core/numberformat.h"
 
 #include <cmath>
 
@@ -36,8 +37,8 @@ BandStatistics ScanStatisticsBuilder::Accumulator::finish() const
 ScanStatisticsBuilder::ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth)
     : m_tolerance(tolerance), m_bandWidth(bandWidth)
 {
-    if (!(bandWidth > 0) || !std::isfinite(bandWidth))
-        throw CalcError(QStringLiteral("断面间距必须大于0"));
+    if (!(bandWidth >= MinimumScanBandWidth) || !std::isfinite(bandWidth))
+        throw CalcError(QStringLiteral("断面间距不能小于1毫米"));
 }
 
 void ScanStatisticsBuilder::add(const ScanResult &r)
@@ -49,9 +50,16 @@ void ScanStatisticsBuilder::add(const ScanResult &r)
     }
     if (r.verdict == ScanVerdict::Failed) {
         ++m_failed;
+        if (r.offRoute)
+            ++m_offRoute;
         return;
     }
-    const long long k = static_cast<long long>(std::floor(checkedFinite(r.station / m_bandWidth + 0.5)));
+    // Band numbers stay within the doubles' whole numbers, far inside a long long.
+    constexpr double kLargestBand = 9007199254740992.0; // 2^53
+    const double band = std::floor(r.station / m_bandWidth + 0.5);
+    if (!(std::fabs(band) <= kLargestBand))
+        throw CalcError(QStringLiteral("里程 %1 m 超出范围").arg(FormatGeneral(r.station)));
+    const auto k = static_cast<long long>(band);
     Accumulator &a = m_bands[k];
     a.stats.from = (static_cast<double>(k) - 0.5) * m_bandWidth;
     a.stats.to = (static_cast<double>(k) + 0.5) * m_bandWidth;
@@ -72,6 +80,7 @@ ScanStatistics ScanStatisticsBuilder::result() const
     s.total = m_total.finish();
     s.outside = m_outside;
     s.failed = m_failed;
+    s.offRoute = m_offRoute;
     return s;
 }
 

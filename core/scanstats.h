@@ -9,7 +9,8 @@
 // a positive depth), the mean of the signed amounts, and the share of the
 // checked points that fail the tolerance (0..1). Points off the outline's
 // ends or whose chain failed carry no station and are counted only in the
-// whole-scan totals.
+// whole-scan totals; those beyond the route's ends are among the failed and
+// counted apart as well.
 #include "core/scancheck.h"
 
 #include <map>
@@ -38,18 +39,24 @@ struct ScanStatistics {
     BandStatistics total; // every checked point; from/to span the checked stations
     int outside = 0;
     int failed = 0;
+    int offRoute = 0; // of the failed: beyond the route's ends
 };
 
 // Default band width along the tunnel, metres: one drill-and-blast round.
 inline constexpr double DefaultScanBandWidth = 1.0;
+// The narrowest band, metres: a millimetre, the precision of the stations.
+// Narrower bands would only split one section into empty slices, and their
+// numbers would leave the range a band index can hold.
+inline constexpr double MinimumScanBandWidth = 0.001;
 
 // The same statistics gathered one result at a time, for a scan read as a
 // stream: what is held grows with the number of bands, not of points.
 class ScanStatisticsBuilder {
 public:
-    // Throws CalcError for a band width that is not positive.
+    // Throws CalcError for a band width below MinimumScanBandWidth.
     ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth);
     // The next result; its index is the number of results added before it.
+    // Throws CalcError for a station whose band number cannot be held.
     void add(const ScanResult &r);
     ScanStatistics result() const;
 
@@ -66,10 +73,11 @@ private:
     Accumulator m_total;
     int m_outside = 0;
     int m_failed = 0;
+    int m_offRoute = 0;
     long long m_index = 0;
 };
 
-// Throws CalcError for a band width that is not positive.
+// Throws CalcError for a band width below MinimumScanBandWidth.
 ScanStatistics ComputeScanStatistics(const std::vector<ScanResult> &results, const ScanTolerance &tolerance,
                                      double bandWidth = DefaultScanBandWidth);
 

@@ -1,10 +1,13 @@
 #include "core/scanstatstable.h"
+#include "core/kstation.h"
 #include "core/numberformat.h"
 
 namespace survey {
 namespace {
 
 QString Metres(double v) { return FormatGeneral(Round3(v)); }
+
+QString Station(double v, StationForm form) { return form == StationForm::KText ? FormatKStation(v) : Metres(v); }
 
 QString PerCent(double share)
 {
@@ -22,24 +25,26 @@ QStringList ScanStatisticsHeader()
             QStringLiteral("超限比例(%)")};
 }
 
-QStringList ScanBandRow(const BandStatistics &b)
+QStringList ScanBandRow(const BandStatistics &b, StationForm stations)
 {
-    return {Metres(b.from),      Metres(b.to),         QString::number(b.count), QString::number(b.over),
-            QString::number(b.under), Metres(b.maxOver), Metres(b.maxUnder),     Metres(b.mean),
-            QString::number(b.failing), PerCent(b.failingShare())};
+    return {Station(b.from, stations), Station(b.to, stations), QString::number(b.count),
+            QString::number(b.over),   QString::number(b.under), Metres(b.maxOver),
+            Metres(b.maxUnder),        Metres(b.mean),           QString::number(b.failing),
+            PerCent(b.failingShare())};
 }
 
-QList<QStringList> ScanStatisticsRows(const ScanStatistics &s)
+QList<QStringList> ScanStatisticsRows(const ScanStatistics &s, StationForm stations)
 {
     QList<QStringList> rows;
     for (const BandStatistics &b : s.bands)
-        rows.append(ScanBandRow(b));
+        rows.append(ScanBandRow(b, stations));
     QStringList total = ScanBandRow(s.total);
     total[0] = QStringLiteral("全部");
     total[1] = QString();
     rows.append(total);
     rows.append({QStringLiteral("超出断面"), QString(), QString::number(s.outside)});
     rows.append({QStringLiteral("计算失败"), QString(), QString::number(s.failed)});
+    rows.append({QStringLiteral("其中超出线路"), QString(), QString::number(s.offRoute)});
     return rows;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The statistics of a scan as a table of texts: one row per station band,
-// then the row "全部" for every checked point and the row "超出断面" / "计算失败"
-// counts. Shared by the command-line summary, the batch window and the report,
-// so all three show the same figures. Stations and amounts in metres rounded
-// to the millimetre, the share beyond tolerance in per cent to 0.1.
+// then the row "全部" for every checked point and the rows of the points not
+// judged: "超出断面", "计算失败" and, of those, "其中超出线路". Shared by the command-line summary, the batch window and the report,
+// so all three show the same figures. Amounts in metres rounded to the
+// millimetre, the share beyond tolerance in per cent to 0.1; stations in
+// metres rounded to the millimetre, or as K-texts ("K0+120.500") where the
+// stations around them are K-texts (the window and its report).
 #include "core/scanstats.h"
 
 #include <QList>
@@ -11,8 +13,10 @@
 
 namespace survey {
 
+enum class StationForm : unsigned char { Metres, KText };
+
 QStringList ScanStatisticsHeader();
-QStringList ScanBandRow(const BandStatistics &band);
-QList<QStringList> ScanStatisticsRows(const ScanStatistics &statistics);
+QStringList ScanBandRow(const BandStatistics &band, StationForm stations = StationForm::Metres);
+QList<QStringList> ScanStatisticsRows(const ScanStatistics &statistics, StationForm stations = StationForm::Metres);
 
 } // namespace survey

@@ -67,14 +67,14 @@ void WriteScanWorkbook(const ScanReportData &d, const QString &path)
                 results->setCell(r + 2, c + 1, row[c]);
     }
     WriteRows(*book.addSheet(QStringLiteral("统计")), survey::ScanStatisticsHeader(),
-              survey::ScanStatisticsRows(d.statistics));
+              survey::ScanStatisticsRows(d.statistics, survey::StationForm::KText));
     QList<QStringList> bad;
     if (d.badLines)
         for (const survey::BadLine &b : *d.badLines)
             bad.append({QString::number(b.line), b.why, b.text});
     WriteRows(*book.addSheet(QStringLiteral("坏行")), {QStringLiteral("行号"), QStringLiteral("原因"), QStringLiteral("内容")},
               bad);
-    automation::WriteXlsx(book, path);
+    automation::WriteXlsx(book, path, d.step);
 }
 
 void WriteScanPdf(const ScanReportData &d, const QString &path)

@@ -28,7 +28,8 @@ struct ScanReportData {
     double bandWidth = 1;
     QList<QPointF> outline;
     // Called once every ReportStepRows rows of the result table while the
-    // workbook is built; may throw (Esc) to stop, and no file is then written.
+    // workbook is built and again while its file is made; may throw (Esc) to
+    // stop, and no file is then written.
     std::function<void()> step{};
 };
 

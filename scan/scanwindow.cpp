@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -41,6 +42,17 @@
 namespace {
 
 constexpr int kPreviewLines = 12;
+// Rows of the preview table in view at the least, and the space around a
+// row's text, pixels.
+constexpr int kPreviewRows = 4;
+constexpr int kPreviewRowPadding = 6;
+// The window's size on opening: a site laptop's 1366 x 768 screen less the
+// title bar and the task bar.
+constexpr int kOpeningWidth = 1280;
+constexpr int kOpeningHeight = 680;
+const QString ExportDoneText = QStringLiteral("导出完成");
+// Esc during an export: nothing was written.
+const QString ExportCancelledText = QStringLiteral("导出已取消，未写入文件");
 constexpr int kPollMilliseconds = 100;
 // The progress bar runs 0..1000: reading the file takes the first tenth.
 constexpr int kProgressMaximum = 1000;
@@ -106,7 +118,7 @@ TFormscan::TFormscan(DialogService &dialogs, const survey::TextTable &route, con
     m_filter->setSourceModel(m_model);
     m_statisticsModel = new QStandardItemModel(this);
     buildControls();
-    resize(1280, 860);
+    resize(kOpeningWidth, kOpeningHeight);
     form::CentreWhenFirstShown(this);
 }
 
@@ -134,17 +146,26 @@ void TFormscan::buildControls()
     openRow->addWidget(OpenButton);
     openRow->addWidget(FileLabel, 1);
     left->addLayout(openRow);
+    // The file's first lines as they stand and as fields, side by side: a
+    // few rows of each, in as little height as the forms beside them take.
+    auto *previews = new QHBoxLayout;
     Preview = new QPlainTextEdit;
     Preview->setObjectName(QStringLiteral("Preview"));
     Preview->setReadOnly(true);
     Preview->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Preview->setMaximumHeight(120);
-    left->addWidget(Preview);
+    previews->addWidget(Preview, 2);
     PreviewTable = new QTableWidget;
     PreviewTable->setObjectName(QStringLiteral("PreviewTable"));
     PreviewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    PreviewTable->setMaximumHeight(130);
-    left->addWidget(PreviewTable);
+    const int rowHeight = PreviewTable->fontMetrics().height() + kPreviewRowPadding;
+    PreviewTable->verticalHeader()->setMinimumSectionSize(rowHeight);
+    PreviewTable->verticalHeader()->setDefaultSectionSize(rowHeight);
+    PreviewTable->setMinimumHeight(PreviewTable->horizontalHeader()->sizeHint().height() + kPreviewRows * rowHeight
+                                   + PreviewTable->horizontalScrollBar()->sizeHint().height()
+                                   + 2 * PreviewTable->frameWidth());
+    Preview->setMinimumHeight(PreviewTable->minimumHeight());
+    previews->addWidget(PreviewTable, 3);
+    left->addLayout(previews, 1);
     fileLayout->addLayout(left, 3);
 
     auto *formatForm = new QFormLayout;
@@ -254,11 +275,12 @@ void TFormscan::buildControls()
     sectionLayout->addLayout(bandRow);
     Plot = new SectionPlot;
     Chart = new StationChart;
-    auto *splitter = new QSplitter(Qt::Vertical);
+    // Side by side: a wide screen has width to spare, not height.
+    auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(Plot);
     splitter->addWidget(Chart);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
     sectionLayout->addWidget(splitter, 1);
     Tabs->addTab(sectionPage, QStringLiteral("断面图"));
 
@@ -505,7 +527,8 @@ void TFormscan::refreshStatistics()
     m_statistics = survey::ComputeScanStatistics(m_model->results(), m_model->tolerance(), BandWidth->value());
     m_statisticsModel->clear();
     m_statisticsModel->setHorizontalHeaderLabels(survey::ScanStatisticsHeader());
-    for (const QStringList &row : survey::ScanStatisticsRows(m_statistics)) {
+    // Stations as K-texts, as the band list and the chart give them.
+    for (const QStringList &row : survey::ScanStatisticsRows(m_statistics, survey::StationForm::KText)) {
         QList<QStandardItem *> items;
         for (const QString &text : row) {
             auto *item = new QStandardItem(text);
@@ -569,22 +592,28 @@ void TFormscan::exportTo(const QString &filter, const QString &suffix,
     if (!busy)
         return;
     const CancelKey cancel;
-    const ExportStep step = [&cancel] {
+    bool stopped = false; // by Esc, at a step: the writer then leaves no file
+    const ExportStep step = [&cancel, &stopped] {
         QCoreApplication::processEvents();
+        stopped = cancel.pressed();
         cancel.throwIfPressed();
     };
     try {
         write(path, step);
     } catch (const survey::CalcError &e) {
-        const bool stopped = cancel.pressed();
-        m_dialogs.messageBox(this, e.message(), stopped ? survey::NoteCaption : survey::ErrorCaption);
+        if (stopped)
+            m_dialogs.messageBox(this, ExportCancelledText, survey::NoteCaption);
+        else
+            m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
+        return;
     }
+    m_dialogs.messageBox(this, ExportDoneText, survey::NoteCaption);
 }
 
 ScanReportData TFormscan::reportData() const
 {
     return {QFileInfo(m_path).fileName(), &m_model->points(), &m_model->results(), &m_badLines,
-            m_model->tolerance(), m_statistics, BandWidth->value(), m_outline};
+            m_model->tolerance(), m_statistics, BandWidth->value(), m_outline, {}};
 }
 
 void TFormscan::ExcelClick()

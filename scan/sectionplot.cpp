@@ -3,6 +3,7 @@
 
 #include "core/alignment.h"
 #include "core/calcerror.h"
+#include "core/kstation.h"
 #include "core/numberformat.h"
 
 #include <QPainter>
@@ -105,11 +106,7 @@ QPointF Exaggerated(const QList<QPointF> &outline, const QPointF &p)
 
 QString StationLabel(double station)
 {
-    constexpr double kMetresPerKilometre = 1000.0;
-    const double s = survey::Round3(station);
-    const double km = std::floor(s / kMetresPerKilometre);
-    const double rest = s - km * kMetresPerKilometre;
-    return QStringLiteral("K%1+%2").arg(static_cast<long long>(km)).arg(rest, 7, 'f', 3, QLatin1Char('0'));
+    return survey::FormatKStation(station);
 }
 
 SectionPlotData MakeSectionPlot(const QList<QPointF> &outline, const std::vector<survey::ScanResult> &results,
@@ -157,6 +154,13 @@ SectionPlotData MakeSectionPlot(const QList<QPointF> &outline, const std::vector
                      .arg(survey::FormatGeneral(survey::Round3(band.mean)))
                      .arg(SectionPlotExaggeration);
     return d;
+}
+
+QRectF KeptInside(QRectF box, const QRectF &area)
+{
+    box.moveLeft(std::max(area.left(), std::min(box.left(), area.right() - box.width())));
+    box.moveTop(std::max(area.top(), std::min(box.top(), area.bottom() - box.height())));
+    return box;
 }
 
 void PaintSectionPlot(QPainter &p, const QRectF &area, const SectionPlotData &d)
@@ -222,16 +226,22 @@ void PaintSectionPlot(QPainter &p, const QRectF &area, const SectionPlotData &d)
     const QPointF centreScreen = t.map(QPointF(0, world.center().y()));
     for (const auto &n : d.notes) {
         const QPointF at = t.map(n.at);
-        // The label stands off towards the inside of the tunnel so it never leaves the plot.
+        // The label stands off towards the inside of the tunnel, a few text
+        // lines away (so as far on a page as on the screen).
+        const double standOff = 4 * lineHeight;
         QPointF towards = centreScreen - at;
         const double len = std::hypot(towards.x(), towards.y());
-        towards = len > 0 ? towards * (std::min(len * 0.5, 80.0) / len) : QPointF(0, -40);
+        towards = len > 0 ? towards * (std::min(len * 0.5, standOff) / len) : QPointF(0, -standOff / 2);
         const QPointF label = at + towards;
         p.setPen(QPen(n.colour, 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(at, dotSize * 1.6, dotSize * 1.6);
         p.drawLine(at, label);
-        const QRectF box = QFontMetricsF(titleFont).boundingRect(n.text).translated(label).adjusted(-3, -1, 3, 1);
+        // Centred on its place, then moved back inside the plot where a wall
+        // near the edge would push it off the window or the page.
+        QRectF box = QFontMetricsF(titleFont).boundingRect(n.text).adjusted(-3, -1, 3, 1);
+        box.moveCenter(label);
+        box = KeptInside(box, plot);
         p.fillRect(box, QColor(255, 255, 255, 220));
         p.drawText(box, Qt::AlignCenter, n.text);
     }
@@ -265,7 +275,7 @@ void PaintSectionPlot(QPainter &p, const QRectF &area, const SectionPlotData &d)
 
 SectionPlot::SectionPlot(QWidget *parent) : QWidget(parent)
 {
-    setMinimumSize(320, 280);
+    setMinimumSize(280, 240);
     setObjectName(QStringLiteral("SectionPlot"));
 }
 

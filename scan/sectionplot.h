@@ -51,8 +51,11 @@ inline constexpr int SectionPlotExaggeration = 10;
 // A section point moved away from its nearest outline point by the exaggeration.
 QPointF Exaggerated(const QList<QPointF> &outline, const QPointF &point);
 
-// "K0+120.000".
+// "K0+120.000": the stations of the scan window, its chart and its report.
 QString StationLabel(double station);
+
+// A box moved (not shrunk) to lie inside area, as far as it fits.
+QRectF KeptInside(QRectF box, const QRectF &area);
 
 // The plot of the band [from, to) of a checked scan.
 SectionPlotData MakeSectionPlot(const QList<QPointF> &outline, const std::vector<survey::ScanResult> &results,

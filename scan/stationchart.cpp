@@ -17,6 +17,8 @@ constexpr double kRightLines = 1.5;
 constexpr double kTopLines = 3.4;
 constexpr double kBottomLines = 3.2;
 constexpr int kTicks = 6;
+// The share of its band a bar covers: the rest is the gap to its neighbour.
+constexpr double kBarShare = 0.8;
 
 // A round step (1, 2 or 5 times a power of ten) that divides span into about `ticks` parts.
 double NiceStep(double span, int ticks)
@@ -29,7 +31,19 @@ double NiceStep(double span, int ticks)
     return 10 * power;
 }
 
+// The text size of a chart of that area, pixels.
+int FontPixels(const QRectF &area)
+{
+    return std::clamp(static_cast<int>(area.height() / 28), 11, static_cast<int>(area.width() / 90) + 1);
+}
+
 } // namespace
+
+QRectF StationChartFrame(const QRectF &area)
+{
+    const double em = FontPixels(area);
+    return area.adjusted(kLeftLines * em, kTopLines * em, -kRightLines * em, -kBottomLines * em);
+}
 
 void PaintStationChart(QPainter &p, const QRectF &area, const StationChartData &d)
 {
@@ -38,7 +52,7 @@ void PaintStationChart(QPainter &p, const QRectF &area, const StationChartData &
     p.fillRect(area, Qt::white);
     const auto &bands = d.statistics.bands;
     QFont font = p.font();
-    font.setPixelSize(std::clamp(static_cast<int>(area.height() / 28), 11, static_cast<int>(area.width() / 90) + 1));
+    font.setPixelSize(FontPixels(area));
     const double em = font.pixelSize();
     QFont bold = font;
     bold.setBold(true);
@@ -52,7 +66,7 @@ void PaintStationChart(QPainter &p, const QRectF &area, const StationChartData &
         p.restore();
         return;
     }
-    const QRectF plot = area.adjusted(kLeftLines * em, kTopLines * em, -kRightLines * em, -kBottomLines * em);
+    const QRectF plot = StationChartFrame(area);
     const double s0 = bands.front().from;
     const double s1 = std::max(bands.back().to, s0 + 1e-6);
     double top = d.tolerance.overAllowance;
@@ -100,9 +114,14 @@ void PaintStationChart(QPainter &p, const QRectF &area, const StationChartData &
         p.fillRect(mark.adjusted(-1, 0, 1, 0), QColor(0x40, 0x80, 0xff, 60));
     }
 
-    // Bars: one per band from the largest under-break to the largest over-break.
-    const double barWidth = std::max(1.0, plot.width() / static_cast<double>(bands.size()) * 0.6);
+    // Bars: one per band from the largest under-break to the largest
+    // over-break, as wide as the band along the axis (less a gap between
+    // neighbours), at least a pixel; nothing is drawn outside the frame.
+    p.save();
+    p.setClipRect(plot);
     for (const auto &b : bands) {
+        const double bandPixels = X(b.to) - X(b.from);
+        const double barWidth = std::max(1.0, bandPixels * kBarShare);
         const double x = X((b.from + b.to) / 2);
         p.fillRect(QRectF(x - barWidth / 2, Y(b.maxOver), barWidth, Y(0) - Y(b.maxOver)),
                    b.maxOver > d.tolerance.overAllowance ? scanlook::AllowanceColour : scanlook::PassColour);
@@ -114,6 +133,7 @@ void PaintStationChart(QPainter &p, const QRectF &area, const StationChartData &
         mean.append(QPointF(X((b.from + b.to) / 2), Y(b.mean)));
     p.setPen(QPen(QColor(0x10, 0x40, 0xc0), 2));
     p.drawPolyline(mean);
+    p.restore();
 
     p.setPen(QPen(scanlook::AllowanceColour, 1.5, Qt::DashLine));
     p.drawLine(QPointF(plot.left(), Y(d.tolerance.overAllowance)), QPointF(plot.right(), Y(d.tolerance.overAllowance)));

@@ -18,6 +18,8 @@ struct StationChartData {
 };
 
 void PaintStationChart(QPainter &painter, const QRectF &area, const StationChartData &data);
+// The frame the chart of that area draws its bars and lines in.
+QRectF StationChartFrame(const QRectF &area);
 
 class StationChart : public QWidget {
     Q_OBJECT

@@ -76,13 +76,49 @@ TEST(ScanPoints, BadLinesAreListedAndNothingElseIsLost)
     EXPECT_TRUE(file.badLines[1].why.contains(QStringLiteral("'38598O87.5'")));
 }
 
-TEST(ScanPoints, DecodingRule)
+// Every encoding a point file may come in reads as the same two points; the
+// mark is dropped, never kept in the first name. The preview reads the same
+// lines.
+TEST(ScanPoints, EveryEncodingOfTheOneRuleReadsAlike)
 {
-    const QString name = QStringLiteral("拱顶");
-    EXPECT_EQ(DecodePointFileText("\xEF\xBB\xBF" + name.toUtf8()), name);
-    EXPECT_EQ(DecodePointFileText(name.toUtf8()), name);
+    const char *files[] = {"utf16le_mark.csv", "utf16be_mark.csv", "gb18030_mark.csv", "utf8_mark_cr.csv"};
+    for (const char *name : files) {
+        const QByteArray bytes = ReadPointFileBytes(QStringLiteral(SCAN_FIXTURES "/") + QString::fromLatin1(name));
+        const ScanPointFile file = ParseScanPoints(bytes, ScanFormat{});
+        EXPECT_TRUE(file.badLines.empty()) << name << ": " << file.badLines.size() << " bad lines";
+        ASSERT_EQ(file.points.size(), 2u) << name;
+        EXPECT_EQ(file.points[0].name, QStringLiteral("拱顶")) << name;
+        EXPECT_EQ(file.points[1].name, QStringLiteral("左拱腰")) << name;
+        EXPECT_EQ(file.points[1].line, 2) << name;
+        EXPECT_DOUBLE_EQ(file.points[0].y, 38598085.063) << name;
+        EXPECT_DOUBLE_EQ(file.points[1].z, 288.5) << name;
+        EXPECT_EQ(PreviewLines(bytes, 12),
+                  QStringList({"拱顶,3404474.517,38598085.063,288.25", "左拱腰,3404475.1,38598086.2,288.5"}))
+            << name;
+    }
+    // Without a mark: valid UTF-8 is UTF-8, anything else the Chinese code page.
+    const QString line = QStringLiteral("拱顶,1,2,3");
     QStringEncoder gb("GB18030");
-    EXPECT_EQ(DecodePointFileText(gb.encode(name)), name);
+    for (const QByteArray &bytes : {line.toUtf8(), QByteArray(gb.encode(line))})
+        EXPECT_EQ(ParseScanPoints(bytes, ScanFormat{}).points.at(0).name, QStringLiteral("拱顶"));
+}
+
+// A preview of a large file ends after its last whole line in every encoding.
+TEST(ScanPoints, PreviewOfALargeFileEndsOnAWholeLine)
+{
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("拱顶%1,3404474.517,38598085.063,288.25\n").arg(i);
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QStringEncoder gb("GB18030");
+    for (const QByteArray &bytes : {text.toUtf8(), QByteArray(gb.encode(text)), QByteArray(utf16.encode(text))}) {
+        const QStringList lines = PreviewLines(bytes, 3);
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[2], QStringLiteral("拱顶2,3404474.517,38598085.063,288.25"));
+        const QStringList one = PreviewLines(bytes, 1); // from a 4 KB head
+        ASSERT_EQ(one.size(), 1);
+        EXPECT_EQ(one[0], QStringLiteral("拱顶0,3404474.517,38598085.063,288.25"));
+    }
 }
 
 class ScanRun : public ::testing::Test {
@@ -196,10 +232,17 @@ TEST_F(ScanRun, FailedAndOutsidePointsAreKeptInPlace)
     EXPECT_EQ(r[1].verdict, ScanVerdict::Outside);
     EXPECT_EQ(r[2].verdict, known[0].amount > 0 ? ScanVerdict::Over : ScanVerdict::Under);
 
+    EXPECT_TRUE(r[0].offRoute);
+    EXPECT_FALSE(r[1].offRoute);
+
     const ScanStatistics s = ComputeScanStatistics(r, ScanTolerance{});
     EXPECT_EQ(s.failed + s.outside, 2);
+    EXPECT_EQ(s.offRoute, 1);
     EXPECT_EQ(s.total.count, 1);
-    EXPECT_THROW(ComputeScanStatistics(r, ScanTolerance{}, 0), CalcError);
+    // Bands narrower than a millimetre are refused: their numbers overflow.
+    for (double band : {0.0, 1e-300, 0.0009, -1.0})
+        EXPECT_THROW(ComputeScanStatistics(r, ScanTolerance{}, band), CalcError) << band;
+    EXPECT_EQ(ComputeScanStatistics(r, ScanTolerance{}, 0.001).bands.size(), 1u);
 }
 
 TEST_F(ScanRun, CancelLeavesTheRestUnchecked)

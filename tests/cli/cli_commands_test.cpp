@@ -315,10 +315,14 @@ TEST(CliJobs, RowsAndMessagesAreTheSameForOneAndSeveralThreads)
 }
 
 // --summary: the band statistics of a scan with known amounts, with the
-// tolerance and band options passed through, equal to what the core counts.
+// tolerance and band options passed through, equal to what the core counts
+// for the batch window: two points beyond the route's ends are counted among
+// the failed, as well as named on standard error.
 TEST(CliExcavation, SummaryIsTheBandStatistics)
 {
-    const auto known = scanfixture::MakeScan(20.5, 7.0, 4, 12);
+    auto known = scanfixture::MakeScan(20.5, 7.0, 4, 12);
+    known.push_back({QStringLiteral("far"), 0, 0, 0});
+    known.push_back({QStringLiteral("far2"), 1000, 2000, 0});
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("scan.csv"));
     {
@@ -329,7 +333,8 @@ TEST(CliExcavation, SummaryIsTheBandStatistics)
     const CliRun r = RunCli({"excavation", "--points", file, "--summary", "--band", "10", "--under-tolerance", "20",
                              "--over-allowance", "50"});
     ASSERT_TRUE(r.finishedNormally);
-    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    EXPECT_EQ(r.exitCode, 1) << r.errText().toStdString();
+    EXPECT_EQ(r.errText().count(QStringLiteral("beyond the ends of the route")), 2) << r.errText().toStdString();
     const auto rows = r.rows();
 
     std::vector<ScanPoint> points;
@@ -358,12 +363,20 @@ TEST(CliExcavation, SummaryIsTheBandStatistics)
         failing += (k.amount > 0.050 || -k.amount > 0.020) ? 1 : 0;
     EXPECT_EQ(rows[4][0], QStringLiteral("全部"));
     EXPECT_EQ(rows[4][8], QString::number(failing));
+    EXPECT_EQ(s.failed, 2);
+    EXPECT_EQ(rows.back(), QStringList({QStringLiteral("其中超出线路"), QString(), QStringLiteral("2")}));
 
     const CliRun bad = RunCli({"excavation", "--points", file, "--band", "10"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_TRUE(bad.errText().contains("--band goes with --summary")) << bad.errText().toStdString();
     const CliRun negative = RunCli({"excavation", "--points", file, "--summary", "--under-tolerance", "-1"});
     EXPECT_EQ(negative.exitCode, 2);
-    const CliRun zeroBand = RunCli({"excavation", "--points", file, "--summary", "--band", "0"});
-    EXPECT_EQ(zeroBand.exitCode, 2);
+    // A band below a millimetre is refused, naming the option.
+    for (const char *band : {"0", "1e-300", "0.0009", "-1"}) {
+        const CliRun narrow = RunCli({"excavation", "--points", file, "--summary", "--band", band});
+        EXPECT_EQ(narrow.exitCode, 2) << band;
+        EXPECT_TRUE(narrow.errText().contains(QStringLiteral("--band '%1'：断面间距不能小于1毫米").arg(band)))
+            << narrow.errText().toStdString();
+        EXPECT_TRUE(narrow.out.isEmpty()) << band;
+    }
 }

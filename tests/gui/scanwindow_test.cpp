@@ -5,8 +5,15 @@
 #include "tests/xlsxparts.h"
 
 #include "app/mainwindow.h"
+#include "scan/scancolours.h"
+#include "scan/scanreport.h"
 #include "scan/scanresultmodel.h"
 #include "scan/scanwindow.h"
+#include "scan/sectionplot.h"
+#include "scan/stationchart.h"
+
+#include "core/calcerror.h"
+#include "core/exampletables.h"
 
 #include "automation/dxffile.h"
 #include "automation/xlsxfile.h"
@@ -18,6 +25,8 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -25,6 +34,7 @@
 #include <QSpinBox>
 #include <QKeyEvent>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 using ScanWindow = WindowsTest;
@@ -209,14 +219,151 @@ TEST_F(ScanWindow, EscStopsTheWorkbookExportBeforeAnyFile)
     QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     w->ExcelButton->click();
     ASSERT_FALSE(dialogs.shown.isEmpty());
-    EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("计算已取消"));
+    EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("导出已取消，未写入文件"));
     EXPECT_EQ(dialogs.shown.last().caption, QStringLiteral("提示"));
     EXPECT_FALSE(QFile::exists(xlsx));
     EXPECT_TRUE(w->ExcelButton->isEnabled());
     EXPECT_TRUE(w->RunButton->isEnabled());
 
-    // Without Esc the same export writes the file.
-    dialogs.files = {xlsx};
+    // Without Esc the same export writes the file, and says so; so do the others.
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    const QString dxf = dir.filePath(QStringLiteral("r.dxf"));
+    dialogs.clear();
+    dialogs.files = {xlsx, pdf, dxf};
     w->ExcelButton->click();
+    w->PdfButton->click();
+    w->DxfButton->click();
     EXPECT_TRUE(QFile::exists(xlsx));
+    EXPECT_EQ(dialogs.texts().count(QStringLiteral("导出完成")), 3) << dialogs.texts().join('|').toStdString();
+}
+
+// Esc is heard while the workbook's file is made, after its rows were built:
+// the step is called there too, and a step that throws leaves no file.
+TEST(ScanReport, WorkbookStopsWhileItsFileIsMade)
+{
+    QTemporaryDir dir;
+    const auto known = scanfixture::MakeScan(30, 1, 100, 50); // 5,000 points
+    std::vector<survey::ScanPoint> points;
+    std::vector<survey::ScanResult> results;
+    for (const auto &k : known) {
+        points.push_back({static_cast<int>(points.size()) + 1, k.name, k.x, k.y, k.z});
+        survey::ScanResult r;
+        r.verdict = k.amount > 0 ? survey::ScanVerdict::Over : survey::ScanVerdict::Under;
+        r.amount = k.amount;
+        r.station = k.station;
+        results.push_back(r);
+    }
+    ScanReportData data;
+    data.points = &points;
+    data.results = &results;
+    data.statistics = survey::ComputeScanStatistics(results, data.tolerance);
+    int calls = 0;
+    data.step = [&calls] { ++calls; };
+    const QString path = dir.filePath(QStringLiteral("r.xlsx"));
+    WriteScanWorkbook(data, path);
+    ASSERT_TRUE(QFile::exists(path));
+    const int rowSteps = (static_cast<int>(points.size()) + ReportStepRows - 1) / ReportStepRows;
+    ASSERT_GT(calls, rowSteps); // some steps come while the file is made
+
+    const QString stopped = dir.filePath(QStringLiteral("stopped.xlsx"));
+    int left = rowSteps + 1;
+    data.step = [&left] {
+        if (--left == 0)
+            throw survey::CalcError(QStringLiteral("stop"));
+    };
+    EXPECT_THROW(WriteScanWorkbook(data, stopped), survey::CalcError);
+    EXPECT_FALSE(QFile::exists(stopped));
+}
+
+// The chart's bars are as wide as their bands along the station axis and stay
+// inside the frame: three 1 m bands 50 m apart take a few per cent of it.
+TEST(ScanReport, ChartBarsAreAsWideAsTheirBands)
+{
+    survey::ScanStatistics s;
+    for (double at : {0.0, 50.0, 100.0}) {
+        survey::BandStatistics b;
+        b.from = at - 0.5;
+        b.to = at + 0.5;
+        b.count = b.over = 1;
+        b.maxOver = 0.05;
+        b.maxUnder = 0.0;
+        s.bands.push_back(b);
+    }
+    const QRectF area(0, 0, 900, 400);
+    QImage image(area.size().toSize(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintStationChart(painter, area, {s, survey::ScanTolerance{}, 0, 0});
+    painter.end();
+    const QRectF frame = StationChartFrame(area);
+    int columns = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        bool bar = false;
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y) != scanlook::PassColour)
+                continue;
+            bar = true;
+            EXPECT_TRUE(frame.contains(QPointF(x + 0.5, y + 0.5))) << x << ',' << y;
+        }
+        columns += bar ? 1 : 0;
+    }
+    // Each band is frame.width() / 101 wide; its bar covers most of it.
+    const double bandPixels = frame.width() / 101.0;
+    EXPECT_GE(columns, 3 * static_cast<int>(bandPixels * 0.5));
+    EXPECT_LE(columns, 3 * static_cast<int>(bandPixels + 2));
+}
+
+// The label at the worst point of a section stays on the page, even at a
+// wall near the page's edge.
+TEST(ScanReport, WorstPointLabelStaysOnThePage)
+{
+    const QList<QPointF> outline = SampleOutline(*survey::MakeExampleSectionTable());
+    ASSERT_FALSE(outline.isEmpty());
+    QPointF wall = outline.front();
+    for (const QPointF &q : outline)
+        if (q.x() > wall.x())
+            wall = q;
+    SectionPlotData d;
+    d.outline = outline;
+    d.allowance = OffsetOutline(outline, 1.0);
+    d.dots.push_back({wall, scanlook::AllowanceColour});
+    d.notes.push_back({wall, QStringLiteral("最大超挖 0.315m"), scanlook::AllowanceColour});
+    // An A4 landscape page at the report's 150 dpi, less its margins.
+    const QRectF page(0, 0, 1612, 1098);
+    QImage image(page.size().toSize(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintSectionPlot(painter, page, d);
+    painter.end();
+    // Right of the plot's frame nothing but white: no text runs out there.
+    constexpr int kMargin = 28; // the plot's side margin, pixels
+    for (int x = image.width() - kMargin; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << ',' << y;
+}
+
+// A site laptop's screen is 768 pixels high: the window opens within it,
+// title bar included, and its layout asks no more; the preview table shows
+// several of the file's rows, and the statistics name stations as the band
+// list does.
+TEST_F(ScanWindow, FitsALaptopScreenAndShowsThePreviewRows)
+{
+    constexpr int kScreenHeight = 768;
+    constexpr int kTitleBar = 40; // a generous title bar
+    TFormscan *w = Formscan;
+    QTemporaryDir dir;
+    ASSERT_TRUE(OpenScan(*w, dir, scanfixture::MakeScan(60.2, 20, 2, 11)));
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(w->height() + kTitleBar, kScreenHeight);
+    EXPECT_LE(w->minimumSizeHint().height(), w->height());
+    ASSERT_GE(w->PreviewTable->rowCount(), 4);
+    EXPECT_GE(w->PreviewTable->viewport()->height(), 4 * w->PreviewTable->rowHeight(0));
+
+    w->RunButton->click();
+    ASSERT_TRUE(WaitForRun(*w));
+    ASSERT_EQ(w->BandBox->count(), 2);
+    const QAbstractItemModel *statistics = w->StatisticsView->model();
+    const QString from = statistics->index(0, 0).data().toString();
+    EXPECT_EQ(from, QStringLiteral("K0+059.500"));
+    EXPECT_TRUE(w->BandBox->itemText(0).startsWith(from + QStringLiteral(" ～ "))) << w->BandBox->itemText(0).toStdString();
+    w->hide();
 }
