@@ -171,7 +171,11 @@ TFormshuquxian::TFormshuquxian(DialogService &dialogs, automation::Spreadsheet &
     form::SetTabOrder({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Button1, Button2, CheckBox1, Edit7, Edit8, Edit9,
                        Edit10, Edit11, Button3, CheckBox2, Label19});
 
-    connect(Button1, &QPushButton::clicked, this, [this] { RunReported(m_dialogs, [this] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        BusyGuard busy(m_parametersRunning, Button1);
+        if (busy)
+            RunReported(m_dialogs, [this] { Button1Click(); });
+    });
     connect(Button2, &QPushButton::clicked, this, [this] { RunReported(m_dialogs, [this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { RunReported(m_dialogs, [this] { Button3Click(); }); });
     connect(Label19, &ClickLabel::clicked, this, &TFormshuquxian::Label19Click);

@@ -93,4 +93,8 @@ private:
     // A list runs (Button2Click or Button3Click): both write into the one
     // workbook they opened, so neither starts while the other runs.
     bool m_listRunning = false;
+    // 显示参数 runs, its failure report included: the report is modal for
+    // mouse and keys, but an assistive tool can still press the button
+    // beneath it, which would run the command and report again.
+    bool m_parametersRunning = false;
 };

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 #include <deque>
+#include <functional>
+#include <utility>
 
 class FakeDialogService : public DialogService {
 public:
@@ -29,7 +31,16 @@ public:
         shown.append({"question", text, caption});
         return pop(answers, true);
     }
-    void errorReport(const QString &text) override { shown.append({"error", text, {}}); }
+    // Runs while an error report is shown, as the user (or an assistive
+    // tool) could act while a real report waits for its OK.
+    std::function<void()> whileErrorShown;
+
+    void errorReport(const QString &text) override
+    {
+        shown.append({"error", text, {}});
+        if (whileErrorShown)
+            std::exchange(whileErrorShown, nullptr)(); // once: a real report is closed after that
+    }
     QString openFileName(QWidget *, const FileDialogOptions &o) override
     {
         shown.append({"open", o.filter, o.proposedName});

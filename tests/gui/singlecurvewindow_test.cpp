@@ -7,6 +7,7 @@
 
 #include "core/numberformat.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -205,6 +207,25 @@ TEST_F(SingleCurveTest, UnguardedFailuresKeepWhatWasDone)
         EXPECT_EQ(spreadsheet.workbooksAdded, c.workbooks);
         EXPECT_EQ(spreadsheet.puts().size(), c.puts);
     }
+}
+
+TEST_F(SingleCurveTest, ABadStationIsReportedOnceEvenWhenPressedDuringTheReport)
+{
+    // An assistive tool presses 显示参数 through the accessibility interface;
+    // the modal report does not stop a second press from reaching the button.
+    TFormshuquxian *f = Formshuquxian;
+    f->show();
+    f->Edit1->setText(QStringLiteral("abc"));
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(f->Button1);
+    ASSERT_TRUE(button && button->actionInterface());
+    auto press = [button] {
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(300); // the press is animated: the click follows on a timer
+    };
+    dialogs.whileErrorShown = press;
+    press();
+    EXPECT_EQ(dialogs.texts(), QStringList{"'abc' is not a valid floating point value"});
+    EXPECT_TRUE(f->Button1->isEnabled());
 }
 
 TEST_F(SingleCurveTest, BadInputAfterTheCaptionsLeavesThemUpdated)
