@@ -17,8 +17,10 @@
 // with the points within what their written digits can tell: writers disagree
 // on its zero and unit, but on a straight a few millimetres long it carries
 // the direction the points cannot. Declared radii and lengths are taken when
-// they agree with the geometry, and values derived from points are rounded to
-// the precision the points were written with. Lengths are metres, or whatever
+// they agree with the geometry as far as the points' digits go; a value derived
+// from points is written with the fewest decimals that move it by no more than
+// their precision (and at most a micrometre), so arithmetic noise never reaches
+// a cell. Lengths are metres, or whatever
 // unit the file declares (it is reported, never converted).
 #include "core/calcerror.h"
 
