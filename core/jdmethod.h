@@ -16,6 +16,7 @@
 // millimetre.
 #include "core/elementtable.h"
 #include "core/planepoint.h"
+#include "core/stationrange.h"
 
 #include <QList>
 #include <QString>
@@ -24,11 +25,8 @@
 
 namespace survey {
 
-// The largest coordinate read, metres, either sign. A projected grid carries
-// at most nine whole digits (a Gauss-Krüger easting with the number of its 3°
-// zone in front, up to 120 500 000 m); a larger value is a typing error, not a
-// place on the earth.
-constexpr double MaxJdCoordinate = 1.0e9;
+// The largest coordinate read, metres, either sign: that of every design file.
+constexpr double MaxJdCoordinate = MaxCoordinate;
 // The largest station, metres, either sign: K100000+000, more than twice round
 // the earth. Below it a station written to 15 significant digits still holds
 // the tenth of a micrometre, so every row the method writes keeps its length

@@ -5,6 +5,7 @@
 #include "core/elementjoints.h"
 #include "core/elementtable.h"
 #include "core/geometry.h"
+#include "core/stationrange.h"
 #include "core/landxml.h"
 #include "core/landxmlraw.h"
 #include "core/numberformat.h"
@@ -31,11 +32,10 @@ constexpr double kDeclaredTolerance = 0.001;
 // A station equation this close to an element joint (metres) splits nothing:
 // it belongs to the joint, and a piece this short would be rounding.
 constexpr double kEquationAtJoint = 0.001;
-// Coordinates, stations and elevations read, metres either way of zero. The
-// largest projected coordinates (a zone number before the easting) stay below
-// 10^8; up to here a millimetre is still held exactly, and beyond it sums and
-// distances lose their last digits or overflow.
-constexpr double kMaxMagnitude = 1.0e9;
+// Coordinates, stations and elevations read, metres either way of zero: the
+// range of every station and design coordinate (MaxStation, MaxCoordinate).
+static_assert(MaxStation == MaxCoordinate);
+constexpr double kMaxMagnitude = MaxCoordinate;
 // A value derived from the points is rounded to the fewest decimals that move
 // it by no more than the points' own precision, and never by more than this
 // (metres at the element's far end): computation noise goes, design data stays.

@@ -20,6 +20,11 @@ namespace survey {
 
 // Stations from -MaxStation to +MaxStation, both included.
 constexpr double MaxStation = 1.0e9;
+// Plane coordinates read from design files, metres either sign. A projected
+// grid carries at most nine whole digits (a Gauss-Krüger easting with the
+// number of its 3° zone in front stays below 1.3e8); beyond this a value is a
+// typing slip, not a place on the earth, and a millimetre is no longer held.
+constexpr double MaxCoordinate = 1.0e9;
 
 // True for a station within the range (false for a NaN or an infinity).
 bool StationInRange(double station);

@@ -91,9 +91,11 @@ bool TFormjiaodian::compute(survey::JdResult &result)
     // would pass for the answer to the table as it is.
     StringGrid2->setRowCount(0);
     double start = 0;
-    if (!survey::TryParseStation(Edit1->text(), start)) {
-        m_dialogs.messageBox(this, QStringLiteral("起点桩号 '%1' 不是桩号（如 K0+000）或数字").arg(Edit1->text().trimmed()),
-                             survey::ErrorCaption);
+    try {
+        start = survey::ParseStation(Edit1->text());
+    } catch (const survey::CalcError &e) {
+        // The reading's own reason: not a station, or one beyond any route.
+        m_dialogs.messageBox(this, QStringLiteral("起点桩号：") + e.message(), survey::ErrorCaption);
         return false;
     }
     try {

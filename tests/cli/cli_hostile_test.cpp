@@ -44,13 +44,14 @@ TEST(CliHostile, TablesNoRealLineHasAreRefusedBeforeTheRun)
     }
 }
 
-TEST(CliHostile, StationOutsideTheProfileIsLeftOutNotZero)
+TEST(CliHostile, StationBeyondAnyRouteIsRefusedNotZero)
 {
+    // The profile's open bounds lie beyond the station range, so a station the
+    // profile would not hold is refused before any row.
     const CliRun r = RunCli({"elevation", "--station", "1e300", "--station", "3030"});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.errText().contains(QStringLiteral("station 1E300: elevation: 里程超出竖曲线表范围"))) << r.errText().toStdString();
-    ASSERT_EQ(r.rows().size(), 2);
-    EXPECT_EQ(r.rows()[1], (QStringList{"3030", "425.655"}));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.errText().contains(QStringLiteral("--station: 里程 1E300 超出"))) << r.errText().toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
 }
 
 TEST(CliHostile, EndlessInputFilesAreRefusedAtTheirBound)

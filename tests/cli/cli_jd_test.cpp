@@ -63,7 +63,7 @@ TEST(CliJd, TransitionsTakingTheWholeTurnGiveATableTheOtherCommandsTake)
 TEST(CliJd, ValuesBeyondAnyRealLineAreRefusedNamingTheJdAndTheField)
 {
     const struct { QStringList args; const char *message; } cases[] = {
-        {{"jd", Fixture("jd.txt"), "--start-station", "1e300"}, "起点桩号 1E300 超出范围"},
+        {{"jd", Fixture("jd.txt"), "--start-station", "1e300"}, "--start-station: 里程 1E300 超出"},
         {{"jd", Hostile("jd_points_1e200.txt")}, "起点：X坐标 -1E200 超出范围"},
         {{"jd", Hostile("jd_transition_1e308.txt")}, "JD1：缓和曲线长Ls1 1E308 m 超出范围"},
         {{"jd", Hostile("jd_radius_1e-300_transitions_1.txt")}, "JD1：缓和曲线过长"},

@@ -157,6 +157,6 @@ TEST_F(DesignWindows, JdWindowKeepsTheKilometreMarkAndClearsItsResultsOnAFailure
     Formjiaodian->JdTable().setCell(3, survey::JdColumn::Radius, QStringLiteral("3329.645"));
     Formjiaodian->Edit1->setText(QStringLiteral("1e300"));
     Formjiaodian->Button2Click();
-    EXPECT_TRUE(dialogs.shown.last().text.startsWith(QStringLiteral("起点桩号 1E300 超出范围")));
+    EXPECT_TRUE(dialogs.shown.last().text.startsWith(QStringLiteral("起点桩号：里程 1E300 超出")));
     EXPECT_EQ(Formjiaodian->StringGrid2->rowCount(), 0);
 }
