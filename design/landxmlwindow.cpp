@@ -49,6 +49,8 @@ TFormlandxml::TFormlandxml(DialogService &dialogs, survey::TextTable &elements, 
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     form::Place(ListBox1, 8, 58, 404, 90);
     Label2->setBuddy(ListBox1);
+    // A list view takes no name from its buddy label; screen readers need one.
+    ListBox1->setAccessibleName(QStringLiteral("线路"));
 
     Button2 = new QPushButton(QStringLiteral("导入到平曲线表和竖曲线表(&I)"), this);
     Button2->setObjectName(QStringLiteral("Button2"));

@@ -117,6 +117,8 @@ TFormPlan::TFormPlan(DialogService &dialogs, ParameterTable &elementGrid, QLineE
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setWordWrap(true);
     Label1->setBuddy(ListBox1);
+    // A list view takes no name from its buddy label; screen readers need one.
+    ListBox1->setAccessibleName(QStringLiteral("连续性检查"));
 
     Label2 = new QLabel(QStringLiteral("接缝限差(mm)"), this);
     Label2->setObjectName(QStringLiteral("Label2"));

@@ -83,6 +83,8 @@ TFormProfileView::TFormProfileView(DialogService &dialogs, ParameterTable &profi
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setFixedHeight(kListHeight);
     Label1->setBuddy(ListBox1);
+    // A list view takes no name from its buddy label; screen readers need one.
+    ListBox1->setAccessibleName(QStringLiteral("连续性检查"));
     Button1 = new QPushButton(QStringLiteral("全图"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = new QPushButton(QStringLiteral("地面线..."), this);

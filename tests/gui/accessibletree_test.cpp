@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -160,13 +161,13 @@ TEST_F(AccessibleTree, MenusListTheirItemsListsTheirEntriesFieldsTheirLabels)
             CheckComboBox(box);
             ++boxes;
         }
-        // Qt names a drop-down by its current entry, a list by its own
-        // accessible name only, and a field whose label stands in another
-        // container by nothing: a label beside a field that takes its name
-        // is looked at here.
+        // Qt names a drop-down by its current entry, a table by nothing,
+        // and a field whose label stands in another container by nothing:
+        // a label beside a field that takes its name, or a list that is
+        // given its label's name, is looked at here.
         for (QLabel *label : window->findChildren<QLabel *>())
             if (label->buddy() && !qobject_cast<QComboBox *>(label->buddy())
-                && !qobject_cast<QAbstractItemView *>(label->buddy())
+                && (!qobject_cast<QAbstractItemView *>(label->buddy()) || qobject_cast<QListWidget *>(label->buddy()))
                 && label->buddy()->parentWidget() == label->parentWidget()) {
                 CheckLabelledField(label);
                 ++fields;
