@@ -1,4 +1,5 @@
 #include "views/planexport.h"
+#include "views/dxfcolours.h"
 
 #include "core/angles.h"
 #include "core/calcerror.h"
@@ -38,27 +39,7 @@ constexpr double kPixelMm = kMmPerInch / 96;
 // Pixel size of the texts of an image of the view.
 constexpr int kScreenFontPx = 12;
 
-// DXF colour indexes of the element kinds and the side lines.
-constexpr int kDxfBlue = 5;
-constexpr int kDxfGreen = 3;
-constexpr int kDxfRed = 1;
-constexpr int kDxfGrey = 8;
-constexpr int kDxfWhite = 7;
-
 automation::CadPoint Cad(double northing, double easting) { return {easting, northing, 0}; }
-
-int DxfColour(const survey::SampledElement &e)
-{
-    switch (e.shape) {
-    case survey::ElementKind::Straight:
-        return kDxfBlue;
-    case survey::ElementKind::Transition:
-        return kDxfGreen;
-    case survey::ElementKind::Arc:
-        break;
-    }
-    return kDxfRed;
-}
 
 // Counter-clockwise angle of the CAD x axis to the left normal of azimuth a,
 // turned upright (within -90..90).

@@ -1,4 +1,5 @@
 #include "views/profileexport.h"
+#include "views/dxfcolours.h"
 
 #include "core/angles.h"
 #include "core/kstation.h"
@@ -32,12 +33,6 @@ constexpr double kPixelMm = 25.4 / 96;
 // The drawing area of an A3 sheet inside its frame and above its title block, millimetres.
 constexpr double kAreaWidthMm = ProfileSheetWidthMm - 4;
 constexpr double kAreaHeightMm = ProfileSheetHeightMm - 28;
-
-// DXF colour indexes.
-constexpr int kDxfRed = 1;
-constexpr int kDxfBlue = 5;
-constexpr int kDxfWhite = 7;
-constexpr int kDxfGrey = 8;
 
 QString Number(double v, int decimals) { return QString::number(v, 'f', decimals); }
 

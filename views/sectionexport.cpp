@@ -1,4 +1,5 @@
 #include "views/sectionexport.h"
+#include "views/dxfcolours.h"
 
 #include "core/angles.h"
 
@@ -24,25 +25,6 @@ constexpr double kAxisRunMm = 10;
 constexpr double kAreaWidthMm = 297 - 2 * 10 - 4 - 40;
 constexpr double kAreaHeightMm = 210 - 2 * 10 - 28 - 30;
 
-// DXF colour indexes.
-constexpr int kDxfBlue = 5;
-constexpr int kDxfGreen = 3;
-constexpr int kDxfRed = 1;
-constexpr int kDxfWhite = 7;
-constexpr int kDxfGrey = 8;
-
-int DxfColour(const survey::SampledElement &e)
-{
-    switch (e.shape) {
-    case survey::ElementKind::Straight:
-        return kDxfBlue;
-    case survey::ElementKind::Transition:
-        return kDxfGreen;
-    case survey::ElementKind::Arc:
-        break;
-    }
-    return kDxfRed;
-}
 
 automation::CadPoint Cad(double xn, double yn) { return {yn, xn, 0}; }
 
