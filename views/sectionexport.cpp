@@ -25,7 +25,6 @@ constexpr double kAxisRunMm = 10;
 constexpr double kAreaWidthMm = 297 - 2 * 10 - 4 - 40;
 constexpr double kAreaHeightMm = 210 - 2 * 10 - 28 - 30;
 
-
 automation::CadPoint Cad(double xn, double yn) { return {yn, xn, 0}; }
 
 int SectionScale(const QRectF &b)
