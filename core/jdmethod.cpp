@@ -232,7 +232,9 @@ JdResult ComputeJdLine(const JdLine &line)
     if (result.straightAfter < -kLengthNoise)
         throw CalcError(QStringLiteral("终点：与%1的切线重叠 %2 m").arg(previousName,
                                                                    FormatGeneral(Round3(-result.straightAfter))));
-    if (available == 0.0)
+    // Within a micrometre the end is on its last point: the line would have no
+    // length there, and with no JD no row at all.
+    if (available <= kLengthNoise)
         throw CalcError(QStringLiteral("终点：与%1重合").arg(previousName));
     CheckRowLength(QStringLiteral("终点"), QStringLiteral("与%1之间的直线").arg(previousName), result.straightAfter);
     result.endStation = station + std::max(result.straightAfter, 0.0);

@@ -197,6 +197,17 @@ TEST(JdMethod, RefusesWhatCannotBeBuiltNamingTheJd)
     straight.endX = 3355206.7360 + 20;
     straight.endY = 505412.8240;
     EXPECT_THROW(ComputeJdLine(straight), CalcError);
+
+    // A start and an end 1e-300 m apart made a line of no rows at all.
+    JdLine noLength;
+    noLength.endX = 0;
+    noLength.endY = 1e-300;
+    try {
+        ComputeJdLine(noLength);
+        ADD_FAILURE() << "a line of no length";
+    } catch (const CalcError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("终点：与起点重合"));
+    }
 }
 
 namespace {
