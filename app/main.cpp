@@ -3,10 +3,10 @@
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 #include "app/mainwindow.h"
-#include "app/windows.h"
-#include "automation/gui/builtinoffice.h"
-#include "automation/gui/drawingwindow.h"
-#include "automation/gui/workbookwindow.h"
+#include "app/windowregistry.h"
+#include "office/builtinoffice.h"
+#include "office/drawingwindow.h"
+#include "office/workbookwindow.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

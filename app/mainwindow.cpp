@@ -6,7 +6,7 @@
 #include "widgets/parametertable.h"
 #include "widgets/stationbatch.h"
 #include "widgets/tablewindowframe.h"
-#include "app/windows.h"
+#include "app/windowregistry.h"
 #include "tunnel/excavationwindow.h"
 #include "tunnel/transformwindow.h"
 #include "inverse/inversewindow.h"
@@ -26,13 +26,13 @@
 #include "views/sectionviewwindow.h"
 
 
-#include "core/calcerror.h"
-#include "core/exampletables.h"
-#include "core/messages.h"
-#include "core/numberformat.h"
-#include "core/stakeout.h"
-#include "core/stakerow.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
+#include "core/base/messages.h"
+#include "core/base/numberformat.h"
+#include "core/line/stakeout.h"
+#include "core/line/stakerow.h"
+#include "core/files/texttable.h"
 
 #include <QAction>
 #include <QCheckBox>

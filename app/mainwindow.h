@@ -12,9 +12,9 @@
 // Batch stake-out: the same inputs and Edit4 (interval) -> the station run
 // from element 1's start by the interval (RunStationBatch) -> one
 // survey::StakeSheetRowAt per station -> a new workbook, one row per station.
-#include "core/alignment.h"
-#include "core/elementtable.h"
-#include "core/geometry.h"
+#include "core/line/alignment.h"
+#include "core/line/elementtable.h"
+#include "core/line/geometry.h"
 
 #include <QMainWindow>
 #include <optional>

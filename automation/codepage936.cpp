@@ -1,6 +1,6 @@
 #include "automation/codepage936.h"
 
-#include "core/textcodec.h"
+#include "core/files/textcodec.h"
 
 namespace automation {
 

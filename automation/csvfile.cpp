@@ -1,7 +1,7 @@
 #include "automation/csvfile.h"
 
-#include "core/messages.h"
-#include "core/textcodec.h"
+#include "core/base/messages.h"
+#include "core/files/textcodec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "automation/drawing.h"
-#include "core/angles.h"
+#include "core/base/angles.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "automation/dxffile.h"
-#include "core/angles.h"
-#include "core/messages.h"
+#include "core/base/angles.h"
+#include "core/base/messages.h"
 
 #include "automation/codepage936.h"
 

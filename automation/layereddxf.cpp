@@ -3,7 +3,7 @@
 #include "automation/codepage936.h"
 #include "automation/server.h"
 
-#include "core/messages.h"
+#include "core/base/messages.h"
 
 #include <QSaveFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the spreadsheet and CAD interfaces share: how a command reaches the
 // program behind them, and the failure a command sees when a step fails.
-#include "core/calcerror.h"
+#include "core/base/calcerror.h"
 
 namespace automation {
 

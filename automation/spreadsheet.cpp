@@ -1,6 +1,6 @@
 #include "automation/spreadsheet.h"
 
-#include "core/numberformat.h"
+#include "core/base/numberformat.h"
 
 namespace automation {
 

@@ -1,6 +1,6 @@
 #include "automation/worksheet.h"
 
-#include "core/numberformat.h"
+#include "core/base/numberformat.h"
 
 #include <algorithm>
 

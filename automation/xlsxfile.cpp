@@ -1,7 +1,7 @@
 #include "automation/xlsxfile.h"
 
-#include "core/messages.h"
-#include "core/numberformat.h"
+#include "core/base/messages.h"
+#include "core/base/numberformat.h"
 
 #include <QDir>
 #include <QFile>

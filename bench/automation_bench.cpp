@@ -9,14 +9,14 @@
 //                               0.01 over the example table, into the built-in
 //                               workbook with its window shown
 //   BM_SaveBatchStakeOutXlsx    the workbook that batch wrote, saved as .xlsx
-#include "automation/gui/builtinoffice.h"
+#include "office/builtinoffice.h"
 #include "widgets/officecalls.h"
-#include "automation/gui/workbookwindow.h"
+#include "office/workbookwindow.h"
 #include "automation/xlsxfile.h"
-#include "core/numberformat.h"
+#include "core/base/numberformat.h"
 #include "widgets/dialogservice.h"
 #include "app/mainwindow.h"
-#include "app/windows.h"
+#include "app/windowregistry.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -6,9 +6,9 @@
 #include "cli/runreport.h"
 #include "cli/tableoutput.h"
 
-#include "core/alignment.h"
-#include "core/exampletables.h"
-#include "core/texttable.h"
+#include "core/line/alignment.h"
+#include "core/designdata/exampletables.h"
+#include "core/files/texttable.h"
 
 #include <benchmark/benchmark.h>
 

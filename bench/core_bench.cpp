@@ -2,13 +2,13 @@
 // example tables, on a generated 2,000-element alignment of about 50 km and on
 // a 2,000-element line of 270 km.
 #include "bench/generated_alignment.h"
-#include "core/alignment.h"
-#include "core/exampletables.h"
-#include "core/inverse.h"
-#include "core/profile.h"
-#include "core/profileview.h"
-#include "core/texttable.h"
-#include "core/tunnel.h"
+#include "core/line/alignment.h"
+#include "core/designdata/exampletables.h"
+#include "core/line/inverse.h"
+#include "core/profile/profile.h"
+#include "core/profile/profileview.h"
+#include "core/files/texttable.h"
+#include "core/tunnel/tunnel.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

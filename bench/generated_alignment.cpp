@@ -1,13 +1,13 @@
 #include "generated_alignment.h"
 
-#include "core/alignment.h"
-#include "core/angles.h"
-#include "core/elementtable.h"
-#include "core/exampletables.h"
-#include "core/geometry.h"
-#include "core/numberformat.h"
-#include "core/profile.h"
-#include "core/texttable.h"
+#include "core/line/alignment.h"
+#include "core/base/angles.h"
+#include "core/line/elementtable.h"
+#include "core/designdata/exampletables.h"
+#include "core/line/geometry.h"
+#include "core/base/numberformat.h"
+#include "core/profile/profile.h"
+#include "core/files/texttable.h"
 
 #include <cmath>
 

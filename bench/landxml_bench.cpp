@@ -1,7 +1,7 @@
 // LandXML reading and import: station equations (one merge pass, so twice the
 // equations take twice the time) and a file that is mostly ground surface
 // (passed over as it streams).
-#include "core/landxml.h"
+#include "core/designdata/landxml.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,10 +6,10 @@
 //   surveycalc_bench_inputs DIR [LINE_POINTS [TUNNEL_POINTS]]   (defaults 100000, 1000000)
 #include "bench/generated_alignment.h"
 
-#include "core/alignment.h"
-#include "core/exampletables.h"
-#include "core/gridfile.h"
-#include "core/texttable.h"
+#include "core/line/alignment.h"
+#include "core/designdata/exampletables.h"
+#include "core/files/gridfile.h"
+#include "core/files/texttable.h"
 
 #include <QDir>
 #include <QFile>

@@ -17,11 +17,11 @@
 // A million-point check is thus under two CPU-minutes.
 #include "tests/scanfixture.h"
 
-#include "core/exampletables.h"
-#include "core/scanbatch.h"
-#include "core/scanpoints.h"
-#include "core/scanstats.h"
-#include "core/scanstatstable.h"
+#include "core/designdata/exampletables.h"
+#include "core/tunnel/scanbatch.h"
+#include "core/tunnel/scanpoints.h"
+#include "core/tunnel/scanstats.h"
+#include "core/tunnel/scanstatstable.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -9,8 +9,8 @@
 #include "scan/scanreport.h"
 #include "tests/scanfixture.h"
 
-#include "core/scancheck.h"
-#include "core/scanstats.h"
+#include "core/tunnel/scancheck.h"
+#include "core/tunnel/scanstats.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -10,9 +10,9 @@
 // The target for each paint is under 50 ms.
 #include "generated_alignment.h"
 
-#include "core/continuity.h"
-#include "core/sampledline.h"
-#include "core/texttable.h"
+#include "core/checks/continuity.h"
+#include "core/line/sampledline.h"
+#include "core/files/texttable.h"
 #include "views/planpainter.h"
 
 #include <QImage>

@@ -9,16 +9,16 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 
-#include "core/calcerror.h"
-#include "core/continuity.h"
-#include "core/elementtable.h"
-#include "core/exampletables.h"
-#include "core/gridfile.h"
-#include "core/inverse.h"
-#include "core/numberformat.h"
-#include "core/profile.h"
-#include "core/stationrange.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/checks/continuity.h"
+#include "core/line/elementtable.h"
+#include "core/designdata/exampletables.h"
+#include "core/files/gridfile.h"
+#include "core/line/inverse.h"
+#include "core/base/numberformat.h"
+#include "core/profile/profile.h"
+#include "core/base/stationrange.h"
+#include "core/files/texttable.h"
 
 #include <algorithm>
 #include <cmath>

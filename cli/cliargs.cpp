@@ -2,9 +2,9 @@
 #include "cli/clierror.h"
 #include "cli/orderedbatch.h"
 
-#include "core/calcerror.h"
-#include "core/kstation.h"
-#include "core/numberformat.h"
+#include "core/base/calcerror.h"
+#include "core/base/kstation.h"
+#include "core/base/numberformat.h"
 
 #include <QSet>
 

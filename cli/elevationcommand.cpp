@@ -6,9 +6,9 @@
 #include "cli/tableoutput.h"
 #include "cli/terminal.h"
 
-#include "core/calcerror.h"
-#include "core/numberformat.h"
-#include "core/profile.h"
+#include "core/base/calcerror.h"
+#include "core/base/numberformat.h"
+#include "core/profile/profile.h"
 
 namespace cli {
 

@@ -7,11 +7,11 @@
 #include "cli/tableoutput.h"
 #include "cli/terminal.h"
 
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/profile.h"
-#include "core/scanstatstable.h"
-#include "core/tunnel.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/profile/profile.h"
+#include "core/tunnel/scanstatstable.h"
+#include "core/tunnel/tunnel.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
 #include "cli/inputtables.h"
 #include "cli/clierror.h"
 
-#include "core/calcerror.h"
-#include "core/elementtable.h"
-#include "core/exampletables.h"
-#include "core/gridfile.h"
-#include "core/inverse.h"
-#include "core/numberformat.h"
-#include "core/profile.h"
+#include "core/base/calcerror.h"
+#include "core/line/elementtable.h"
+#include "core/designdata/exampletables.h"
+#include "core/files/gridfile.h"
+#include "core/line/inverse.h"
+#include "core/base/numberformat.h"
+#include "core/profile/profile.h"
 
 namespace cli {
 namespace {

@@ -6,7 +6,7 @@
 // fail every row stops the run at once with the file, line and field named:
 //   element file 'a.txt', line 4, field 5 (起点Y): 'abc' is not a valid floating point value
 // A table with no counted row is refused too.
-#include "core/texttable.h"
+#include "core/files/texttable.h"
 
 #include <QString>
 #include <memory>

@@ -7,10 +7,10 @@
 #include "cli/tableoutput.h"
 #include "cli/terminal.h"
 
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/inverse.h"
-#include "core/profile.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/line/inverse.h"
+#include "core/profile/profile.h"
 
 namespace cli {
 

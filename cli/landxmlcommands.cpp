@@ -6,16 +6,16 @@
 #include "cli/runreport.h"
 #include "cli/tableoutput.h"
 
-#include "core/calcerror.h"
-#include "core/elementtable.h"
-#include "core/exampletables.h"
-#include "core/gridfile.h"
-#include "core/jdtable.h"
-#include "core/kstation.h"
-#include "core/landxml.h"
-#include "core/numberformat.h"
-#include "core/profile.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/line/elementtable.h"
+#include "core/designdata/exampletables.h"
+#include "core/files/gridfile.h"
+#include "core/designdata/jdtable.h"
+#include "core/base/kstation.h"
+#include "core/designdata/landxml.h"
+#include "core/base/numberformat.h"
+#include "core/profile/profile.h"
+#include "core/files/texttable.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -11,7 +11,7 @@
 #include "cli/stopsignal.h"
 #include "cli/terminal.h"
 
-#include "core/calcerror.h"
+#include "core/base/calcerror.h"
 
 #include <QCoreApplication>
 

@@ -2,10 +2,10 @@
 #include "cli/clierror.h"
 #include "cli/terminal.h"
 
-#include "core/boundedread.h"
-#include "core/gridfile.h"
-#include "core/linereader.h"
-#include "core/textcodec.h"
+#include "core/files/boundedread.h"
+#include "core/files/gridfile.h"
+#include "core/files/linereader.h"
+#include "core/files/textcodec.h"
 
 #include <QFile>
 

@@ -5,14 +5,14 @@
 // doubled quotes inside); blanks around an unquoted field are dropped. Blank
 // lines and lines whose first non-blank character is # are skipped, and so
 // are empty fields after the last one (spreadsheet programs add them). The
-// bytes are read by the one rule of core/textcodec.h (a byte-order mark, else
+// bytes are read by the one rule of core/files/textcodec.h (a byte-order mark, else
 // UTF-8 when valid, else GB18030). A zero byte is taken as a broken line.
 //
 // The coordinates stay texts here: the computation reads them with
 // ParseNumber, so a point whose number does not read is one row left out,
 // while a line that is not a point at all (wrong field count, broken quoting)
 // stops the run before it starts.
-#include "core/linereader.h"
+#include "core/files/linereader.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "cli/runreport.h"
 #include "cli/tableoutput.h"
 
-#include "core/profile.h"
+#include "core/profile/profile.h"
 
 #include <vector>
 

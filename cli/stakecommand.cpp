@@ -6,10 +6,10 @@
 #include "cli/tableoutput.h"
 #include "cli/terminal.h"
 
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/profile.h"
-#include "core/stakerow.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/profile/profile.h"
+#include "core/line/stakerow.h"
 
 namespace cli {
 

@@ -1,10 +1,10 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 
-#include "core/calcerror.h"
-#include "core/kstation.h"
-#include "core/numberformat.h"
-#include "core/stationcount.h"
+#include "core/base/calcerror.h"
+#include "core/base/kstation.h"
+#include "core/base/numberformat.h"
+#include "core/base/stationcount.h"
 
 namespace cli {
 

@@ -3,12 +3,12 @@
 #include "widgets/formstyle.h"
 #include "widgets/parametertable.h"
 
-#include "core/calcerror.h"
-#include "core/exampletables.h"
-#include "core/jdtable.h"
-#include "core/kstation.h"
-#include "core/messages.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
+#include "core/designdata/jdtable.h"
+#include "core/base/kstation.h"
+#include "core/base/messages.h"
+#include "core/files/texttable.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

@@ -4,11 +4,11 @@
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 
-#include "core/calcerror.h"
-#include "core/exampletables.h"
-#include "core/landxml.h"
-#include "core/messages.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
+#include "core/designdata/landxml.h"
+#include "core/base/messages.h"
+#include "core/files/texttable.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -12,7 +12,7 @@
 //     tables -> the file
 // A file that cannot be read or imported is reported in a "错误" box and no
 // table changes.
-#include "core/landxml.h"
+#include "core/designdata/landxml.h"
 
 #include <QWidget>
 

@@ -2,10 +2,10 @@
 // gives a point and an elevation or a failure the program reports.
 #include "fuzz/fuzzinput.h"
 
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/numberformat.h"
-#include "core/profile.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/base/numberformat.h"
+#include "core/profile/profile.h"
 
 namespace {
 

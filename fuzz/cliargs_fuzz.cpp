@@ -6,7 +6,7 @@
 #include "cli/clierror.h"
 #include "cli/commands.h"
 
-#include "core/calcerror.h"
+#include "core/base/calcerror.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

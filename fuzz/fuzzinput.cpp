@@ -1,6 +1,6 @@
 #include "fuzz/fuzzinput.h"
 
-#include "core/gridfile.h"
+#include "core/files/gridfile.h"
 
 namespace fuzz {
 

@@ -2,7 +2,7 @@
 // What every fuzz target shares: the fuzzer's bytes as Qt types, and the one
 // way a target reports a broken promise (abort, which libFuzzer records as a
 // crash with its input).
-#include "core/texttable.h"
+#include "core/files/texttable.h"
 
 #include <QByteArray>
 #include <QString>

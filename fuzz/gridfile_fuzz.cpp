@@ -2,9 +2,9 @@
 // loads again to the same cells (an empty cell reads back as " ").
 #include "fuzz/fuzzinput.h"
 
-#include "core/calcerror.h"
-#include "core/elementtable.h"
-#include "core/gridfile.h"
+#include "core/base/calcerror.h"
+#include "core/line/elementtable.h"
+#include "core/files/gridfile.h"
 
 namespace {
 

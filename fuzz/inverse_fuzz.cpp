@@ -2,9 +2,9 @@
 // table's last line (name, X, Y).
 #include "fuzz/fuzzinput.h"
 
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/inverse.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/line/inverse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -5,10 +5,10 @@
 #include "fuzz/fuzzinput.h"
 #include "fuzz/producedrows.h"
 
-#include "core/calcerror.h"
-#include "core/jdmethod.h"
-#include "core/jdtable.h"
-#include "core/kstation.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/jdmethod.h"
+#include "core/designdata/jdtable.h"
+#include "core/base/kstation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -4,8 +4,8 @@
 // back within their last decimal.
 #include "fuzz/fuzzinput.h"
 
-#include "core/calcerror.h"
-#include "core/kstation.h"
+#include "core/base/calcerror.h"
+#include "core/base/kstation.h"
 
 #include <cfloat>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "fuzz/fuzzinput.h"
 #include "fuzz/producedrows.h"
 
-#include "core/calcerror.h"
-#include "core/landxml.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/landxml.h"
 
 #include <QSet>
 

@@ -2,8 +2,8 @@
 // every text FormatGeneral writes reads back to a value it formats alike.
 #include "fuzz/fuzzinput.h"
 
-#include "core/calcerror.h"
-#include "core/numberformat.h"
+#include "core/base/calcerror.h"
+#include "core/base/numberformat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

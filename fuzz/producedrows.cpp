@@ -2,14 +2,14 @@
 
 #include "fuzz/fuzzinput.h"
 
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/elementtable.h"
-#include "core/exampletables.h"
-#include "core/landxml.h"
-#include "core/numberformat.h"
-#include "core/profile.h"
-#include "core/texttable.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/line/elementtable.h"
+#include "core/designdata/exampletables.h"
+#include "core/designdata/landxml.h"
+#include "core/base/numberformat.h"
+#include "core/profile/profile.h"
+#include "core/files/texttable.h"
 
 #include <cmath>
 #include <initializer_list>

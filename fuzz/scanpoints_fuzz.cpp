@@ -5,7 +5,7 @@
 // instead (chosen by the last byte).
 #include "fuzz/fuzzinput.h"
 
-#include "core/scanpoints.h"
+#include "core/tunnel/scanpoints.h"
 
 #include <atomic>
 #include <cmath>

@@ -4,10 +4,10 @@
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/inverse.h"
-#include "core/numberformat.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/line/inverse.h"
+#include "core/base/numberformat.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

@@ -11,7 +11,7 @@
 // that is no number, an unreadable table cell) propagate to its caller; the
 // window's own button reports it through the general error report. The
 // one-click window shows its searches here with ShowResult.
-#include "core/inverse.h"
+#include "core/line/inverse.h"
 
 #include <QWidget>
 #include <functional>

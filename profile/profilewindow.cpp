@@ -7,12 +7,12 @@
 #include "widgets/tablewindowframe.h"
 
 
-#include "core/calcerror.h"
-#include "core/exampletables.h"
-#include "core/messages.h"
-#include "core/numberformat.h"
-#include "core/profile.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
+#include "core/base/messages.h"
+#include "core/base/numberformat.h"
+#include "core/profile/profile.h"
+#include "core/files/texttable.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,11 +5,11 @@
 #include "widgets/formstyle.h"
 #include "widgets/stationbatch.h"
 
-#include "core/calcerror.h"
-#include "core/messages.h"
-#include "core/numberformat.h"
-#include "core/profile.h"
-#include "core/verticalcurve.h"
+#include "core/base/calcerror.h"
+#include "core/base/messages.h"
+#include "core/base/numberformat.h"
+#include "core/profile/profile.h"
+#include "core/profile/verticalcurve.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // report: within tolerance green, under-break beyond tolerance red (rock
 // inside the outline must come out), over-break beyond the allowance orange,
 // off the outline grey, failed purple.
-#include "core/scancheck.h"
+#include "core/tunnel/scancheck.h"
 
 #include <QColor>
 

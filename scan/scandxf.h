@@ -4,7 +4,7 @@
 // verdict and tolerance, so the CAD program can switch each kind on and off;
 // the points beyond tolerance also get their amount in millimetres as a text.
 // Written by the layered drawing writer of the automation layer.
-#include "core/scancheck.h"
+#include "core/tunnel/scancheck.h"
 
 #include <QString>
 #include <vector>

@@ -5,10 +5,10 @@
 
 #include "automation/workbook.h"
 #include "automation/xlsxfile.h"
-#include "core/calcerror.h"
-#include "core/messages.h"
-#include "core/numberformat.h"
-#include "core/scanstatstable.h"
+#include "core/base/calcerror.h"
+#include "core/base/messages.h"
+#include "core/base/numberformat.h"
+#include "core/tunnel/scanstatstable.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 // the statistics per band, and sheet "坏行" with the lines left out.
 // PDF (A4 landscape): a first page with the totals and the chart along the
 // tunnel, then the section plots of the worst bands, one a page.
-#include "core/scanpoints.h"
-#include "core/scanstats.h"
+#include "core/tunnel/scanpoints.h"
+#include "core/tunnel/scanstats.h"
 
 #include <QList>
 #include <QPointF>

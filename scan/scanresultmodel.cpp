@@ -1,7 +1,7 @@
 #include "scan/scanresultmodel.h"
 #include "scan/scancolours.h"
 
-#include "core/numberformat.h"
+#include "core/base/numberformat.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // the point and result arrays (a million rows cost no widgets), backgrounds
 // by tolerance. ScanFilterModel sorts by the numbers themselves and shows
 // one kind of point at a time.
-#include "core/scancheck.h"
+#include "core/tunnel/scancheck.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>

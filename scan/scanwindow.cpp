@@ -9,12 +9,12 @@
 #include "widgets/cancelkey.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
-#include "core/calcerror.h"
-#include "core/messages.h"
-#include "core/numberformat.h"
-#include "core/scanbatch.h"
-#include "core/scanstatstable.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/base/messages.h"
+#include "core/base/numberformat.h"
+#include "core/tunnel/scanbatch.h"
+#include "core/tunnel/scanstatstable.h"
+#include "core/files/texttable.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

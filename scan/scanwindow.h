@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/scanpoints.h"
-#include "core/scanstats.h"
+#include "core/tunnel/scanpoints.h"
+#include "core/tunnel/scanstats.h"
 
 class CancelKey;
 class DialogService;

@@ -1,10 +1,10 @@
 #include "scan/sectionplot.h"
 #include "scan/scancolours.h"
 
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/kstation.h"
-#include "core/numberformat.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/base/kstation.h"
+#include "core/base/numberformat.h"
 
 #include <QPainter>
 #include <QPainterPath>

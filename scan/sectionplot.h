@@ -6,7 +6,7 @@
 // and tolerance, with the amounts written at the worst over-break and
 // under-break. PaintSectionPlot draws into any painter, so the window and
 // the PDF report show the same picture.
-#include "core/scanstats.h"
+#include "core/tunnel/scanstats.h"
 
 #include <QList>
 #include <QPointF>

@@ -2,7 +2,7 @@
 #include "scan/scancolours.h"
 #include "scan/sectionplot.h"
 
-#include "core/numberformat.h"
+#include "core/base/numberformat.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -4,7 +4,7 @@
 // station, with the over-break allowance and the under-break tolerance as
 // dashed lines and the band on view marked. PaintStationChart draws into any
 // painter (window and PDF report).
-#include "core/scanstats.h"
+#include "core/tunnel/scanstats.h"
 
 #include <QWidget>
 

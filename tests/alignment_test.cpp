@@ -1,9 +1,9 @@
 // Element table reading, lookup and the geometry engine on the example table.
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/exampletables.h"
-#include "core/numberformat.h"
-#include "core/texttable.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
+#include "core/base/numberformat.h"
+#include "core/files/texttable.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -178,7 +178,7 @@ TEST(Engine, TransitionAgainstTheExactClothoid)
 {
     // From a straight (start radius 0) to radius R over length L, heading +X and
     // turning right: the exact point is A sqrt(pi) (C(z), S(z)), A^2 = R L,
-    // z = l / (A sqrt(pi)). Tolerances are the accuracy stated in core/geometry.h.
+    // z = l / (A sqrt(pi)). Tolerances are the accuracy stated in core/line/geometry.h.
     const struct { const char *name; double R, L, tolerance; } cases[] = {
         {"R 260 / L 100", 260, 100, 0.00004},
         {"R 60 / L 500", 60, 500, 0.0001},

@@ -1,9 +1,9 @@
 // Forward and inverse bearing computations, the bearing sketch and the rules
 // of the picked-point lists.
-#include "core/bearing.h"
-#include "core/calcerror.h"
-#include "core/numberformat.h"
-#include "core/pointlist.h"
+#include "core/base/bearing.h"
+#include "core/base/calcerror.h"
+#include "core/base/numberformat.h"
+#include "core/files/pointlist.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 // Continuity check of the element, profile and section tables.
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/continuity.h"
-#include "core/exampletables.h"
-#include "core/geometry.h"
-#include "core/inverse.h"
-#include "core/kstation.h"
-#include "core/landxml.h"
-#include "core/numberformat.h"
-#include "core/profile.h"
-#include "core/texttable.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/checks/continuity.h"
+#include "core/designdata/exampletables.h"
+#include "core/line/geometry.h"
+#include "core/line/inverse.h"
+#include "core/base/kstation.h"
+#include "core/designdata/landxml.h"
+#include "core/base/numberformat.h"
+#include "core/profile/profile.h"
+#include "core/files/texttable.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The parameter file format: writing, reading, round trips and failed I/O.
-#include "core/calcerror.h"
-#include "core/exampletables.h"
-#include "core/gridfile.h"
-#include "core/textcodec.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
+#include "core/files/gridfile.h"
+#include "core/files/textcodec.h"
+#include "core/files/texttable.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,16 +2,16 @@
 // names what is wrong, never a crash, a hang or a result that looks valid.
 // The fixtures in tests/fixtures/hostile are the smallest inputs that showed
 // each fault (the fuzz targets start from them too).
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/elementtable.h"
-#include "core/exampletables.h"
-#include "core/gridfile.h"
-#include "core/inverse.h"
-#include "core/numberformat.h"
-#include "core/profile.h"
-#include "core/texttable.h"
-#include "core/trialscan.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/line/elementtable.h"
+#include "core/designdata/exampletables.h"
+#include "core/files/gridfile.h"
+#include "core/line/inverse.h"
+#include "core/base/numberformat.h"
+#include "core/profile/profile.h"
+#include "core/files/texttable.h"
+#include "core/line/trialscan.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The three-pass inverse search and its result texts.
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/exampletables.h"
-#include "core/inverse.h"
-#include "core/numberformat.h"
-#include "core/texttable.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
+#include "core/line/inverse.h"
+#include "core/base/numberformat.h"
+#include "core/files/texttable.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

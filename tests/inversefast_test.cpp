@@ -4,13 +4,13 @@
 // The runs here take a few seconds. SURVEYCALC_DIFF_POINTS and
 // SURVEYCALC_DIFF_STATIONS raise the number of points and stations for a
 // longer run by hand.
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/inverse.h"
-#include "core/numberformat.h"
-#include "core/texttable.h"
-#include "core/tunnel.h"
-#include "core/exampletables.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/line/inverse.h"
+#include "core/base/numberformat.h"
+#include "core/files/texttable.h"
+#include "core/tunnel/tunnel.h"
+#include "core/designdata/exampletables.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -1,13 +1,13 @@
 // The intersection-point method against a published design table and against
 // the engine's own forward computation.
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/elementjoints.h"
-#include "core/exampletables.h"
-#include "core/jdmethod.h"
-#include "core/kstation.h"
-#include "core/numberformat.h"
-#include "core/texttable.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/line/elementjoints.h"
+#include "core/designdata/exampletables.h"
+#include "core/designdata/jdmethod.h"
+#include "core/base/kstation.h"
+#include "core/base/numberformat.h"
+#include "core/files/texttable.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

@@ -1,11 +1,11 @@
 // Reading a JD table, from the window's grid or from a file: which rows are
 // data, and the refusals that name the row, the JD and the column.
-#include "core/calcerror.h"
-#include "core/exampletables.h"
-#include "core/gridfile.h"
-#include "core/jdmethod.h"
-#include "core/jdtable.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
+#include "core/files/gridfile.h"
+#include "core/designdata/jdmethod.h"
+#include "core/designdata/jdtable.h"
+#include "core/files/texttable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // K-station texts: reading and writing.
-#include "core/calcerror.h"
-#include "core/kstation.h"
-#include "core/stationrange.h"
+#include "core/base/calcerror.h"
+#include "core/base/kstation.h"
+#include "core/base/stationrange.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

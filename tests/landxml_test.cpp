@@ -1,13 +1,13 @@
 // LandXML import of files written by design programs, refusals of bad files,
 // station equations, and the export round trip.
-#include "core/alignment.h"
-#include "core/elementjoints.h"
-#include "core/exampletables.h"
-#include "core/geometry.h"
-#include "core/jdmethod.h"
-#include "core/landxml.h"
-#include "core/profile.h"
-#include "core/texttable.h"
+#include "core/line/alignment.h"
+#include "core/line/elementjoints.h"
+#include "core/designdata/exampletables.h"
+#include "core/line/geometry.h"
+#include "core/designdata/jdmethod.h"
+#include "core/designdata/landxml.h"
+#include "core/profile/profile.h"
+#include "core/files/texttable.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

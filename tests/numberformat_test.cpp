@@ -1,6 +1,6 @@
 // Number and angle texts, to the character.
-#include "core/calcerror.h"
-#include "core/numberformat.h"
+#include "core/base/calcerror.h"
+#include "core/base/numberformat.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

@@ -1,9 +1,9 @@
 // Elevations from the profile table.
-#include "core/calcerror.h"
-#include "core/exampletables.h"
-#include "core/profile.h"
-#include "core/profileview.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
+#include "core/profile/profile.h"
+#include "core/profile/profileview.h"
+#include "core/files/texttable.h"
 
 #include <gtest/gtest.h>
 

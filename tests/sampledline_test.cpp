@@ -1,8 +1,8 @@
 // The drawing polylines of the centre line against the engine.
-#include "core/exampletables.h"
-#include "core/geometry.h"
-#include "core/sampledline.h"
-#include "core/texttable.h"
+#include "core/designdata/exampletables.h"
+#include "core/line/geometry.h"
+#include "core/line/sampledline.h"
+#include "core/files/texttable.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

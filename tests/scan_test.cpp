@@ -2,12 +2,12 @@
 // the run over all cores and the statistics per station band.
 #include "scanfixture.h"
 
-#include "core/calcerror.h"
-#include "core/exampletables.h"
-#include "core/scanbatch.h"
-#include "core/scanpoints.h"
-#include "core/scanstats.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
+#include "core/tunnel/scanbatch.h"
+#include "core/tunnel/scanpoints.h"
+#include "core/tunnel/scanstats.h"
+#include "core/files/texttable.h"
 
 #include <QStringEncoder>
 #include <gtest/gtest.h>

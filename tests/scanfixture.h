@@ -4,11 +4,11 @@
 // outline pushed out (over-break) or in (under-break) along the outline's
 // normal by an amount that cycles through a fixed list of whole millimetres.
 // Shared by the scan tests and the scan benchmark.
-#include "core/alignment.h"
-#include "core/exampletables.h"
-#include "core/numberformat.h"
-#include "core/profile.h"
-#include "core/texttable.h"
+#include "core/line/alignment.h"
+#include "core/designdata/exampletables.h"
+#include "core/base/numberformat.h"
+#include "core/profile/profile.h"
+#include "core/files/texttable.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,10 @@
 // The nine texts of a batch stake-out row.
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/exampletables.h"
-#include "core/numberformat.h"
-#include "core/stakerow.h"
-#include "core/texttable.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
+#include "core/base/numberformat.h"
+#include "core/line/stakerow.h"
+#include "core/files/texttable.h"
 
 #include <gtest/gtest.h>
 

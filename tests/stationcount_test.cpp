@@ -1,6 +1,6 @@
 // The station count of batch runs.
-#include "core/calcerror.h"
-#include "core/stationcount.h"
+#include "core/base/calcerror.h"
+#include "core/base/stationcount.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The program's own GB18030 codec: known codes, every code against glibc's
 // iconv and against ICU where this system has them, and malformed bytes.
-#include "core/textcodec.h"
+#include "core/files/textcodec.h"
 
 #include <QList>
 #include <QStringDecoder>

@@ -1,10 +1,10 @@
 // The section transform and the over/under-excavation chain.
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/exampletables.h"
-#include "core/numberformat.h"
-#include "core/texttable.h"
-#include "core/tunnel.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
+#include "core/base/numberformat.h"
+#include "core/files/texttable.h"
+#include "core/tunnel/tunnel.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The quantities of one vertical curve.
-#include "core/calcerror.h"
-#include "core/verticalcurve.h"
+#include "core/base/calcerror.h"
+#include "core/profile/verticalcurve.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tools/degreestodms.h"
 #include "widgets/formstyle.h"
 
-#include "core/numberformat.h"
+#include "core/base/numberformat.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "tools/dmstodegrees.h"
 #include "widgets/formstyle.h"
 
-#include "core/calcerror.h"
-#include "core/messages.h"
-#include "core/numberformat.h"
+#include "core/base/calcerror.h"
+#include "core/base/messages.h"
+#include "core/base/numberformat.h"
 
 #include <QLabel>
 #include <QLineEdit>

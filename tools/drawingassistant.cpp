@@ -6,9 +6,9 @@
 #include "tools/spinedit.h"
 
 #include "widgets/officecalls.h"
-#include "core/calcerror.h"
-#include "core/messages.h"
-#include "core/pointlist.h"
+#include "core/base/calcerror.h"
+#include "core/base/messages.h"
+#include "core/files/pointlist.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 #include "widgets/formstyle.h"
 
 #include "widgets/officecalls.h"
-#include "core/bearing.h"
-#include "core/calcerror.h"
-#include "core/messages.h"
-#include "core/numberformat.h"
+#include "core/base/bearing.h"
+#include "core/base/calcerror.h"
+#include "core/base/messages.h"
+#include "core/base/numberformat.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "tools/topmost.h"
 
 #include "widgets/officecalls.h"
-#include "core/calcerror.h"
-#include "core/numberformat.h"
-#include "core/pointlist.h"
+#include "core/base/calcerror.h"
+#include "core/base/numberformat.h"
+#include "core/files/pointlist.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "tools/zhengsuan.h"
 #include "widgets/formstyle.h"
 
-#include "core/bearing.h"
-#include "core/calcerror.h"
-#include "core/numberformat.h"
+#include "core/base/bearing.h"
+#include "core/base/calcerror.h"
+#include "core/base/numberformat.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -11,14 +11,14 @@
 #include "tunnel/sectiondiagram.h"
 #include "tunnel/transformwindow.h"
 
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/elementtable.h"
-#include "core/exampletables.h"
-#include "core/inverse.h"
-#include "core/messages.h"
-#include "core/texttable.h"
-#include "core/tunnel.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/line/elementtable.h"
+#include "core/designdata/exampletables.h"
+#include "core/line/inverse.h"
+#include "core/base/messages.h"
+#include "core/files/texttable.h"
+#include "core/tunnel/tunnel.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -4,11 +4,11 @@
 #include "widgets/formstyle.h"
 #include "inverse/inversewindow.h"
 
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/inverse.h"
-#include "core/messages.h"
-#include "core/tunnel.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/line/inverse.h"
+#include "core/base/messages.h"
+#include "core/tunnel/tunnel.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 // The colours of the views' DXF drawings: AutoCAD colour indexes, and the
 // colour of each element kind, as the screen draws them (straight blue,
 // transition green, arc red).
-#include "core/sampledline.h"
+#include "core/line/sampledline.h"
 
 namespace views {
 

@@ -1,9 +1,9 @@
 #include "views/findingtext.h"
 
-#include "core/elementtable.h"
-#include "core/inverse.h"
-#include "core/numberformat.h"
-#include "core/stationrange.h"
+#include "core/line/elementtable.h"
+#include "core/line/inverse.h"
+#include "core/base/numberformat.h"
+#include "core/base/stationrange.h"
 
 #include <QListWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A continuity finding as the views list it: "第3行 起点X: 接缝错位 50.0 mm".
-#include "core/continuity.h"
+#include "core/checks/continuity.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
 #include "views/planexport.h"
 #include "views/dxfcolours.h"
 
-#include "core/angles.h"
-#include "core/calcerror.h"
-#include "core/kstation.h"
-#include "core/messages.h"
-#include "core/sampledline.h"
+#include "core/base/angles.h"
+#include "core/base/calcerror.h"
+#include "core/base/kstation.h"
+#include "core/base/messages.h"
+#include "core/line/sampledline.h"
 
 #include "automation/drawing.h"
 

@@ -1,8 +1,8 @@
 #include "views/planpainter.h"
 
-#include "core/angles.h"
-#include "core/kstation.h"
-#include "core/sampledline.h"
+#include "core/base/angles.h"
+#include "core/base/kstation.h"
+#include "core/line/sampledline.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -11,9 +11,9 @@
 // coarsen by powers of the usual steps until they stand apart on screen;
 // element joints and the line's end carry their station on the other side of
 // the line, left out where one would touch the one before.
-#include "core/continuity.h"
+#include "core/checks/continuity.h"
 
-#include "core/sampledline.h"
+#include "core/line/sampledline.h"
 
 #include "widgets/canvasviewport.h"
 

@@ -8,13 +8,13 @@
 #include "widgets/formstyle.h"
 #include "widgets/parametertable.h"
 
-#include "core/calcerror.h"
-#include "core/exampletables.h"
-#include "core/inverse.h"
-#include "core/kstation.h"
-#include "core/messages.h"
-#include "core/numberformat.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
+#include "core/line/inverse.h"
+#include "core/base/kstation.h"
+#include "core/base/messages.h"
+#include "core/base/numberformat.h"
+#include "core/files/texttable.h"
 
 #include <QComboBox>
 #include <QDate>

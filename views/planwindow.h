@@ -10,8 +10,8 @@
 // element table.
 #include "views/zoomcanvas.h"
 
-#include "core/alignment.h"
-#include "core/sampledline.h"
+#include "core/line/alignment.h"
+#include "core/line/sampledline.h"
 
 #include <QWidget>
 #include <functional>

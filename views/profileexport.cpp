@@ -1,9 +1,9 @@
 #include "views/profileexport.h"
 #include "views/dxfcolours.h"
 
-#include "core/angles.h"
-#include "core/kstation.h"
-#include "core/texttable.h"
+#include "core/base/angles.h"
+#include "core/base/kstation.h"
+#include "core/files/texttable.h"
 
 #include "automation/drawing.h"
 

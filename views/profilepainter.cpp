@@ -1,13 +1,13 @@
 #include "views/profilepainter.h"
 
-#include "core/alignment.h"
-#include "core/angles.h"
-#include "core/calcerror.h"
-#include "core/elementtable.h"
-#include "core/kstation.h"
-#include "core/messages.h"
-#include "core/numberformat.h"
-#include "core/texttable.h"
+#include "core/line/alignment.h"
+#include "core/base/angles.h"
+#include "core/base/calcerror.h"
+#include "core/line/elementtable.h"
+#include "core/base/kstation.h"
+#include "core/base/messages.h"
+#include "core/base/numberformat.h"
+#include "core/files/texttable.h"
 
 #include <QFile>
 #include <QFontMetricsF>

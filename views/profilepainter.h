@@ -11,7 +11,7 @@
 // (ProfileExaggeration) as profile drawings are.
 #include "views/planpainter.h"
 
-#include "core/profile.h"
+#include "core/profile/profile.h"
 
 #include <QList>
 #include <QMarginsF>

@@ -8,12 +8,12 @@
 #include "widgets/formstyle.h"
 #include "widgets/parametertable.h"
 
-#include "core/alignment.h"
-#include "core/calcerror.h"
-#include "core/exampletables.h"
-#include "core/kstation.h"
-#include "core/messages.h"
-#include "core/texttable.h"
+#include "core/line/alignment.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
+#include "core/base/kstation.h"
+#include "core/base/messages.h"
+#include "core/files/texttable.h"
 
 #include <QDate>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "views/sectionexport.h"
 #include "views/dxfcolours.h"
 
-#include "core/angles.h"
+#include "core/base/angles.h"
 
 #include "automation/drawing.h"
 

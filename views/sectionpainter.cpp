@@ -1,7 +1,7 @@
 #include "views/sectionpainter.h"
 
-#include "core/angles.h"
-#include "core/kstation.h"
+#include "core/base/angles.h"
+#include "core/base/kstation.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -6,10 +6,10 @@
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 
-#include "core/calcerror.h"
-#include "core/kstation.h"
-#include "core/messages.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/base/kstation.h"
+#include "core/base/messages.h"
+#include "core/files/texttable.h"
 
 #include <QDate>
 #include <QFileInfo>

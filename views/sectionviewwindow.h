@@ -9,7 +9,7 @@
 #include "views/sectionpainter.h"
 #include "views/zoomcanvas.h"
 
-#include "core/sampledline.h"
+#include "core/line/sampledline.h"
 
 #include <QWidget>
 #include <functional>

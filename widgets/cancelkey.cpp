@@ -1,6 +1,6 @@
 #include "widgets/cancelkey.h"
 
-#include "core/calcerror.h"
+#include "core/base/calcerror.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // through one DialogService, handed to each window when it is built. The Qt
 // implementation shows real dialogs; tests use a scripted fake
 // (tests/gui/fakedialogservice.h) and run without a screen.
-#include "core/calcerror.h"
+#include "core/base/calcerror.h"
 
 #include <QString>
 #include <QStringList>

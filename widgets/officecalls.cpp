@@ -1,5 +1,5 @@
 #include "widgets/officecalls.h"
-#include "core/messages.h"
+#include "core/base/messages.h"
 
 #include "widgets/dialogservice.h"
 #include "automation/worksheet.h"

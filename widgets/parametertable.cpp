@@ -1,9 +1,9 @@
 #include "widgets/parametertable.h"
 #include "widgets/formstyle.h"
 
-#include "core/calcerror.h"
-#include "core/gridfile.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/files/gridfile.h"
+#include "core/files/texttable.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 #include "widgets/dialogservice.h"
 #include "widgets/officecalls.h"
 
-#include "core/calcerror.h"
-#include "core/messages.h"
-#include "core/stationcount.h"
+#include "core/base/calcerror.h"
+#include "core/base/messages.h"
+#include "core/base/stationcount.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>

@@ -1,6 +1,6 @@
-#include "automation/gui/builtinoffice.h"
+#include "office/builtinoffice.h"
 #include "widgets/officecalls.h"
-#include "automation/gui/workbookwindow.h"
+#include "office/workbookwindow.h"
 #include "automation/xlsxfile.h"
 #include "tests/gui/fakecad.h"
 #include "tests/gui/fakedialogservice.h"

@@ -1,6 +1,6 @@
 #include "automation/builtinspreadsheet.h"
 #include "automation/worksheet.h"
-#include "core/calcerror.h"
+#include "core/base/calcerror.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

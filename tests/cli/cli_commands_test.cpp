@@ -6,17 +6,17 @@
 #include "cli/pointrows.h"
 #include "../scanfixture.h"
 
-#include "core/alignment.h"
-#include "core/exampletables.h"
-#include "core/gridfile.h"
-#include "core/numberformat.h"
-#include "core/profile.h"
-#include "core/stakerow.h"
-#include "core/textcodec.h"
-#include "core/texttable.h"
-#include "core/scanbatch.h"
-#include "core/scanstatstable.h"
-#include "core/tunnel.h"
+#include "core/line/alignment.h"
+#include "core/designdata/exampletables.h"
+#include "core/files/gridfile.h"
+#include "core/base/numberformat.h"
+#include "core/profile/profile.h"
+#include "core/line/stakerow.h"
+#include "core/files/textcodec.h"
+#include "core/files/texttable.h"
+#include "core/tunnel/scanbatch.h"
+#include "core/tunnel/scanstatstable.h"
+#include "core/tunnel/tunnel.h"
 
 #include <QFile>
 #include <QTemporaryDir>

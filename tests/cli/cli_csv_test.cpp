@@ -6,7 +6,7 @@
 #include "cli/pointfile.h"
 #include "cli/tableoutput.h"
 #include "automation/csvfile.h"
-#include "core/textcodec.h"
+#include "core/files/textcodec.h"
 
 #include <QFile>
 #include <QStringEncoder>

@@ -3,10 +3,10 @@
 // refuse is written, and values beyond any real line are refused in Chinese.
 #include "clirunner.h"
 
-#include "core/elementtable.h"
-#include "core/gridfile.h"
-#include "core/numberformat.h"
-#include "core/texttable.h"
+#include "core/line/elementtable.h"
+#include "core/files/gridfile.h"
+#include "core/base/numberformat.h"
+#include "core/files/texttable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // surveycalc-cli import / export and K-stations, run as a program.
 #include "clirunner.h"
 
-#include "core/alignment.h"
-#include "core/exampletables.h"
-#include "core/gridfile.h"
-#include "core/landxml.h"
-#include "core/texttable.h"
+#include "core/line/alignment.h"
+#include "core/designdata/exampletables.h"
+#include "core/files/gridfile.h"
+#include "core/designdata/landxml.h"
+#include "core/files/texttable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

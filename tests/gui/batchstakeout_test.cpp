@@ -4,10 +4,10 @@
 #include "app/mainwindow.h"
 #include "profile/profilewindow.h"
 
-#include "core/elementtable.h"
-#include "core/exampletables.h"
-#include "core/numberformat.h"
-#include "core/texttable.h"
+#include "core/line/elementtable.h"
+#include "core/designdata/exampletables.h"
+#include "core/base/numberformat.h"
+#include "core/files/texttable.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "tests/gui/fakecad.h"
 #include "tests/gui/fakedialogservice.h"
 #include "app/mainwindow.h"
-#include "app/windows.h"
+#include "app/windowregistry.h"
 
 #include "automation/builtinspreadsheet.h"
 #include "automation/workbook.h"

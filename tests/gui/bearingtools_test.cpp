@@ -7,8 +7,8 @@
 #include "tools/shiqu.h"
 #include "tools/zhengsuan.h"
 
-#include "core/bearing.h"
-#include "core/numberformat.h"
+#include "core/base/bearing.h"
+#include "core/base/numberformat.h"
 
 #include <QAction>
 #include <QCheckBox>

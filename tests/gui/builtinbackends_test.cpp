@@ -2,9 +2,9 @@
 // clicked in the drawing window arrives in the bearing tool, and the drawing
 // assistant draws workbook cells into the drawing.
 #include "tests/gui/fakedialogservice.h"
-#include "app/windows.h"
-#include "automation/gui/builtinoffice.h"
-#include "automation/gui/drawingwindow.h"
+#include "app/windowregistry.h"
+#include "office/builtinoffice.h"
+#include "office/drawingwindow.h"
 #include "tools/drawingassistant.h"
 #include "tools/fansuan.h"
 #include "tools/shiqu.h"

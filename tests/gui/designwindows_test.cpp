@@ -6,11 +6,11 @@
 #include "design/landxmlwindow.h"
 #include "profile/profilewindow.h"
 
-#include "core/elementtable.h"
-#include "core/exampletables.h"
-#include "core/jdtable.h"
-#include "core/profile.h"
-#include "core/texttable.h"
+#include "core/line/elementtable.h"
+#include "core/designdata/exampletables.h"
+#include "core/designdata/jdtable.h"
+#include "core/profile/profile.h"
+#include "core/files/texttable.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 
-#include "core/calcerror.h"
-#include "core/texttable.h"
+#include "core/base/calcerror.h"
+#include "core/files/texttable.h"
 
 #include <QGroupBox>
 #include <QLabel>

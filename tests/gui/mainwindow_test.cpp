@@ -9,10 +9,10 @@
 #include "tools/degreestodms.h"
 #include "tools/dmstodegrees.h"
 
-#include "core/exampletables.h"
-#include "core/numberformat.h"
-#include "core/profile.h"
-#include "core/texttable.h"
+#include "core/designdata/exampletables.h"
+#include "core/base/numberformat.h"
+#include "core/profile/profile.h"
+#include "core/files/texttable.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 #include "tests/gui/fakedialogservice.h"
 #include "widgets/parametertable.h"
 
-#include "core/exampletables.h"
-#include "core/gridfile.h"
-#include "core/texttable.h"
+#include "core/designdata/exampletables.h"
+#include "core/files/gridfile.h"
+#include "core/files/texttable.h"
 
 #include <QFile>
 #include <QHeaderView>

@@ -18,10 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/exampletables.h"
-#include "core/texttable.h"
-#include "core/gridfile.h"
-#include "core/texttable.h"
+#include "core/designdata/exampletables.h"
+#include "core/files/texttable.h"
+#include "core/files/gridfile.h"
+#include "core/files/texttable.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "widgets/parametertable.h"
 #include "profile/profilewindow.h"
 
-#include "core/exampletables.h"
-#include "core/texttable.h"
+#include "core/designdata/exampletables.h"
+#include "core/files/texttable.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -12,8 +12,8 @@
 #include "scan/sectionplot.h"
 #include "scan/stationchart.h"
 
-#include "core/calcerror.h"
-#include "core/exampletables.h"
+#include "core/base/calcerror.h"
+#include "core/designdata/exampletables.h"
 
 #include "automation/dxffile.h"
 #include "automation/xlsxfile.h"

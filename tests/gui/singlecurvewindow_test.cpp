@@ -5,7 +5,7 @@
 #include "profile/profilewindow.h"
 #include "profile/singlecurvewindow.h"
 
-#include "core/numberformat.h"
+#include "core/base/numberformat.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -7,11 +7,11 @@
 #include "tunnel/sectiondiagram.h"
 #include "tunnel/transformwindow.h"
 
-#include "core/alignment.h"
-#include "core/elementtable.h"
-#include "core/exampletables.h"
-#include "core/texttable.h"
-#include "core/tunnel.h"
+#include "core/line/alignment.h"
+#include "core/line/elementtable.h"
+#include "core/designdata/exampletables.h"
+#include "core/files/texttable.h"
+#include "core/tunnel/tunnel.h"
 #include "profile/profilewindow.h"
 
 #include "widgets/parametertable.h"

@@ -15,10 +15,10 @@
 #include "views/sectionviewwindow.h"
 
 #include "automation/dxffile.h"
-#include "core/elementtable.h"
-#include "core/kstation.h"
-#include "core/sampledline.h"
-#include "core/texttable.h"
+#include "core/line/elementtable.h"
+#include "core/base/kstation.h"
+#include "core/line/sampledline.h"
+#include "core/files/texttable.h"
 
 #include <QDir>
 #include <QFile>

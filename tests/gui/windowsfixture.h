@@ -3,7 +3,7 @@
 #include "tests/gui/fakecad.h"
 #include "tests/gui/fakedialogservice.h"
 #include "tests/gui/fakespreadsheet.h"
-#include "app/windows.h"
+#include "app/windowregistry.h"
 
 #include <QCoreApplication>
 #include <QTimer>

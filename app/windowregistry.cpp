@@ -1,0 +1,155 @@
+#include "app/windowregistry.h"
+#include "widgets/formstyle.h"
+#include "app/mainwindow.h"
+#include "app/windowaccessibility.h"
+#include "design/jdwindow.h"
+#include "design/landxmlwindow.h"
+#include "inverse/inversewindow.h"
+#include "profile/profilewindow.h"
+#include "profile/singlecurvewindow.h"
+#include "scan/scanwindow.h"
+#include "tools/dmstodegrees.h"
+#include "tools/degreestodms.h"
+#include "tools/drawingassistant.h"
+#include "tools/fansuan.h"
+#include "tools/shiqu.h"
+#include "tools/zhengsuan.h"
+#include "tunnel/excavationwindow.h"
+#include "tunnel/sectiondiagram.h"
+#include "tunnel/transformwindow.h"
+#include "views/planwindow.h"
+#include "views/profileviewwindow.h"
+#include "views/sectionviewwindow.h"
+
+#include "widgets/parametertable.h"
+#include "core/base/numberformat.h"
+
+#include <QLineEdit>
+
+#include <QLabel>
+
+TForm1 *Form1 = nullptr;
+TForm5 *Form5 = nullptr;
+TForm8 *Form8 = nullptr;
+TForm2 *Form2 = nullptr;
+TFormfansuan *Formfansuan = nullptr;
+TFormzhengsuan *Formzhengsuan = nullptr;
+TFormshuquxian *Formshuquxian = nullptr;
+TFormshiqu *Formshiqu = nullptr;
+TForm3 *Form3 = nullptr;
+TForm4 *Form4 = nullptr;
+Tsuidao *suidao = nullptr;
+Tsuidaofutu *suidaofutu = nullptr;
+TForm6 *Form6 = nullptr;
+TFormlandxml *Formlandxml = nullptr;
+TFormjiaodian *Formjiaodian = nullptr;
+TFormPlan *FormPlan = nullptr;
+TFormProfileView *FormProfileView = nullptr;
+TFormSectionView *FormSectionView = nullptr;
+
+namespace {
+
+// The one-click window's last run: the section coordinates the transform
+// window computed, the verdict, and the route station when the point lies on
+// the route; nothing before the first run.
+std::optional<views::SectionMark> LastExcavationCheck()
+{
+    double xn = 0;
+    double yn = 0;
+    if (!Form6 || !suidao || Form6->Edit4->text().isEmpty() || !survey::TryParseNumber(suidao->Edit7->text(), xn) ||
+        !survey::TryParseNumber(suidao->Edit8->text(), yn))
+        return std::nullopt;
+    views::SectionMark mark{xn, yn, Form6->Edit4->text(), std::nullopt};
+    double station = 0;
+    if (survey::TryParseNumber(Form6->Edit6->text(), station))
+        mark.station = station;
+    return mark;
+}
+
+// The inverse window's last point and its foot, when its texts hold numbers.
+std::optional<views::MeasuredPoint> LastInversePoint()
+{
+    views::MeasuredPoint m;
+    if (!Form3 || !survey::TryParseNumber(Form3->Edit1->text(), m.X) ||
+        !survey::TryParseNumber(Form3->Edit2->text(), m.Y) || !survey::TryParseNumber(Form3->Edit5->text(), m.footX) ||
+        !survey::TryParseNumber(Form3->Edit6->text(), m.footY))
+        return std::nullopt;
+    return m;
+}
+
+} // namespace
+TFormscan *Formscan = nullptr;
+
+void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
+{
+    InstallWindowAccessibility();
+    Form1 = new TForm1(dialogs, excel);
+    Form5 = new TForm5(dialogs, Form1->Edit3);
+    Form8 = new TForm8(dialogs, excel, cad, Form1);
+    Form2 = new TForm2(dialogs);
+    Formfansuan = new TFormfansuan(dialogs, cad);
+    Formzhengsuan = new TFormzhengsuan(dialogs);
+    Formshuquxian = new TFormshuquxian(dialogs, excel);
+    Formshiqu = new TFormshiqu(dialogs, excel, cad);
+    // The elevation window is made after the inverse-station window: the
+    // search asks it through the instance at the time of the search.
+    Form3 = new TForm3(dialogs, Form1->Elements(), [](double station) { return Form4->ElevationAtStation(station); });
+    Form4 = new TForm4(dialogs, excel);
+    suidao = new Tsuidao(dialogs, *Form3, Form1->Elements(), [] { form::ShowWindow(suidaofutu); });
+    suidaofutu = new Tsuidaofutu();
+    Form6 = new TForm6(dialogs, Form1->Elements(), *Form4, *Form3, *suidao, *suidaofutu);
+    Formlandxml = new TFormlandxml(dialogs, Form1->ElementTable(), Form4->ProfileTable(), [](const QString &file) {
+        Form1->Label11->setText(QStringLiteral("当前打开文件:") + file);
+    });
+    Formjiaodian = new TFormjiaodian(dialogs, Form1->ElementTable());
+    FormPlan = new TFormPlan(dialogs, *Form1->StringGrid1, Form1->Edit1, Form1->Edit2, Form1->Label11);
+    FormPlan->setMeasuredPointSource(LastInversePoint);
+    // Edit6, the foot's Y, is the last of the four texts the inverse window writes.
+    QObject::connect(Form3->Edit6, &QLineEdit::textChanged, FormPlan, &TFormPlan::ShowMeasuredPoint);
+    FormProfileView = new TFormProfileView(dialogs, *Form4->StringGrid1, Form1->Elements());
+    FormSectionView = new TFormSectionView(dialogs, Form6->SectionTable(), LastExcavationCheck);
+    QObject::connect(Form6->Edit4, &QLineEdit::textChanged, FormSectionView, &TFormSectionView::Refresh);
+    Formscan = new TFormscan(dialogs, Form1->ElementTable(), Form4->ProfileTable(), Form6->SectionTable());
+}
+
+void DestroyWindows()
+{
+    delete Formjiaodian;
+    Formjiaodian = nullptr;
+    delete Formlandxml;
+    Formlandxml = nullptr;
+    delete FormSectionView;
+    FormSectionView = nullptr;
+    delete FormProfileView;
+    FormProfileView = nullptr;
+    delete FormPlan;
+    FormPlan = nullptr;
+    delete Formscan;
+    Formscan = nullptr;
+    delete Form6;
+    Form6 = nullptr;
+    delete suidaofutu;
+    suidaofutu = nullptr;
+    delete suidao;
+    suidao = nullptr;
+    delete Form4;
+    Form4 = nullptr;
+    delete Form3;
+    Form3 = nullptr;
+    delete Formshiqu;
+    Formshiqu = nullptr;
+    delete Formshuquxian;
+    Formshuquxian = nullptr;
+    delete Formzhengsuan;
+    Formzhengsuan = nullptr;
+    delete Formfansuan;
+    Formfansuan = nullptr;
+    delete Form2;
+    Form2 = nullptr;
+    delete Form8;
+    Form8 = nullptr;
+    delete Form5;
+    Form5 = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+}

@@ -1,0 +1,326 @@
+#include "core/base/numberformat.h"
+#include "core/base/calcerror.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace survey {
+namespace {
+
+QChar g_separator = QLatin1Char('.');
+
+// Significant digits the general format keeps.
+constexpr int kGeneralDigits = 15;
+// Digits of the decimal expansion that every rounding decision is made on.
+constexpr int kExpansionDigits = 18;
+// ParseNumber stops reading exponent digits once their value reaches this.
+constexpr int kExponentReadLimit = 500;
+
+// The 18 significant digits of |v| (v finite, non-zero), correctly rounded,
+// with the exponent E such that |v| ~ 0.d1d2...d18 * 10^E.
+void Expansion18(double v, std::string &digits, int &exponent)
+{
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
+                             kExpansionDigits - 1);
+    std::string s(buf, res.ptr);
+    const auto ePos = s.find('e');
+    digits.clear();
+    for (size_t i = 0; i < ePos; ++i)
+        if (s[i] != '.')
+            digits.push_back(s[i]);
+    exponent = std::atoi(s.c_str() + ePos + 1) + 1;
+}
+
+// Keeps the first `keep` digits, rounding half up on the next one. A carry out
+// of the first digit adds a "1" in front and raises the exponent.
+void RoundHalfUpAt(std::string &digits, int &exponent, int keep)
+{
+    if (keep >= static_cast<int>(digits.size()))
+        return;
+    if (keep < 0) {
+        digits.clear();
+        return;
+    }
+    const bool up = digits[static_cast<size_t>(keep)] >= '5';
+    digits.resize(static_cast<size_t>(keep));
+    if (!up)
+        return;
+    int i = keep - 1;
+    while (i >= 0 && digits[static_cast<size_t>(i)] == '9') {
+        digits[static_cast<size_t>(i)] = '0';
+        --i;
+    }
+    if (i >= 0) {
+        ++digits[static_cast<size_t>(i)];
+    } else {
+        digits.insert(digits.begin(), '1');
+        ++exponent;
+    }
+}
+
+void StripTrailingZeros(std::string &digits)
+{
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+}
+
+long double RoundHalfEvenExtended(long double v)
+{
+    const long double lower = std::floor(v);
+    const long double diff = v - lower;
+    if (diff > 0.5L)
+        return lower + 1;
+    if (diff < 0.5L)
+        return lower;
+    return std::fmod(lower, 2.0L) == 0.0L ? lower : lower + 1;
+}
+
+bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+} // namespace
+
+QChar NarrowForm(QChar c)
+{
+    // The full-width forms U+FF01..U+FF5E lie in ASCII order 0xFEE0 above
+    // "!".."~"; U+3000 is the full-width blank.
+    constexpr char16_t kFirstWide = 0xFF01;
+    constexpr char16_t kLastWide = 0xFF5E;
+    constexpr char16_t kWideOffset = 0xFEE0;
+    constexpr char16_t kWideBlank = 0x3000;
+    const char16_t u = c.unicode();
+    if (u >= kFirstWide && u <= kLastWide)
+        return QChar(static_cast<char16_t>(u - kWideOffset));
+    return u == kWideBlank ? QLatin1Char(' ') : c;
+}
+
+QString NarrowForms(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = NarrowForm(c);
+    return out;
+}
+
+QChar DecimalSeparator() { return g_separator; }
+void SetDecimalSeparator(QChar separator) { g_separator = separator; }
+
+QString FormatGeneral(double value, QChar separator)
+{
+    checkedFinite(value);
+    if (value == 0.0)
+        return QStringLiteral("0");
+
+    std::string digits;
+    int e = 0;
+    Expansion18(value, digits, e);
+    RoundHalfUpAt(digits, e, kGeneralDigits);
+    StripTrailingZeros(digits);
+    if (digits.empty())
+        return QStringLiteral("0");
+
+    QString out;
+    if (value < 0)
+        out += QLatin1Char('-');
+    const int k = static_cast<int>(digits.size());
+    if (e >= -3 && e <= kGeneralDigits) {
+        if (e > 0) {
+            for (int i = 0; i < e; ++i)
+                out += QLatin1Char(i < k ? digits[static_cast<size_t>(i)] : '0');
+            if (k > e) {
+                out += separator;
+                out += QString::fromLatin1(digits.c_str() + e, k - e);
+            }
+        } else {
+            out += QLatin1Char('0');
+            out += separator;
+            out += QString(-e, QLatin1Char('0'));
+            out += QString::fromLatin1(digits.c_str(), k);
+        }
+    } else {
+        out += QLatin1Char(digits[0]);
+        if (k > 1) {
+            out += separator;
+            out += QString::fromLatin1(digits.c_str() + 1, k - 1);
+        }
+        out += QLatin1Char('E');
+        const int shown = e - 1;
+        if (shown < 0)
+            out += QLatin1Char('-');
+        out += QString::number(std::abs(shown));
+    }
+    // Rounded half up at the 15th digit, a value within half a unit of the
+    // largest double becomes "1.79769313486232E308", beyond the double range:
+    // a text that would not read back is refused as an overflow instead.
+    constexpr int kLargestDoubleExponent = 308;
+    double readBack = 0;
+    if (e - 1 >= kLargestDoubleExponent && !TryParseNumber(out, readBack, separator))
+        throw ArithmeticError::overflow();
+    return out;
+}
+
+bool TryParseNumber(const QString &text, double &value, QChar separator)
+{
+    const int n = static_cast<int>(text.size());
+    auto at = [&text](int i) { return NarrowForm(text[i]); };
+    int i = 0;
+    while (i < n && at(i) == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (at(i) == QLatin1Char('+') || at(i) == QLatin1Char('-'))) {
+        negative = at(i) == QLatin1Char('-');
+        ++i;
+    }
+    std::string mantissa;
+    long long fractionDigits = 0;
+    bool consumed = false;
+    while (i < n && IsDigit(at(i))) {
+        mantissa.push_back(static_cast<char>(at(i).unicode()));
+        consumed = true;
+        ++i;
+    }
+    if (i < n && at(i) == separator) {
+        consumed = true;
+        ++i;
+        while (i < n && IsDigit(at(i))) {
+            mantissa.push_back(static_cast<char>(at(i).unicode()));
+            ++fractionDigits;
+            ++i;
+        }
+    }
+    if (!consumed)
+        return false;
+
+    long long exponent = 0;
+    if (i < n && (at(i) == QLatin1Char('E') || at(i) == QLatin1Char('e'))) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (at(i) == QLatin1Char('+') || at(i) == QLatin1Char('-'))) {
+            expNegative = at(i) == QLatin1Char('-');
+            ++i;
+        }
+        while (i < n && IsDigit(at(i)) && exponent < kExponentReadLimit) {
+            exponent = exponent * 10 + (at(i).unicode() - '0');
+            ++i;
+        }
+        if (expNegative)
+            exponent = -exponent;
+    }
+    while (i < n && at(i) == QLatin1Char(' '))
+        ++i;
+    if (i != n)
+        return false;
+
+    if (mantissa.empty())
+        mantissa = "0";
+    const std::string literal = mantissa + "e" + std::to_string(exponent - fractionDigits);
+    // strtod: correctly rounded; the literal holds no separator, so the C
+    // locale's decimal point does not matter. Underflow reads as 0 or a
+    // subnormal; overflow is out of range.
+    double v = std::strtod(literal.c_str(), nullptr);
+    if (std::isinf(v) || std::isnan(v))
+        return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+double ParseNumber(const QString &text, QChar separator)
+{
+    double v = 0;
+    if (!TryParseNumber(text, v, separator))
+        throw ConversionError(text);
+    return v;
+}
+
+double RoundDigits(double value, int decimals, QChar separator)
+{
+    const double v1 = ParseNumber(FormatGeneral(value, separator), separator);
+    // The pattern gives up fixed notation from 10^18 on.
+    constexpr double kPatternLimit = 1e18;
+    if (std::fabs(v1) >= kPatternLimit)
+        return v1;
+
+    std::string digits;
+    int e = 0;
+    if (v1 != 0.0) {
+        Expansion18(v1, digits, e);
+        RoundHalfUpAt(digits, e, e + decimals);
+    }
+    // Lay the digits out as integer part and exactly `decimals` decimals.
+    QString intPart;
+    QString fracPart;
+    const int k = static_cast<int>(digits.size());
+    for (int pos = 0; pos < e; ++pos)
+        intPart += QLatin1Char(pos < k ? digits[static_cast<size_t>(pos)] : '0');
+    for (int d = 0; d < decimals; ++d) {
+        const int pos = e + d;
+        fracPart += QLatin1Char(pos >= 0 && pos < k ? digits[static_cast<size_t>(pos)] : '0');
+    }
+    const bool allZero = digits.find_first_not_of('0') == std::string::npos;
+    QString text;
+    if (v1 < 0 && !allZero)
+        text += QLatin1Char('-');
+    text += intPart + separator + fracPart;
+    return ParseNumber(text, separator);
+}
+
+double RoundHalfEven(double value)
+{
+    return static_cast<double>(RoundHalfEvenExtended(checkedFinite(value)));
+}
+
+double RoundMillimetreHalfEven(double value)
+{
+    return checkedFinite(RoundHalfEven(checkedFinite(value * 1000.0)) / 1000.0);
+}
+
+DmsAngle DegreesToDms(double x)
+{
+    checkedFinite(x);
+    // Extended intermediates where the compiler has them, as the original
+    // arithmetic had; the rounded parts are doubles.
+    const long double lx = x;
+    DmsAngle a;
+    a.degrees = std::trunc(x);
+    a.minutes = static_cast<double>(std::trunc((lx - a.degrees) * 60.0L));
+    const long double tenths = (lx * 3600.0L - a.degrees * 3600.0L - a.minutes * 60.0L) * 10.0L;
+    a.seconds = static_cast<double>(RoundHalfEvenExtended(tenths)) / 10.0;
+    if (a.seconds == 60.0) {
+        a.seconds = 0;
+        a.minutes += 1;
+    }
+    if (a.minutes == 60.0) {
+        a.minutes = 0;
+        a.degrees += 1;
+    }
+    return a;
+}
+
+double DmsToDegrees(double d, double m, double s) { return (d + m / 60) + s / 3600; }
+
+namespace {
+QString DmsText(const DmsAngle &a, const QString &d, const QString &m, const QString &s, QChar sep)
+{
+    return FormatGeneral(a.degrees, sep) + d + FormatGeneral(a.minutes, sep) + m
+        + FormatGeneral(a.seconds, sep) + s;
+}
+} // namespace
+
+QString DmsWordsText(const DmsAngle &a, QChar sep)
+{
+    return DmsText(a, QStringLiteral("度"), QStringLiteral("分"), QStringLiteral("秒"), sep);
+}
+
+QString DmsSymbolsText(const DmsAngle &a, QChar sep)
+{
+    return DmsText(a, QStringLiteral("°"), QStringLiteral("′"), QStringLiteral("″"), sep);
+}
+
+QString DmsDashText(const DmsAngle &a, QChar sep)
+{
+    return DmsText(a, QStringLiteral("-"), QStringLiteral("-"), QString(), sep);
+}
+
+} // namespace survey

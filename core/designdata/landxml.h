@@ -1,0 +1,138 @@
+#pragma once
+// LandXML 1.0 - 1.2 alignments and design profiles, in and out of the
+// program's element and profile tables.
+//
+//   file -> ReadLandXml (one streaming pass; progress, may be stopped)
+//        -> LandXmlDocument -> ListLandXmlAlignments (names to pick from)
+//                           -> ImportLandXml (one alignment) -> element rows,
+//                              profile rows, warnings; nothing is written
+//                              into any table here
+//   element table + profile table -> ExportLandXml -> LandXML 1.2 bytes
+//
+// Positions in a LandXML file are "northing easting [elevation]"; the tables'
+// X is the northing and Y the easting. A line's azimuth comes from its Start
+// and End, an arc's from its Center, a clothoid's from its chord and its own
+// shape. A line's dir attribute (decimal degrees counter-clockwise from east,
+// as design programs and the export write it) is taken only where it agrees
+// with the points within what their written digits can tell: writers disagree
+// on its zero and unit, but on a straight a few millimetres long it carries
+// the direction the points cannot. Declared radii and lengths are taken when
+// they agree with the geometry as far as the points' digits go; a value derived
+// from points is written with the fewest decimals that move it by no more than
+// their precision (and at most a micrometre), so arithmetic noise never reaches
+// a cell. Lengths are metres, or whatever
+// unit the file declares (it is reported, never converted).
+#include "core/base/calcerror.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace survey {
+
+class TextTable;
+struct LandXmlRawFile;
+
+// A file that cannot be imported; the message names what and where
+// ("第12行：<Spiral> 缺少 <Start>").
+class LandXmlError : public CalcError {
+public:
+    using CalcError::CalcError;
+};
+
+struct LandXmlAlignmentSummary {
+    QString name;
+    int line = 0;          // of the <Alignment> element
+    int elements = 0;      // Line, Curve and Spiral children of its CoordGeom
+    bool hasProfile = false;
+};
+
+// Where one element of the file went in the element rows, with the file's own
+// end points, so an import can be staked against them.
+struct LandXmlElementSource {
+    int line = 0;          // of the element in the file
+    int firstRow = 0;      // 1-based element rows it became (several when a
+    int lastRow = 0;       // station equation splits it)
+    double startX = 0, startY = 0, endX = 0, endY = 0;
+};
+
+struct LandXmlImport {
+    QString alignmentName;
+    QList<QStringList> elementRows;  // nine cells each, the element table's columns
+    QList<QStringList> profileRows;  // six cells each; empty without a design profile
+    QStringList warnings;
+    std::vector<LandXmlElementSource> sources;
+};
+
+struct LandXmlReadHooks {
+    // Told now and then how many bytes were read of how many (0: a device of
+    // unknown size). It may throw to stop the reading; the throw comes out of
+    // ReadLandXml as it is.
+    std::function<void(qint64 done, qint64 total)> progress;
+};
+
+// A file read once: its alignments and named points as written, nothing else
+// (a ground surface of hundreds of megabytes is passed over, not kept).
+// Copies share the one reading.
+class LandXmlDocument {
+public:
+    LandXmlDocument();
+    explicit LandXmlDocument(std::shared_ptr<const LandXmlRawFile> file);
+    bool isEmpty() const { return !m_file; }
+    const LandXmlRawFile &raw() const;
+
+private:
+    std::shared_ptr<const LandXmlRawFile> m_file;
+};
+
+// Reads a LandXML document from the device as it streams in. Throws
+// LandXmlError for a file that is not LandXML (naming the line), nested
+// deeper than any design file, or damaged anywhere.
+LandXmlDocument ReadLandXml(QIODevice &device, const LandXmlReadHooks &hooks = {});
+LandXmlDocument ReadLandXml(const QByteArray &bytes);
+// Opens and reads the file (throws CalcError with the system's text when it
+// cannot be opened).
+LandXmlDocument OpenLandXmlFile(const QString &fileName, const LandXmlReadHooks &hooks = {});
+
+// The alignments of a file in file order.
+QList<LandXmlAlignmentSummary> ListLandXmlAlignments(const LandXmlDocument &document);
+QList<LandXmlAlignmentSummary> ListLandXmlAlignments(const QByteArray &bytes);
+
+// One alignment as table rows. alignmentName may be empty when the file holds
+// exactly one; a name two alignments share is refused as ambiguous. Throws
+// LandXmlError (the tables stay as they are).
+LandXmlImport ImportLandXml(const LandXmlDocument &document, const QString &alignmentName = QString());
+LandXmlImport ImportLandXml(const QByteArray &bytes, const QString &alignmentName = QString());
+// The alignment at `index` in ListLandXmlAlignments' order (the window picks
+// by position, so two alignments of one name stay apart).
+LandXmlImport ImportLandXmlAlignment(const LandXmlDocument &document, int index);
+
+// The whole file as bytes, up to MaxLandXmlBytes (throws CalcError with the
+// system's text, or saying the file is larger).
+constexpr qint64 MaxLandXmlBytes = 64 * 1024 * 1024;
+QByteArray ReadLandXmlFile(const QString &fileName);
+
+struct LandXmlExportOptions {
+    QString alignmentName = QStringLiteral("surveycalc");
+    QString date;  // "YYYY-MM-DD"; empty: today
+    QString time;  // "hh:mm:ss"; empty: now
+};
+
+// The counted rows of an element table (and, when profile is given and holds
+// rows, of a profile table) as a LandXML 1.2 document. A gap or an overlap of
+// stations between consecutive rows is written as a station equation. Throws
+// the tables' conversion errors, CalcError for an empty element table and for
+// a profile whose vertical curves overlap (the file could only carry them as
+// other heights).
+QByteArray ExportLandXml(const TextTable &elements, const TextTable *profile, const LandXmlExportOptions &options,
+                         QStringList *warnings = nullptr);
+
+// Writes the bytes atomically.
+void SaveLandXmlFile(const QByteArray &bytes, const QString &fileName);
+
+} // namespace survey

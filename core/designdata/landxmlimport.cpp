@@ -1,0 +1,707 @@
+// LandXML import: the chosen alignment of a read file (landxmlreader.cpp)
+// becomes element rows, with its station equations applied, and its first
+// design profile becomes profile rows.
+#include "core/base/angles.h"
+#include "core/line/elementjoints.h"
+#include "core/line/elementtable.h"
+#include "core/line/geometry.h"
+#include "core/base/stationrange.h"
+#include "core/designdata/landxml.h"
+#include "core/designdata/landxmlraw.h"
+#include "core/base/numberformat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace survey {
+namespace {
+
+using RawPoint = LandXmlRawPoint;
+using RawElement = LandXmlRawElement;
+using RawProfilePoint = LandXmlRawProfilePoint;
+using RawAlignment = LandXmlRawAlignment;
+using RawFile = LandXmlRawFile;
+
+// Lengths shorter than this (metres) are the zero-length placeholders some
+// writers put between elements; they get no row.
+constexpr double kZeroLength = 1e-6;
+// A declared length or radius further than this from the geometry is reported.
+constexpr double kDeclaredTolerance = 0.001;
+// A station equation this close to an element joint (metres) splits nothing:
+// it belongs to the joint, and a piece this short would be rounding.
+constexpr double kEquationAtJoint = 0.001;
+// Coordinates, stations and elevations read, metres either way of zero: the
+// range of every station and design coordinate (MaxStation, MaxCoordinate).
+static_assert(MaxStation == MaxCoordinate);
+constexpr double kMaxMagnitude = MaxCoordinate;
+// A value derived from the points is rounded to the fewest decimals that move
+// it by no more than the points' own precision, and never by more than this
+// (metres at the element's far end): computation noise goes, design data stays.
+constexpr double kTidyAtMost = 1e-6;
+// A declared radius this close to the points' one is the same radius.
+constexpr double kSameRadius = 1e-9;
+// Digits counted for a number written in exponent form, or with more decimals
+// than a double holds.
+constexpr int kFullDecimals = 12;
+
+QString At(qint64 line) { return QStringLiteral("第%1行").arg(line); }
+
+QString Limit() { return FormatGeneral(kMaxMagnitude); }
+
+// ---- numbers and points -------------------------------------------------
+
+double Number(const QString &text, const QString &what, qint64 line)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        throw LandXmlError(QStringLiteral("%1：%2 的值 '%3' 不是数字").arg(At(line), what, text));
+    return v;
+}
+
+// A coordinate, station or elevation.
+double Position(const QString &text, const QString &what, qint64 line)
+{
+    const double v = Number(text, what, line);
+    if (!(std::fabs(v) <= kMaxMagnitude))
+        throw LandXmlError(QStringLiteral("%1：%2 '%3' 超出范围（绝对值不大于 %4 m）").arg(At(line), what, text.trimmed(), Limit()));
+    return v;
+}
+
+std::optional<double> PositionAttribute(const QXmlStreamAttributes &attrs, const char *name, const QString &element,
+                                        qint64 line)
+{
+    if (!attrs.hasAttribute(QLatin1String(name)))
+        return std::nullopt;
+    return Position(attrs.value(QLatin1String(name)).toString(), QStringLiteral("<%1> 的 %2").arg(element, QLatin1String(name)),
+                    line);
+}
+
+// The decimals a number was written with.
+int WrittenDecimals(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return kFullDecimals;
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : static_cast<int>(std::min<qsizetype>(t.size() - dot - 1, kFullDecimals));
+}
+
+// The value with the fewest decimals within `tolerance` of it.
+double Tidy(double v, double tolerance)
+{
+    double scale = 1;
+    for (int k = 0; k <= kFullDecimals; ++k, scale *= 10) {
+        if (std::fabs(v) * scale >= 1e15)
+            break; // the double holds no further decimal exactly
+        const double r = std::round(v * scale) / scale;
+        if (std::fabs(r - v) <= tolerance)
+            return r;
+    }
+    return v;
+}
+
+std::optional<double> Attribute(const QXmlStreamAttributes &attrs, const char *name, const QString &element,
+                                qint64 line)
+{
+    if (!attrs.hasAttribute(QLatin1String(name)))
+        return std::nullopt;
+    return Number(attrs.value(QLatin1String(name)).toString(), QStringLiteral("<%1> 的 %2").arg(element, QLatin1String(name)),
+                  line);
+}
+
+// A length or radius attribute: a negative one is a writer's fault the
+// geometry cannot mend, whatever the sign was meant to say.
+std::optional<double> NonNegative(const QXmlStreamAttributes &attrs, const char *name, const QString &element,
+                                  qint64 line)
+{
+    const auto v = Attribute(attrs, name, element, line);
+    if (v && *v < 0)
+        throw LandXmlError(QStringLiteral("%1：<%2> 的 %3 为负数（%4），不能导入")
+                               .arg(At(line), element, QLatin1String(name), FormatGeneral(*v)));
+    return v;
+}
+
+// A radius attribute: "INF" (any case) or a number; 0 stands for infinite, as in the tables.
+double RadiusAttribute(const QXmlStreamAttributes &attrs, const char *name, const QString &element, qint64 line)
+{
+    const QString text = attrs.value(QLatin1String(name)).toString().trimmed();
+    if (!attrs.hasAttribute(QLatin1String(name)))
+        throw LandXmlError(QStringLiteral("%1：<%2> 缺少 %3").arg(At(line), element, QLatin1String(name)));
+    if (text.compare(QLatin1String("INF"), Qt::CaseInsensitive) == 0 ||
+        text.compare(QLatin1String("Infinity"), Qt::CaseInsensitive) == 0)
+        return 0;
+    return *NonNegative(attrs, name, element, line);
+}
+
+struct NE {
+    double x = 0; // northing
+    double y = 0; // easting
+    double precision = 0; // half a unit of the last decimal written, metres
+};
+
+NE Point(const RawPoint &p, const char *which, const RawElement &e, const RawFile &file)
+{
+    if (!p.present)
+        throw LandXmlError(QStringLiteral("%1：<%2> 缺少 <%3>").arg(At(e.line), e.kind, QLatin1String(which)));
+    QString text = p.text;
+    if (!p.ref.isEmpty()) {
+        if (!file.cgPoints.contains(p.ref))
+            throw LandXmlError(QStringLiteral("%1：<%2> 引用的点 '%3' 在文件中找不到").arg(At(p.line), QLatin1String(which), p.ref));
+        text = file.cgPoints.value(p.ref);
+    }
+    const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() < 2)
+        throw LandXmlError(QStringLiteral("%1：<%2> 应为“北坐标 东坐标”，实为 '%3'").arg(At(p.line), QLatin1String(which), text));
+    const QString what = QStringLiteral("<%1> 的坐标").arg(QLatin1String(which));
+    const int decimals = std::min(WrittenDecimals(parts[0]), WrittenDecimals(parts[1]));
+    return {Position(parts[0], what, p.line), Position(parts[1], what, p.line), 0.5 * std::pow(10.0, -decimals)};
+}
+
+double AzimuthDeg(const NE &a, const NE &b)
+{
+    double az = std::atan2(b.y - a.y, b.x - a.x) * kDegreesPerRadian;
+    if (az < 0)
+        az += 360.0;
+    return az;
+}
+
+double Normalize(double az)
+{
+    az = std::fmod(az, 360.0);
+    return az < 0 ? az + 360.0 : az;
+}
+
+// How far (metres) a value derived from these points may be moved by tidying.
+double TidyTolerance(const NE &a, const NE &b)
+{
+    return std::min({a.precision, b.precision, kTidyAtMost});
+}
+
+// An azimuth derived over `reach` metres, tidied so that its far end moves by
+// at most `tolerance`.
+double TidyAzimuth(double az, double tolerance, double reach)
+{
+    return Normalize(Tidy(Normalize(az), tolerance / std::max(reach, 1.0) * kDegreesPerRadian));
+}
+
+// ---- elements ------------------------------------------------------------
+
+struct Piece {
+    Tinput element;        // stations internal (continuous from staStart)
+    int sourceIndex = 0;
+};
+
+Tinput MakeElement(const QString &kindName, double s0, double length, const NE &start, double az,
+                   const QString &turn, double r0, double r1)
+{
+    Tinput t;
+    t.name = kindName;
+    t.startStation = s0;
+    t.endStation = s0 + length;
+    t.startX = start.x;
+    t.startY = start.y;
+    t.startAzimuth = Normalize(az);
+    t.turn = turn;
+    t.startRadius = r0;
+    t.endRadius = r1;
+    return t;
+}
+
+QString RadiusText(double r) { return r == 0 ? QStringLiteral("无穷大") : FormatGeneral(r) + QStringLiteral(" m"); }
+
+// What the engine refuses to stake (ReadElement) is refused here, by the
+// file's line, before any table holds it.
+void CheckEngineLimits(const RawElement &e, const Tinput &t)
+{
+    const double length = t.endStation - t.startStation;
+    if (!(length <= MaxElementLength))
+        throw LandXmlError(QStringLiteral("%1：<%2> 长 %3 m，超过 %4 m，不是道路或隧道线形")
+                               .arg(At(e.line), e.kind, FormatGeneral(length), FormatGeneral(MaxElementLength)));
+    if (!(ElementTurn(t) <= MaxElementTurn))
+        throw LandXmlError(QStringLiteral("%1：<%2> 的切线转角超过一周（长 %3 m，半径 %4 至 %5），不是道路或隧道线形")
+                               .arg(At(e.line), e.kind, FormatGeneral(length), RadiusText(t.startRadius),
+                                    RadiusText(t.endRadius)));
+}
+
+QString Turn(const QXmlStreamAttributes &attrs, const RawElement &e, std::optional<bool> derivedRight)
+{
+    const QString rot = attrs.value(QLatin1String("rot")).toString().trimmed().toLower();
+    if (rot == QLatin1String("cw"))
+        return QStringLiteral("右");
+    if (rot == QLatin1String("ccw"))
+        return QStringLiteral("左");
+    if (rot.isEmpty() && derivedRight)
+        return *derivedRight ? QStringLiteral("右") : QStringLiteral("左");
+    throw LandXmlError(QStringLiteral("%1：<%2> 的转向 rot='%3' 无法识别（应为 cw 或 ccw）").arg(At(e.line), e.kind, rot));
+}
+
+// The PI of a curve or spiral lies on its start tangent; a PI off the derived
+// tangent means the file's rot, radii or length disagree with its points.
+void CheckTangentPoint(const RawElement &e, const RawFile &file, const NE &start, double az, QStringList &warnings)
+{
+    if (!e.pi.present)
+        return;
+    const NE pi = Point(e.pi, "PI", e, file);
+    const double seconds = AzimuthDifference(az, AzimuthDeg(start, pi)) * kSecondsPerDegree;
+    if (std::fabs(seconds) > JointAzimuthToleranceSeconds)
+        warnings << QStringLiteral("%1：<%2> 起点切线按几何算得 %3°，与指向 <PI> 的方向相差 %4″")
+                        .arg(At(e.line), e.kind, FormatGeneral(Normalize(az)), FormatGeneral(RoundDigits(seconds, 1)));
+}
+
+// A line's direction: its dir attribute where the file's directions are
+// decimal degrees and dir agrees with the points within what their digits can
+// tell (a straight of a millimetre written to 8 decimals is only good to some
+// seconds), otherwise the points' own.
+double LineAzimuth(const RawElement &e, const RawFile &file, const NE &start, const NE &end, double chord)
+{
+    const double fromPoints = AzimuthDeg(start, end);
+    const bool degrees = file.directionUnit.isEmpty() || file.directionUnit == QLatin1String("decimal degrees");
+    bool read = false;
+    const double dir = e.attrs.value(QLatin1String("dir")).toString().trimmed().toDouble(&read);
+    if (read && degrees && std::isfinite(dir)) { // a dir in another notation is no help
+        const double az = Normalize(90.0 - dir); // counter-clockwise from east
+        const double uncertain = (start.precision + end.precision) / chord * kDegreesPerRadian;
+        if (std::fabs(AzimuthDifference(az, fromPoints)) <= uncertain)
+            return az;
+    }
+    return TidyAzimuth(fromPoints, TidyTolerance(start, end), chord);
+}
+
+// Converts one raw element; returns nothing for a zero-length placeholder.
+std::optional<Tinput> ConvertElement(const RawElement &e, const RawFile &file, double station, QStringList &warnings,
+                                     NE &startOut, NE &endOut)
+{
+    const NE start = Point(e.start, "Start", e, file);
+    const NE end = Point(e.end, "End", e, file);
+    startOut = start;
+    endOut = end;
+    const double chord = std::hypot(end.x - start.x, end.y - start.y);
+    const double tolerance = TidyTolerance(start, end);
+
+    if (e.kind == QLatin1String("Line")) {
+        const auto declared = NonNegative(e.attrs, "length", e.kind, e.line);
+        if (chord < kZeroLength) {
+            warnings << QStringLiteral("%1：长度为0的 <Line> 已略去").arg(At(e.line));
+            return std::nullopt;
+        }
+        double length = Tidy(chord, tolerance);
+        if (declared) {
+            if (std::fabs(*declared - chord) > kDeclaredTolerance)
+                warnings << QStringLiteral("%1：<Line> 标注长度 %2 与起终点距离 %3 不符，按起终点导入")
+                                .arg(At(e.line), FormatGeneral(*declared), FormatGeneral(Round3(chord)));
+            else
+                length = *declared; // the writer's own figure carries its stations exactly
+        }
+        const Tinput t = MakeElement(QStringLiteral("直线"), station, length, start,
+                                     LineAzimuth(e, file, start, end, chord), QStringLiteral("无"), 0, 0);
+        CheckEngineLimits(e, t);
+        return t;
+    }
+
+    if (e.kind == QLatin1String("Curve")) {
+        const QString crvType = e.attrs.value(QLatin1String("crvType")).toString();
+        if (!crvType.isEmpty() && crvType != QLatin1String("arc"))
+            throw LandXmlError(QStringLiteral("%1：<Curve> 的类型 crvType='%2' 不支持（只导入圆弧 arc）").arg(At(e.line), crvType));
+        const NE c = Point(e.center, "Center", e, file);
+        const double fromCenter = std::hypot(start.x - c.x, start.y - c.y);
+        const double Rend = std::hypot(end.x - c.x, end.y - c.y);
+        if (fromCenter < kZeroLength)
+            throw LandXmlError(QStringLiteral("%1：<Curve> 的圆心与起点重合").arg(At(e.line)));
+        if (std::fabs(fromCenter - Rend) > kDeclaredTolerance)
+            warnings << QStringLiteral("%1：<Curve> 圆心到起点 %2 m、到终点 %3 m，不等").arg(
+                At(e.line), FormatGeneral(Round3(fromCenter)), FormatGeneral(Round3(Rend)));
+        // The declared radius where the points agree with it as far as their
+        // digits go; otherwise the points' radius, reported when far off.
+        const double arcTolerance = std::min(tolerance, c.precision);
+        double R = Tidy(fromCenter, arcTolerance);
+        if (const auto r = NonNegative(e.attrs, "radius", e.kind, e.line)) {
+            if (std::fabs(*r - fromCenter) <= std::max(std::min(start.precision, c.precision), kSameRadius))
+                R = *r;
+            else if (std::fabs(*r - fromCenter) > kDeclaredTolerance)
+                warnings << QStringLiteral("%1：<Curve> 标注半径 %2 与圆心到起点的距离 %3 不符，按几何导入")
+                                .arg(At(e.line), FormatGeneral(*r), FormatGeneral(Round3(fromCenter)));
+        }
+        const double cross = (start.x - c.x) * (end.y - c.y) - (start.y - c.y) * (end.x - c.x);
+        const QString turn = Turn(e.attrs, e, cross > 0); // radial azimuth growing: turning right
+        const bool right = turn == QStringLiteral("右");
+        const double a0 = AzimuthDeg(c, start);
+        const double a1 = AzimuthDeg(c, end);
+        const double sweep = Normalize(right ? a1 - a0 : a0 - a1);
+        double length = fromCenter * sweep / kDegreesPerRadian;
+        const auto declared = NonNegative(e.attrs, "length", e.kind, e.line);
+        // A sweep of 0 with a declared length of a whole circle is a full circle.
+        if (declared && length < kZeroLength && *declared > kZeroLength)
+            length = 2 * std::numbers::pi * fromCenter;
+        if (length < kZeroLength) {
+            warnings << QStringLiteral("%1：长度为0的 <Curve> 已略去").arg(At(e.line));
+            return std::nullopt;
+        }
+        if (declared && std::fabs(*declared - length) > kDeclaredTolerance)
+            warnings << QStringLiteral("%1：<Curve> 标注长度 %2 与圆心、起终点算得的 %3 不符，按几何导入")
+                            .arg(At(e.line), FormatGeneral(*declared), FormatGeneral(Round3(length)));
+        else if (declared)
+            length = *declared;
+        else
+            length = Tidy(length, arcTolerance);
+        const double az = TidyAzimuth(a0 + (right ? 90.0 : -90.0), arcTolerance, length);
+        CheckTangentPoint(e, file, start, az, warnings);
+        const Tinput t = MakeElement(QStringLiteral("圆曲线"), station, length, start, az, turn, R, R);
+        CheckEngineLimits(e, t);
+        return t;
+    }
+
+    // Spiral
+    const QString type = e.attrs.value(QLatin1String("spiType")).toString();
+    if (!type.isEmpty() && type != QLatin1String("clothoid"))
+        throw LandXmlError(QStringLiteral("%1：<Spiral> 的线型 spiType='%2' 不支持（只导入回旋线 clothoid）").arg(At(e.line), type));
+    const auto length = NonNegative(e.attrs, "length", e.kind, e.line);
+    if (!length)
+        throw LandXmlError(QStringLiteral("%1：<Spiral> 缺少 length").arg(At(e.line)));
+    const double r0 = RadiusAttribute(e.attrs, "radiusStart", e.kind, e.line);
+    const double r1 = RadiusAttribute(e.attrs, "radiusEnd", e.kind, e.line);
+    if (*length < kZeroLength) {
+        warnings << QStringLiteral("%1：长度为0的 <Spiral> 已略去").arg(At(e.line));
+        return std::nullopt;
+    }
+    const QString turn = Turn(e.attrs, e, std::nullopt);
+    // The chord of the element laid out from azimuth 0 by the engine; the file's
+    // chord turned back by that angle is the start tangent.
+    Tinput local = MakeElement(QStringLiteral("缓和曲线"), 0, *length, {0, 0, 0}, 0, turn, r0, r1);
+    CheckEngineLimits(e, local);
+    const StakePoint tip = ElementPoint(local, *length);
+    const double localChord = std::hypot(tip.X, tip.Y);
+    if (std::fabs(localChord - chord) > kDeclaredTolerance)
+        warnings << QStringLiteral("%1：<Spiral> 的起终点相距 %2 m，而长度 %3 m 的回旋线弦长为 %4 m")
+                        .arg(At(e.line), FormatGeneral(Round3(chord)), FormatGeneral(*length),
+                             FormatGeneral(Round3(localChord)));
+    const double az = TidyAzimuth(AzimuthDeg(start, end) - std::atan2(tip.Y, tip.X) * kDegreesPerRadian, tolerance,
+                                  chord);
+    CheckTangentPoint(e, file, start, az, warnings);
+    return MakeElement(QStringLiteral("缓和曲线"), station, *length, start, az, turn, r0, r1);
+}
+
+// ---- station equations -----------------------------------------------------
+
+struct Equation {
+    double internal = 0;
+    double back = 0;
+    double ahead = 0;
+    qint64 line = 0;
+};
+
+std::vector<Equation> Equations(const RawAlignment &a, QStringList &warnings)
+{
+    std::vector<Equation> out;
+    out.reserve(a.equations.size());
+    double offset = 0; // displayed minus internal, ahead of the last equation
+    for (const LandXmlRawEquation &q : a.equations) {
+        const auto ahead = PositionAttribute(q.attrs, "staAhead", QStringLiteral("StaEquation"), q.line);
+        const auto back = PositionAttribute(q.attrs, "staBack", QStringLiteral("StaEquation"), q.line);
+        const auto internal = PositionAttribute(q.attrs, "staInternal", QStringLiteral("StaEquation"), q.line);
+        if (!ahead || (!back && !internal))
+            throw LandXmlError(QStringLiteral("%1：<StaEquation> 需要 staAhead 以及 staInternal 或 staBack").arg(At(q.line)));
+        Equation e;
+        e.line = q.line;
+        e.internal = internal ? *internal : *back - offset;
+        e.back = e.internal + offset;
+        e.ahead = *ahead;
+        if (back && std::fabs(*back - e.back) > kDeclaredTolerance)
+            warnings << QStringLiteral("%1：<StaEquation> 的 staBack %2 与前面的里程推算值 %3 不符，按 staInternal 处理")
+                            .arg(At(q.line), FormatGeneral(*back), FormatGeneral(Round3(e.back)));
+        offset = e.ahead - e.internal;
+        out.push_back(e);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Equation &x, const Equation &y) { return x.internal < y.internal; });
+    return out;
+}
+
+double CurvatureAt(const Tinput &t, double station)
+{
+    const double k0 = t.startRadius == 0 ? 0 : 1 / t.startRadius;
+    const double k1 = t.endRadius == 0 ? 0 : 1 / t.endRadius;
+    const double L = t.endStation - t.startStation;
+    return k0 + (k1 - k0) * (station - t.startStation) / L;
+}
+
+void ReportChain(const Equation &q, QStringList &warnings)
+{
+    const double chain = q.ahead - q.back;
+    if (chain > 0)
+        warnings << QStringLiteral("%1：断链（短链）%2 m：里程 %3 之后从 %4 接续，两行之间里程不连续")
+                        .arg(At(q.line), FormatGeneral(Round3(chain)), FormatGeneral(Round3(q.back)),
+                             FormatGeneral(Round3(q.ahead)));
+    else if (chain < 0)
+        warnings << QStringLiteral("%1：断链（长链）%2 m：里程 %3 至 %4 在两行中各出现一次，按里程查找时取后一行")
+                        .arg(At(q.line), FormatGeneral(Round3(-chain)), FormatGeneral(Round3(q.ahead)),
+                             FormatGeneral(Round3(q.back)));
+}
+
+// Splits the pieces at each equation inside an element and shifts every piece
+// to displayed stations. Pieces and equations are both in internal station
+// order, so one pass over the two together does it: each piece takes the
+// offset of the last equation at or before its start, and an equation inside
+// it cuts it in two.
+std::vector<Piece> ApplyEquations(const std::vector<Piece> &pieces, const std::vector<Equation> &sorted,
+                                  QStringList &warnings)
+{
+    if (sorted.empty() || pieces.empty())
+        return pieces;
+    const double first = pieces.front().element.startStation;
+    const double last = pieces.back().element.endStation;
+    std::vector<Equation> equations;
+    equations.reserve(sorted.size());
+    for (const Equation &q : sorted) {
+        if (q.internal < first - kEquationAtJoint || q.internal > last + kEquationAtJoint) {
+            warnings << QStringLiteral("%1：<StaEquation> 的位置 %2 在线路之外，已忽略").arg(At(q.line), FormatGeneral(q.internal));
+            continue;
+        }
+        ReportChain(q, warnings);
+        equations.push_back(q);
+    }
+
+    std::vector<Piece> out;
+    out.reserve(pieces.size() + equations.size());
+    size_t next = 0;   // the first equation not yet taken
+    double offset = 0; // displayed minus internal
+    auto place = [&](Piece p) {
+        p.element.startStation += offset;
+        p.element.endStation += offset;
+        out.push_back(std::move(p));
+    };
+    for (Piece piece : pieces) {
+        for (;;) {
+            Tinput &t = piece.element;
+            while (next < equations.size() && equations[next].internal <= t.startStation + kEquationAtJoint) {
+                offset = equations[next].ahead - equations[next].internal;
+                ++next;
+            }
+            if (next == equations.size() || equations[next].internal >= t.endStation - kEquationAtJoint)
+                break;
+            const double at = equations[next].internal;
+            const StakePoint p = ElementPoint(t, at);
+            const double k = CurvatureAt(t, at);
+            Piece head = piece;
+            head.element.endStation = at;
+            head.element.endRadius = k == 0 ? 0 : std::fabs(1 / k);
+            t.startStation = at;
+            t.startX = p.X;
+            t.startY = p.Y;
+            t.startAzimuth = Normalize(p.azimuth);
+            t.startRadius = head.element.endRadius;
+            place(std::move(head));
+        }
+        place(std::move(piece));
+    }
+    return out;
+}
+
+// ---- profile -------------------------------------------------------------
+
+QList<QStringList> ProfileRows(const RawAlignment &a, QStringList &warnings)
+{
+    QList<QStringList> rows;
+    if (!a.profAlignSeen)
+        return rows;
+    if (!a.otherProfAligns.isEmpty())
+        warnings << QStringLiteral("纵断面有多条设计线，只导入第一条；未导入：%1").arg(a.otherProfAligns.join(QStringLiteral("、")));
+    struct P {
+        double s, z;
+        const RawProfilePoint *raw;
+    };
+    std::vector<P> pts;
+    for (const RawProfilePoint &rp : a.profile) {
+        const QStringList parts = rp.text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() < 2)
+            throw LandXmlError(QStringLiteral("%1：<%2> 应为“里程 高程”，实为 '%3'").arg(At(rp.line), rp.kind, rp.text));
+        const QString what = QStringLiteral("<%1>").arg(rp.kind);
+        const P p{Position(parts[0], what, rp.line), Position(parts[1], what, rp.line), &rp};
+        // A point behind the one before it would make the grades between
+        // them answer heights the design never gave.
+        if (!pts.empty() && p.s < pts.back().s)
+            throw LandXmlError(QStringLiteral("%1：<%2> 的里程 %3 小于前一点（第%4行）的 %5，变坡点须按里程递增排列")
+                                   .arg(At(rp.line), rp.kind, FormatGeneral(p.s))
+                                   .arg(pts.back().raw->line)
+                                   .arg(FormatGeneral(pts.back().s)));
+        pts.push_back(p);
+    }
+    if (pts.size() < 2) {
+        warnings << QStringLiteral("纵断面设计线少于两个点，未导入");
+        return rows;
+    }
+    auto grade = [&](const P &p0, const P &p1) {
+        if (p1.s == p0.s)
+            throw LandXmlError(QStringLiteral("%1：<%2> 与前一点里程相同（%3），坡度无法计算")
+                                   .arg(At(p1.raw->line), p1.raw->kind, FormatGeneral(p1.s)));
+        return (p1.z - p0.z) / (p1.s - p0.s);
+    };
+    auto row = [&](int n, double gIn, double gOut, double R, const P &p) {
+        return QStringList{QStringLiteral("变坡点%1").arg(n), FormatGeneral(gIn), FormatGeneral(gOut), FormatGeneral(R),
+                           FormatGeneral(p.s), FormatGeneral(p.z)};
+    };
+    if (pts.size() == 2) {
+        const double g = grade(pts[0], pts[1]);
+        rows << row(1, g, g, 0, pts[1]);
+        return rows;
+    }
+    for (size_t i = 1; i + 1 < pts.size(); ++i) {
+        const double gIn = grade(pts[i - 1], pts[i]);
+        const double gOut = grade(pts[i], pts[i + 1]);
+        const double w = std::fabs(gIn - gOut);
+        const RawProfilePoint &rp = *pts[i].raw;
+        double R = 0;
+        if (rp.kind != QLatin1String("PVI")) {
+            const auto L = NonNegative(rp.attrs, "length", rp.kind, rp.line);
+            const auto radius = NonNegative(rp.attrs, "radius", rp.kind, rp.line);
+            if (rp.kind == QLatin1String("CircCurve") && radius)
+                R = *radius;
+            else if (L && w > 0)
+                R = *L / w;
+            else if (L && *L > 0)
+                warnings << QStringLiteral("%1：<%2> 两侧坡度相同，竖曲线已略去").arg(At(rp.line), rp.kind);
+            else if (!L)
+                throw LandXmlError(QStringLiteral("%1：<%2> 缺少 length").arg(At(rp.line), rp.kind));
+            if (rp.kind == QLatin1String("CircCurve"))
+                warnings << QStringLiteral("%1：圆形竖曲线 <CircCurve> 按同半径的抛物线导入").arg(At(rp.line));
+        }
+        rows << row(static_cast<int>(i), gIn, gOut, R, pts[i]);
+    }
+    return rows;
+}
+
+const RawAlignment &Choose(const RawFile &file, const QString &name)
+{
+    if (file.alignments.empty())
+        throw LandXmlError(QStringLiteral("文件中没有线路 <Alignment>"));
+    QStringList names;
+    for (const RawAlignment &a : file.alignments)
+        names << a.name;
+    if (name.isEmpty()) {
+        if (file.alignments.size() == 1)
+            return file.alignments.front();
+        throw LandXmlError(QStringLiteral("文件中有 %1 条线路（%2），请指定要导入的一条")
+                               .arg(file.alignments.size())
+                               .arg(names.join(QStringLiteral("、"))));
+    }
+    const RawAlignment *found = nullptr;
+    QStringList lines;
+    for (const RawAlignment &a : file.alignments) {
+        if (a.name != name)
+            continue;
+        if (!found)
+            found = &a;
+        lines << At(a.line);
+    }
+    if (lines.size() > 1)
+        throw LandXmlError(QStringLiteral("文件中有 %1 条线路都名为“%2”（%3），无法确定导入哪一条")
+                               .arg(lines.size())
+                               .arg(name, lines.join(QStringLiteral("、"))));
+    if (found)
+        return *found;
+    throw LandXmlError(QStringLiteral("文件中没有名为“%1”的线路；有：%2").arg(name, names.join(QStringLiteral("、"))));
+}
+
+QStringList RowTexts(const Tinput &t, int number)
+{
+    return {QStringLiteral("%1%2").arg(number).arg(t.name), FormatGeneral(t.startStation), FormatGeneral(t.endStation),
+            FormatGeneral(t.startX), FormatGeneral(t.startY), FormatGeneral(t.startAzimuth), t.turn,
+            FormatGeneral(t.startRadius), FormatGeneral(t.endRadius)};
+}
+
+LandXmlImport ImportAlignment(const RawFile &file, const RawAlignment &a)
+{
+    if (!a.refusal.isEmpty())
+        throw LandXmlError(a.refusal);
+    LandXmlImport result;
+    result.alignmentName = a.name;
+    if (file.imperial || (!file.linearUnit.isEmpty() && file.linearUnit != QLatin1String("meter")))
+        result.warnings << QStringLiteral("文件的长度单位为 %1，数值按原样导入，未换算为米")
+                               .arg(file.linearUnit.isEmpty() ? QStringLiteral("英制") : file.linearUnit);
+    if (a.elements.empty())
+        throw LandXmlError(QStringLiteral("%1：线路“%2”没有平面线元（<CoordGeom> 中无 Line、Curve、Spiral）").arg(At(a.line), a.name));
+
+    const double staStart = PositionAttribute(a.attrs, "staStart", QStringLiteral("Alignment"), a.line).value_or(0.0);
+    std::vector<Piece> pieces;
+    pieces.reserve(a.elements.size());
+    double station = staStart;
+    for (size_t i = 0; i < a.elements.size(); ++i) {
+        const RawElement &raw = a.elements[i];
+        NE s, e;
+        std::optional<Tinput> t;
+        try {
+            t = ConvertElement(raw, file, station, result.warnings, s, e);
+        } catch (const LandXmlError &) {
+            throw;
+        } catch (const CalcError &failure) {
+            // The engine's own failures (an integration that did not settle) by the file's line.
+            throw LandXmlError(QStringLiteral("%1：<%2> %3").arg(At(raw.line), raw.kind, failure.message()));
+        }
+        LandXmlElementSource src;
+        src.line = static_cast<int>(raw.line);
+        src.startX = s.x;
+        src.startY = s.y;
+        src.endX = e.x;
+        src.endY = e.y;
+        result.sources.push_back(src);
+        if (!t)
+            continue;
+        pieces.push_back({*t, static_cast<int>(i)});
+        station = t->endStation;
+        if (!(std::fabs(station) <= kMaxMagnitude))
+            throw LandXmlError(QStringLiteral("%1：<%2> 的终点里程 %3 超出范围（绝对值不大于 %4 m）")
+                                   .arg(At(raw.line), raw.kind, FormatGeneral(station), Limit()));
+    }
+    if (pieces.empty())
+        throw LandXmlError(QStringLiteral("%1：线路“%2”的线元长度都为0").arg(At(a.line), a.name));
+
+    try {
+        pieces = ApplyEquations(pieces, Equations(a, result.warnings), result.warnings);
+        std::vector<Tinput> elements;
+        elements.reserve(pieces.size());
+        for (size_t r = 0; r < pieces.size(); ++r) {
+            elements.push_back(pieces[r].element);
+            result.elementRows.append(RowTexts(pieces[r].element, static_cast<int>(r) + 1));
+            LandXmlElementSource &src = result.sources[static_cast<size_t>(pieces[r].sourceIndex)];
+            if (src.firstRow == 0)
+                src.firstRow = static_cast<int>(r) + 1;
+            src.lastRow = static_cast<int>(r) + 1;
+        }
+        std::erase_if(result.sources, [](const LandXmlElementSource &s) { return s.firstRow == 0; });
+        for (const JointMismatch &m : CheckSuccessorJoints(elements))
+            result.warnings << JointMismatchText(m);
+    } catch (const LandXmlError &) {
+        throw;
+    } catch (const CalcError &failure) {
+        throw LandXmlError(QStringLiteral("%1：线路“%2”：%3").arg(At(a.line), a.name, failure.message()));
+    }
+
+    result.profileRows = ProfileRows(a, result.warnings);
+    if (!result.profileRows.isEmpty() && !a.equations.empty())
+        result.warnings << QStringLiteral("线路有断链：纵断面里程按文件原值导入，未按断链换算");
+    return result;
+}
+
+} // namespace
+
+LandXmlImport ImportLandXml(const LandXmlDocument &document, const QString &alignmentName)
+{
+    const RawFile &file = document.raw();
+    return ImportAlignment(file, Choose(file, alignmentName));
+}
+
+LandXmlImport ImportLandXml(const QByteArray &bytes, const QString &alignmentName)
+{
+    return ImportLandXml(ReadLandXml(bytes), alignmentName);
+}
+
+LandXmlImport ImportLandXmlAlignment(const LandXmlDocument &document, int index)
+{
+    const RawFile &file = document.raw();
+    if (index < 0 || static_cast<size_t>(index) >= file.alignments.size())
+        throw LandXmlError(QStringLiteral("文件中没有第 %1 条线路").arg(index + 1));
+    return ImportAlignment(file, file.alignments[static_cast<size_t>(index)]);
+}
+
+} // namespace survey

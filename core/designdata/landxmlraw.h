@@ -1,0 +1,64 @@
+#pragma once
+// What the LandXML reader keeps of a file: the alignments' elements, station
+// equations and first design profile as the file wrote them (texts and
+// attributes with their line numbers), and the named points. Nothing is
+// converted here; landxmlimport.cpp turns one alignment into table rows.
+// Only core/landxml*.cpp include this header.
+#include "core/designdata/landxml.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QXmlStreamAttributes>
+
+#include <vector>
+
+namespace survey {
+
+struct LandXmlRawPoint {
+    bool present = false;
+    QString text; // "N E [Z]"
+    QString ref;  // pntRef to a CgPoint
+    qint64 line = 0;
+};
+
+struct LandXmlRawElement {
+    QString kind; // Line, Curve, Spiral
+    qint64 line = 0;
+    QXmlStreamAttributes attrs;
+    LandXmlRawPoint start, end, center, pi;
+};
+
+struct LandXmlRawProfilePoint {
+    QString kind; // PVI, ParaCurve, CircCurve
+    qint64 line = 0;
+    QXmlStreamAttributes attrs;
+    QString text;
+};
+
+struct LandXmlRawEquation {
+    qint64 line = 0;
+    QXmlStreamAttributes attrs;
+};
+
+struct LandXmlRawAlignment {
+    QString name;
+    qint64 line = 0;
+    QXmlStreamAttributes attrs;
+    std::vector<LandXmlRawElement> elements;
+    std::vector<LandXmlRawEquation> equations;
+    std::vector<LandXmlRawProfilePoint> profile;
+    QStringList otherProfAligns;
+    bool profAlignSeen = false;
+    QString refusal; // the first element that cannot be imported
+};
+
+struct LandXmlRawFile {
+    std::vector<LandXmlRawAlignment> alignments;
+    QHash<QString, QString> cgPoints;
+    QString linearUnit;
+    QString directionUnit;
+    bool imperial = false;
+};
+
+} // namespace survey

@@ -1,0 +1,331 @@
+// LandXML reading: one streaming pass of QXmlStreamReader over the device
+// keeps the alignments' raw elements with their line numbers and the named
+// points; everything else (ground surfaces, parcels, pipe networks) is passed
+// over without being kept, so memory follows what is imported, not the file.
+//
+// The reader never recurses with the file's nesting: containers are counted
+// in one loop and capped, so a file nested thousands deep is refused by line
+// instead of exhausting the stack.
+#include "core/files/boundedread.h"
+#include "core/designdata/landxml.h"
+#include "core/designdata/landxmlraw.h"
+#include "core/base/messages.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace survey {
+namespace {
+
+// Containers (<Alignments>, <Units>, <CgPoints>) nested deeper than this are no
+// design file's structure.
+constexpr int kMaxNesting = 64;
+// Tokens read between two progress reports: often enough for Esc to answer
+// at once, rarely enough to cost nothing.
+constexpr int kTokensPerReport = 4096;
+
+QString At(qint64 line) { return QStringLiteral("第%1行").arg(line); }
+
+QString ReaderError(const QXmlStreamReader &r)
+{
+    const QString where = QStringLiteral("第%1行第%2列").arg(r.lineNumber()).arg(r.columnNumber());
+    if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        return QStringLiteral("文件不完整（可能被截断）：在%1处提前结束").arg(where);
+    return QStringLiteral("不是有效的 XML 文件：%1，%2").arg(where, r.errorString());
+}
+
+class Reader {
+public:
+    Reader(QIODevice &device, const LandXmlReadHooks &hooks) : r(&device), m_device(device), m_hooks(hooks) {}
+
+    QXmlStreamReader r;
+
+    // The next token, reporting progress now and then.
+    QXmlStreamReader::TokenType next()
+    {
+        if (++m_tokens % kTokensPerReport == 0 && m_hooks.progress)
+            m_hooks.progress(m_device.pos(), m_device.isSequential() ? 0 : m_device.size());
+        return r.readNext();
+    }
+
+    // The next child start element of the current element; false at its end.
+    bool nextChild()
+    {
+        while (!r.atEnd()) {
+            switch (next()) {
+            case QXmlStreamReader::StartElement: return true;
+            case QXmlStreamReader::EndElement: return false;
+            default: break;
+            }
+        }
+        return false;
+    }
+
+    // Passes over the current element and all it holds, however deep.
+    void skip()
+    {
+        int depth = 1;
+        while (depth > 0 && !r.atEnd()) {
+            switch (next()) {
+            case QXmlStreamReader::StartElement: ++depth; break;
+            case QXmlStreamReader::EndElement: --depth; break;
+            default: break;
+            }
+        }
+    }
+
+    // The text of the current element; child elements are passed over.
+    QString text()
+    {
+        QString out;
+        int depth = 1;
+        while (depth > 0 && !r.atEnd()) {
+            switch (next()) {
+            case QXmlStreamReader::StartElement: ++depth; break;
+            case QXmlStreamReader::EndElement: --depth; break;
+            case QXmlStreamReader::Characters:
+                if (depth == 1)
+                    out += r.text();
+                break;
+            default: break;
+            }
+        }
+        return out;
+    }
+
+private:
+    QIODevice &m_device;
+    const LandXmlReadHooks &m_hooks;
+    qint64 m_tokens = 0;
+};
+
+LandXmlRawPoint ReadPoint(Reader &rd)
+{
+    LandXmlRawPoint p;
+    p.present = true;
+    p.line = rd.r.lineNumber();
+    p.ref = rd.r.attributes().value(QLatin1String("pntRef")).toString();
+    p.text = rd.text();
+    return p;
+}
+
+void ReadCoordGeom(Reader &rd, LandXmlRawAlignment &a)
+{
+    QXmlStreamReader &r = rd.r;
+    while (rd.nextChild()) {
+        const QString kind = r.name().toString();
+        if (kind == QLatin1String("Line") || kind == QLatin1String("Curve") || kind == QLatin1String("Spiral")) {
+            LandXmlRawElement e;
+            e.kind = kind;
+            e.line = r.lineNumber();
+            e.attrs = r.attributes();
+            while (rd.nextChild()) {
+                const auto child = r.name();
+                if (child == QLatin1String("Start"))
+                    e.start = ReadPoint(rd);
+                else if (child == QLatin1String("End"))
+                    e.end = ReadPoint(rd);
+                else if (child == QLatin1String("Center"))
+                    e.center = ReadPoint(rd);
+                else if (child == QLatin1String("PI"))
+                    e.pi = ReadPoint(rd);
+                else
+                    rd.skip();
+            }
+            a.elements.push_back(std::move(e));
+        } else {
+            if (a.refusal.isEmpty())
+                a.refusal = QStringLiteral("%1：不支持的线元 <%2>，该线路无法导入（只导入 Line、Curve 和回旋线 Spiral）")
+                                .arg(At(r.lineNumber()), kind);
+            rd.skip();
+        }
+    }
+}
+
+void ReadProfAlign(Reader &rd, LandXmlRawAlignment &a)
+{
+    QXmlStreamReader &r = rd.r;
+    while (rd.nextChild()) {
+        const QString kind = r.name().toString();
+        if (kind == QLatin1String("PVI") || kind == QLatin1String("ParaCurve") || kind == QLatin1String("CircCurve")) {
+            LandXmlRawProfilePoint p;
+            p.kind = kind;
+            p.line = r.lineNumber();
+            p.attrs = r.attributes();
+            p.text = rd.text();
+            a.profile.push_back(std::move(p));
+        } else if (kind == QLatin1String("UnsymParaCurve")) {
+            if (a.refusal.isEmpty())
+                a.refusal = QStringLiteral("%1：不支持的竖曲线 <UnsymParaCurve>（不对称抛物线），该线路无法导入")
+                                .arg(At(r.lineNumber()));
+            rd.skip();
+        } else {
+            rd.skip();
+        }
+    }
+}
+
+void ReadProfile(Reader &rd, LandXmlRawAlignment &a)
+{
+    QXmlStreamReader &r = rd.r;
+    while (rd.nextChild()) {
+        if (r.name() == QLatin1String("ProfAlign")) {
+            if (!a.profAlignSeen) {
+                a.profAlignSeen = true;
+                ReadProfAlign(rd, a);
+            } else {
+                a.otherProfAligns << r.attributes().value(QLatin1String("name")).toString();
+                rd.skip();
+            }
+        } else {
+            rd.skip(); // ProfSurf: the ground, not the design
+        }
+    }
+}
+
+void ReadAlignment(Reader &rd, LandXmlRawFile &file)
+{
+    QXmlStreamReader &r = rd.r;
+    LandXmlRawAlignment a;
+    a.line = r.lineNumber();
+    a.attrs = r.attributes();
+    a.name = a.attrs.value(QLatin1String("name")).toString();
+    while (rd.nextChild()) {
+        const auto n = r.name();
+        if (n == QLatin1String("CoordGeom"))
+            ReadCoordGeom(rd, a);
+        else if (n == QLatin1String("Profile"))
+            ReadProfile(rd, a);
+        else if (n == QLatin1String("StaEquation")) {
+            a.equations.push_back({r.lineNumber(), r.attributes()});
+            rd.skip();
+        } else
+            rd.skip();
+    }
+    file.alignments.push_back(std::move(a));
+}
+
+// The children of <LandXML>, descending into the containers that hold what
+// is kept, in one loop.
+void ReadDocument(Reader &rd, LandXmlRawFile &file)
+{
+    QXmlStreamReader &r = rd.r;
+    int depth = 0; // containers open inside <LandXML>
+    while (!r.atEnd()) {
+        const auto token = rd.next();
+        if (token == QXmlStreamReader::EndElement) {
+            if (depth == 0)
+                return; // </LandXML>
+            --depth;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const auto n = r.name();
+        if (n == QLatin1String("Alignment")) {
+            ReadAlignment(rd, file);
+        } else if (n == QLatin1String("CgPoint")) {
+            const QString name = r.attributes().value(QLatin1String("name")).toString();
+            const QString text = rd.text();
+            if (!name.isEmpty())
+                file.cgPoints.insert(name, text);
+        } else if (n == QLatin1String("Metric") || n == QLatin1String("Imperial")) {
+            file.imperial = n == QLatin1String("Imperial");
+            file.linearUnit = r.attributes().value(QLatin1String("linearUnit")).toString();
+            file.directionUnit = r.attributes().value(QLatin1String("directionUnit")).toString();
+            rd.skip();
+        } else if (n == QLatin1String("Alignments") || n == QLatin1String("Units") || n == QLatin1String("CgPoints")) {
+            if (++depth > kMaxNesting)
+                throw LandXmlError(QStringLiteral("%1：<%2> 嵌套超过 %3 层，不是设计文件的结构")
+                                       .arg(At(r.lineNumber()), n.toString())
+                                       .arg(kMaxNesting));
+        } else {
+            rd.skip();
+        }
+    }
+}
+
+} // namespace
+
+LandXmlDocument::LandXmlDocument() = default;
+
+LandXmlDocument::LandXmlDocument(std::shared_ptr<const LandXmlRawFile> file) : m_file(std::move(file)) {}
+
+const LandXmlRawFile &LandXmlDocument::raw() const
+{
+    static const LandXmlRawFile empty;
+    return m_file ? *m_file : empty;
+}
+
+LandXmlDocument ReadLandXml(QIODevice &device, const LandXmlReadHooks &hooks)
+{
+    Reader rd(device, hooks);
+    QXmlStreamReader &r = rd.r;
+    auto file = std::make_shared<LandXmlRawFile>();
+    // The first start element; a byte that cannot begin XML stops here, so a
+    // device of zeros is refused at once instead of being read to its end.
+    bool root = false;
+    while (!r.atEnd() && !root)
+        root = rd.next() == QXmlStreamReader::StartElement;
+    if (!root) {
+        if (r.hasError())
+            throw LandXmlError(ReaderError(r));
+        throw LandXmlError(QStringLiteral("文件中没有任何 XML 元素"));
+    }
+    if (r.name() != QLatin1String("LandXML"))
+        throw LandXmlError(QStringLiteral("%1：根元素是 <%2>，不是 <LandXML>，这不是 LandXML 文件")
+                               .arg(At(r.lineNumber()), r.name().toString()));
+    ReadDocument(rd, *file);
+    // Reading on to the end finds any damage after the last alignment too.
+    while (!r.atEnd())
+        rd.next();
+    if (r.hasError())
+        throw LandXmlError(ReaderError(r));
+    return LandXmlDocument(std::move(file));
+}
+
+LandXmlDocument ReadLandXml(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadLandXml(buffer);
+}
+
+LandXmlDocument OpenLandXmlFile(const QString &fileName, const LandXmlReadHooks &hooks)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw CalcError(CannotReadFileText(fileName, f.errorString()));
+    return ReadLandXml(f, hooks);
+}
+
+QByteArray ReadLandXmlFile(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw CalcError(CannotReadFileText(fileName, f.errorString()));
+    bool tooLarge = false;
+    QByteArray bytes = ReadAtMost(f, MaxLandXmlBytes, tooLarge);
+    if (f.error() != QFileDevice::NoError)
+        throw CalcError(CannotReadFileText(fileName, f.errorString()));
+    if (tooLarge)
+        throw CalcError(QStringLiteral("%1：文件大于%2").arg(fileName, SizeText(MaxLandXmlBytes)));
+    return bytes;
+}
+
+QList<LandXmlAlignmentSummary> ListLandXmlAlignments(const LandXmlDocument &document)
+{
+    QList<LandXmlAlignmentSummary> out;
+    for (const LandXmlRawAlignment &a : document.raw().alignments)
+        out.append({a.name, static_cast<int>(a.line), static_cast<int>(a.elements.size()), !a.profile.empty()});
+    return out;
+}
+
+QList<LandXmlAlignmentSummary> ListLandXmlAlignments(const QByteArray &bytes)
+{
+    return ListLandXmlAlignments(ReadLandXml(bytes));
+}
+
+} // namespace survey

@@ -1,0 +1,129 @@
+#include "core/line/geometry.h"
+#include "core/base/calcerror.h"
+
+#include "core/base/angles.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace survey {
+namespace {
+
+// The one body of IntegrateElement and its traced form, so that both give the
+// same sums bit for bit.
+ElementOffset Integrate(double a, double l, double L, double Re, double Rs, IntegrationTrace *trace)
+{
+    const double C = checkedDivide(checkedDivide(1.0, Re) - checkedDivide(1.0, Rs), L);
+    // The tangent's start direction taken within one turn: cos and sin are
+    // periodic, and at an azimuth such as 1.8e17 degrees the angle's own
+    // rounding (half a radian) would swallow the turning along the element
+    // and leave the integration to its attempt cap. Identical for azimuths
+    // within (-360, 360).
+    const double a0 = std::fmod(a, 360.0) * kRadiansPerDegree;
+    auto theta = [&](double t) { return a0 + t / Rs + C * t * t / 2.0; };
+
+    double px = 0;
+    double py = 0;
+    double sx = 0;
+    double sy = 0;
+    bool settled = false;
+    for (int k = 1; k <= MaxIntegrationAttempts; ++k) {
+        const int n = k * k;
+        const double h = l / n;
+        sx = 0;
+        sy = 0;
+        for (int i = 1; i <= n; ++i) {
+            const double th = theta(i * h - h / 2.0);
+            sx += h * std::cos(th);
+            sy += h * std::sin(th);
+        }
+        if (!std::isfinite(sx) || !std::isfinite(sy))
+            throw ArithmeticError::invalidOperation();
+        if (trace) {
+            trace->change[k] = std::max(std::fabs(sx - px), std::fabs(sy - py));
+            trace->attempts = k;
+        }
+        if (std::fabs(sx - px) <= IntegrationTolerance && std::fabs(sy - py) <= IntegrationTolerance) {
+            settled = true;
+            break;
+        }
+        px = sx;
+        py = sy;
+    }
+    if (!settled)
+        throw ConvergenceError(QStringLiteral("曲线积分未收敛：曲线元素过长或曲率过大"));
+
+    double alpha = checkedFinite(a + (l / Rs + C * l * l / 2.0) * kDegreesPerRadian);
+    if (!(alpha >= 0))
+        alpha += 360.0;
+    if (alpha > 360.0)
+        alpha -= 360.0;
+    return {sx, sy, alpha};
+}
+
+StakePoint Point(const Tinput &e, double station, IntegrationTrace *trace)
+{
+    const SignedRadii r = ElementRadii(e);
+    const double l = checkedFinite(station - e.startStation);
+    const double L = checkedFinite(e.endStation - e.startStation);
+    const ElementOffset o = Integrate(e.startAzimuth, l, L, r.end, r.start, trace);
+    StakePoint p;
+    p.X = checkedFinite(e.startX + o.dx);
+    p.Y = checkedFinite(e.startY + o.dy);
+    p.station = station;
+    p.azimuth = o.azimuth;
+    return p;
+}
+
+} // namespace
+
+ElementOffset IntegrateElement(double a, double l, double L, double Re, double Rs)
+{
+    return Integrate(a, l, L, Re, Rs, nullptr);
+}
+
+ElementOffset IntegrateElementTraced(double a, double l, double L, double Re, double Rs, IntegrationTrace &trace)
+{
+    return Integrate(a, l, L, Re, Rs, &trace);
+}
+
+SignedRadii ElementRadii(const Tinput &e)
+{
+    SignedRadii r{e.startRadius == 0.0 ? StraightRadius : e.startRadius,
+                  e.endRadius == 0.0 ? StraightRadius : e.endRadius};
+    if (e.turn == QStringLiteral("左")) {
+        r.start = -r.start;
+        r.end = -r.end;
+    }
+    return r;
+}
+
+ElementShape ShapeOf(const Tinput &e)
+{
+    ElementShape shape;
+    const SignedRadii r = ElementRadii(e);
+    shape.rs = r.start;
+    shape.a0 = std::fmod(e.startAzimuth, 360.0) * kRadiansPerDegree; // as Integrate takes it
+    shape.tx = std::cos(shape.a0);
+    shape.ty = std::sin(shape.a0);
+    try {
+        const double L = checkedFinite(e.endStation - e.startStation);
+        shape.C = checkedDivide(checkedDivide(1.0, r.end) - checkedDivide(1.0, r.start), L);
+        shape.integrable = std::isfinite(shape.a0);
+    } catch (const CalcError &) {
+        shape.integrable = false;
+    }
+    return shape;
+}
+
+StakePoint ElementPoint(const Tinput &e, double station)
+{
+    return Point(e, station, nullptr);
+}
+
+StakePoint ElementPointTraced(const Tinput &e, double station, IntegrationTrace &trace)
+{
+    return Point(e, station, &trace);
+}
+
+} // namespace survey

@@ -1,0 +1,43 @@
+#pragma once
+// Checking every point of a scan, on all cores.
+//
+// The route, profile and section tables are taken as texts: each worker
+// thread builds its own tables and alignments from them, because a parsed
+// alignment caches its rows and is not shared between threads. Workers take
+// blocks of points in turn; every result lands at its point's index, so the
+// results are in input order and the same for one thread or many.
+//
+// Progress and cancelling go through atomics the caller owns, so a window
+// can poll them from a timer while the run goes on in another thread.
+#include "core/tunnel/scancheck.h"
+
+#include <QList>
+#include <QStringList>
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+namespace survey {
+
+struct ScanTables {
+    QList<QStringList> route;   // curve element table, header row included
+    QList<QStringList> profile; // vertical profile table
+    QList<QStringList> section; // section outline (an element table)
+};
+
+struct ScanRunControl {
+    std::atomic<std::size_t> done{0};  // points checked so far
+    std::atomic<bool> cancel{false};   // set to stop; unchecked points stay Failed
+};
+
+// The hardware's thread count, at least 1.
+int DefaultScanThreads();
+
+// Checks every point; threads < 1 means DefaultScanThreads(). When cancelled,
+// the points checked are the first control->done ones (workers take blocks in
+// order and finish the block they hold); the rest read Failed with the
+// failure "已取消".
+std::vector<ScanResult> CheckScanPoints(const ScanTables &tables, const std::vector<ScanPoint> &points,
+                                        int threads = 0, ScanRunControl *control = nullptr);
+
+} // namespace survey

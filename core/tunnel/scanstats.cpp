@@ -1,0 +1,96 @@
+#include "core/tunnel/scanstats.h"
+#include "core/base/calcerror.h"
+#include "core/base/numberformat.h"
+
+#include <cmath>
+
+namespace survey {
+void ScanStatisticsBuilder::Accumulator::add(const ScanResult &r, long long index, const ScanTolerance &t)
+{
+    BandStatistics &b = stats;
+    ++b.count;
+    sum += r.amount;
+    if (r.verdict == ScanVerdict::Over) {
+        ++b.over;
+        if (b.worstOver < 0 || r.amount > b.maxOver) {
+            b.maxOver = r.amount;
+            b.worstOver = index;
+        }
+    } else {
+        ++b.under;
+        if (b.worstUnder < 0 || -r.amount > b.maxUnder) {
+            b.maxUnder = -r.amount;
+            b.worstUnder = index;
+        }
+    }
+    if (ClassifyScanResult(r, t) == ToleranceClass::Fail)
+        ++b.failing;
+}
+
+BandStatistics ScanStatisticsBuilder::Accumulator::finish() const
+{
+    BandStatistics b = stats;
+    b.mean = b.count > 0 ? sum / b.count : 0.0;
+    return b;
+}
+
+ScanStatisticsBuilder::ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth)
+    : m_tolerance(tolerance), m_bandWidth(bandWidth)
+{
+    if (!(bandWidth >= MinimumScanBandWidth) || !std::isfinite(bandWidth))
+        throw CalcError(QStringLiteral("断面间距不能小于1毫米"));
+}
+
+void ScanStatisticsBuilder::add(const ScanResult &r)
+{
+    const long long index = m_index++;
+    if (r.verdict == ScanVerdict::Outside) {
+        ++m_outside;
+        return;
+    }
+    if (r.verdict == ScanVerdict::Failed) {
+        ++m_failed;
+        if (r.offRoute)
+            ++m_offRoute;
+        return;
+    }
+    // Band numbers stay within the doubles' whole numbers, far inside a long long.
+    constexpr double kLargestBand = 9007199254740992.0; // 2^53
+    const double band = std::floor(r.station / m_bandWidth + 0.5);
+    if (!(std::fabs(band) <= kLargestBand))
+        throw CalcError(QStringLiteral("里程 %1 m 超出范围").arg(FormatGeneral(r.station)));
+    const auto k = static_cast<long long>(band);
+    Accumulator &a = m_bands[k];
+    a.stats.from = (static_cast<double>(k) - 0.5) * m_bandWidth;
+    a.stats.to = (static_cast<double>(k) + 0.5) * m_bandWidth;
+    a.add(r, index, m_tolerance);
+    const bool first = m_total.stats.count == 0;
+    m_total.add(r, index, m_tolerance);
+    if (first || r.station < m_total.stats.from)
+        m_total.stats.from = r.station;
+    if (first || r.station > m_total.stats.to)
+        m_total.stats.to = r.station;
+}
+
+ScanStatistics ScanStatisticsBuilder::result() const
+{
+    ScanStatistics s;
+    for (const auto &[k, a] : m_bands)
+        s.bands.push_back(a.finish());
+    s.total = m_total.finish();
+    s.outside = m_outside;
+    s.failed = m_failed;
+    s.offRoute = m_offRoute;
+    return s;
+}
+
+ScanStatistics ComputeScanStatistics(const std::vector<ScanResult> &results, const ScanTolerance &tolerance,
+                                     double bandWidth)
+{
+    ScanStatisticsBuilder builder(tolerance, bandWidth);
+    for (const ScanResult &r : results)
+        builder.add(r);
+    return builder.result();
+}
+
+} // namespace survey
