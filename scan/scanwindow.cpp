@@ -478,13 +478,16 @@ void TFormscan::runFinished()
     CancelButton->setEnabled(false);
     OpenButton->setEnabled(true);
     const bool cancelled = m_run->control.cancel.load();
+    const bool readToEnd = !m_run->file.cancelled;
     m_badLines = std::move(m_run->file.badLines);
-    std::size_t notReached = 0;
+    QString cancelNote;
     if (cancelled) {
         // The points checked are the first `done` (CheckScanPoints); the rest
         // were never computed and are left out rather than shown as failures.
+        // When reading was stopped the file's count is unknown, so none is given.
         const std::size_t checked = std::min(m_run->control.done.load(), m_run->results.size());
-        notReached = m_run->file.points.size() - checked; // all of them when reading was stopped
+        cancelNote = readToEnd ? CancelledText + QStringLiteral("，%1 点未算。").arg(m_run->file.points.size() - checked)
+                               : CancelledText + QStringLiteral("，点文件未读完。");
         m_run->results.resize(checked);
         m_run->file.points.resize(checked);
     }
@@ -501,7 +504,7 @@ void TFormscan::runFinished()
     refreshStatistics();
     const survey::BandStatistics &t = m_statistics.total;
     StatusLabel->setText(QStringLiteral("%1%2 点：超挖 %3，欠挖 %4，超出断面 %5，失败 %6，坏行 %7")
-                             .arg(cancelled ? CancelledText + QStringLiteral("，%1 点未算。").arg(notReached) : QString())
+                             .arg(cancelNote)
                              .arg(m_model->rowCount())
                              .arg(t.over)
                              .arg(t.under)

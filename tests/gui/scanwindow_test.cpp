@@ -195,8 +195,12 @@ TEST_F(ScanWindow, EscStopsTheRun)
     // The points never reached are left out, not counted as failures.
     const int checked = w->Results().rowCount();
     EXPECT_EQ(w->Statistics().failed, 0);
-    EXPECT_TRUE(w->StatusLabel->text().contains(QStringLiteral("，%1 点未算。").arg(kPoints - checked)))
-        << w->StatusLabel->text().toStdString();
+    // Esc may land while the file is still being read (a slow machine): then
+    // the count of the points left is unknown and none is given.
+    const QString left = checked > 0 || w->StatusLabel->text().contains(QStringLiteral("点未算"))
+                             ? QStringLiteral("，%1 点未算。").arg(kPoints - checked)
+                             : QStringLiteral("，点文件未读完。");
+    EXPECT_TRUE(w->StatusLabel->text().contains(left)) << w->StatusLabel->text().toStdString();
     // Outside a run Esc changes nothing: the next run goes through.
     QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     QCoreApplication::processEvents();
