@@ -9,16 +9,52 @@
 #include "automation/spreadsheet.h"
 
 #include <functional>
+#include <utility>
 
 namespace automation {
 
 using BackendAnnouncer = std::function<void(bool standIn)>;
 
+// The choice between the preferred backend and the stand-in, shared by the
+// spreadsheet and the CAD program.
+template <class Backend>
+class BackendChoice {
+public:
+    BackendChoice(Backend &preferred, Backend &standIn, BackendAnnouncer announce)
+        : m_preferred(preferred), m_standIn(standIn), m_current(&preferred), m_announce(std::move(announce))
+    {
+    }
+
+    bool attach(Attach mode)
+    {
+        m_current = m_preferred.attach(mode) ? &m_preferred : &m_standIn;
+        const bool attached = m_current == &m_preferred || m_standIn.attach(mode);
+        if (attached && m_announced != m_current && m_announce) {
+            m_announced = m_current;
+            m_announce(usesStandIn());
+        }
+        return attached;
+    }
+
+    Backend *operator->() const { return m_current; }
+    bool usesStandIn() const { return m_current == &m_standIn; }
+
+private:
+    Backend &m_preferred;
+    Backend &m_standIn;
+    Backend *m_current;
+    BackendAnnouncer m_announce;
+    const Backend *m_announced = nullptr;
+};
+
 class FallbackSpreadsheet : public Spreadsheet {
 public:
-    FallbackSpreadsheet(Spreadsheet &preferred, Spreadsheet &standIn, BackendAnnouncer announce);
+    FallbackSpreadsheet(Spreadsheet &preferred, Spreadsheet &standIn, BackendAnnouncer announce)
+        : m_current(preferred, standIn, std::move(announce))
+    {
+    }
 
-    bool attach(Attach mode) override;
+    bool attach(Attach mode) override { return m_current.attach(mode); }
     bool setVisible() override { return m_current->setVisible(); }
     bool addWorkbook() override { return m_current->addWorkbook(); }
     bool setCell(int row, int column, const QString &text) override { return m_current->setCell(row, column, text); }
@@ -26,21 +62,20 @@ public:
     std::optional<CellPosition> activeCell() override { return m_current->activeCell(); }
     QString lastError() const override { return m_current->lastError(); }
 
-    bool usesStandIn() const { return m_current == &m_standIn; }
+    bool usesStandIn() const { return m_current.usesStandIn(); }
 
 private:
-    Spreadsheet &m_preferred;
-    Spreadsheet &m_standIn;
-    Spreadsheet *m_current;
-    BackendAnnouncer m_announce;
-    const Spreadsheet *m_announced = nullptr;
+    BackendChoice<Spreadsheet> m_current;
 };
 
 class FallbackCad : public Cad {
 public:
-    FallbackCad(Cad &preferred, Cad &standIn, BackendAnnouncer announce);
+    FallbackCad(Cad &preferred, Cad &standIn, BackendAnnouncer announce)
+        : m_current(preferred, standIn, std::move(announce))
+    {
+    }
 
-    bool attach(Attach mode) override;
+    bool attach(Attach mode) override { return m_current.attach(mode); }
     bool setVisible() override { return m_current->setVisible(); }
     bool hasActiveDocument() override { return m_current->hasActiveDocument(); }
     std::optional<CadPoint> getPoint(const QString &prompt) override { return m_current->getPoint(prompt); }
@@ -58,14 +93,10 @@ public:
     bool zoomExtents() override { return m_current->zoomExtents(); }
     QString lastError() const override { return m_current->lastError(); }
 
-    bool usesStandIn() const { return m_current == &m_standIn; }
+    bool usesStandIn() const { return m_current.usesStandIn(); }
 
 private:
-    Cad &m_preferred;
-    Cad &m_standIn;
-    Cad *m_current;
-    BackendAnnouncer m_announce;
-    const Cad *m_announced = nullptr;
+    BackendChoice<Cad> m_current;
 };
 
 } // namespace automation
