@@ -143,12 +143,24 @@ TEST(LandXmlImport, SeveralAlignmentsArePickedByName)
 
 TEST(LandXmlImport, DeclaredChineseEncodingIsRead)
 {
-    // Chinese design programs write GB2312; the reader follows the declaration.
-    QByteArray doc = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<LandXML version=\"1.2\"><Alignments>"
-                     "<Alignment name=\"\xd6\xf7\xcf\xdf\" staStart=\"0\"><CoordGeom><Line><Start>0 0</Start>"
-                     "<End>100 0</End></Line></CoordGeom></Alignment></Alignments></LandXML>";
-    EXPECT_EQ(ListLandXmlAlignments(doc).value(0).name, QStringLiteral("主线"));
-    EXPECT_EQ(ImportLandXml(doc, QStringLiteral("主线")).elementRows.size(), 1);
+    // Chinese design programs write GB2312, GBK or GB18030; the reader follows
+    // the declaration on every system, with or without ICU in Qt. 堃 is GBK
+    // only, 𠀀 one of GB18030's four-byte characters.
+    const struct { const char *declaration; QByteArray name; QString expected; } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"GB2312\"?>", "\xd6\xf7\xcf\xdf", QStringLiteral("主线")},
+        {"<?xml version='1.0' encoding='gbk'?>", "\x88\xd2\xcf\xdf", QStringLiteral("堃线")},
+        {"<?xml version=\"1.0\" encoding=\"GB18030\" standalone=\"yes\"?>", "\x95\x32\x82\x36",
+         QStringLiteral("\U00020000")},
+    };
+    for (const auto &c : cases) {
+        const QByteArray doc = QByteArray(c.declaration) + "\n<LandXML version=\"1.2\"><Alignments>\n<Alignment name=\"" +
+                               c.name + "\" staStart=\"0\"><CoordGeom><Line><Start>0 0</Start>"
+                                        "<End>100 0</End></Line></CoordGeom></Alignment></Alignments></LandXML>";
+        const QList<LandXmlAlignmentSummary> found = ListLandXmlAlignments(doc);
+        EXPECT_EQ(found.value(0).name, c.expected) << c.declaration;
+        EXPECT_EQ(found.value(0).line, 3) << c.declaration; // line numbers are the file's
+        EXPECT_EQ(ImportLandXml(doc, c.expected).elementRows.size(), 1) << c.declaration;
+    }
 }
 
 TEST(LandXmlImport, BadFilesNameWhatAndWhere)

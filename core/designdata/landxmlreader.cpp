@@ -10,9 +10,11 @@
 #include "core/designdata/landxml.h"
 #include "core/designdata/landxmlraw.h"
 #include "core/base/messages.h"
+#include "core/files/textcodecgb18030.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace survey {
@@ -246,6 +248,43 @@ void ReadDocument(Reader &rd, LandXmlRawFile &file)
     }
 }
 
+// The encoding an XML declaration at the start of the bytes names, if any.
+QString DeclaredEncoding(const QByteArray &head)
+{
+    if (!head.startsWith("<?xml"))
+        return {};
+    const qsizetype end = head.indexOf("?>");
+    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
+    const QRegularExpressionMatch m = encoding.match(QString::fromLatin1(head.left(end < 0 ? head.size() : end)));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Chinese design programs declare GB2312, GBK or GB18030. QXmlStreamReader
+// decodes those only where Qt was built with ICU, so the program decodes them
+// itself with its GB18030 tables (a superset of the other two), the same on
+// every system, and hands the reader UTF-8 with the declaration to match.
+// Line breaks are kept, so the reader's line numbers are the file's.
+std::optional<QByteArray> Gb18030AsUtf8(QIODevice &device)
+{
+    const QByteArray head = device.peek(256);
+    const QString name = DeclaredEncoding(head).toLower();
+    static const QStringList gbNames{QStringLiteral("gb2312"), QStringLiteral("gbk"),   QStringLiteral("gb18030"),
+                                     QStringLiteral("cp936"),  QStringLiteral("x-gbk"), QStringLiteral("euc-cn")};
+    if (!gbNames.contains(name))
+        return std::nullopt;
+    bool tooLarge = false;
+    const QByteArray bytes = ReadAtMost(device, MaxLandXmlBytes, tooLarge);
+    if (tooLarge)
+        throw LandXmlError(QStringLiteral("文件大于%1").arg(SizeText(MaxLandXmlBytes)));
+    const qsizetype declarationEnd = bytes.indexOf("?>") + 2;
+    QByteArray declaration = bytes.left(declarationEnd);
+    const qsizetype at = declaration.toLower().indexOf(name.toLatin1());
+    if (declarationEnd < 2 || at < 0)
+        return bytes; // an unfinished declaration: the reader names the fault
+    declaration.replace(at, name.size(), "UTF-8");
+    return declaration + Gb18030ToUnicode(QByteArrayView(bytes).sliced(declarationEnd)).toUtf8();
+}
+
 } // namespace
 
 LandXmlDocument::LandXmlDocument() = default;
@@ -260,6 +299,11 @@ const LandXmlRawFile &LandXmlDocument::raw() const
 
 LandXmlDocument ReadLandXml(QIODevice &device, const LandXmlReadHooks &hooks)
 {
+    if (std::optional<QByteArray> utf8 = Gb18030AsUtf8(device)) {
+        QBuffer buffer(&*utf8);
+        buffer.open(QIODevice::ReadOnly);
+        return ReadLandXml(buffer, hooks);
+    }
     Reader rd(device, hooks);
     QXmlStreamReader &r = rd.r;
     auto file = std::make_shared<LandXmlRawFile>();
