@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -29,6 +30,16 @@ constexpr int kOpeningWidth = 940;
 constexpr int kOpeningHeight = 470;
 // Width of the start station box, pixels: "DK123+456.789" with room to spare.
 constexpr int kStationEditWidth = 120;
+// Rows each table keeps in view however small the window.
+constexpr int kLeastRowsInView = 3;
+
+// Keeps the header, `rows` rows and a horizontal scroll bar of a table in view.
+void KeepRowsInView(QTableView *table, int rows)
+{
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height()
+                            + rows * table->verticalHeader()->defaultSectionSize()
+                            + table->horizontalScrollBar()->sizeHint().height() + 2 * table->frameWidth());
+}
 
 QPushButton *Button(const QString &name, const QString &text)
 {
@@ -86,6 +97,7 @@ ParameterTable *JdMethodWindow::createJdGrid()
     JdGrid->setObjectName(QStringLiteral("StringGrid1"));
     JdGrid->setColumnWidths(kJdColumnWidths);
     JdGrid->setHeaderColour(form::GradientActiveCaption);
+    KeepRowsInView(JdGrid, kLeastRowsInView);
     return JdGrid;
 }
 
@@ -119,6 +131,7 @@ QTableWidget *JdMethodWindow::createCurveTable()
     CurveTable->verticalHeader()->hide();
     for (int c = 0; c < kCurveColumnWidths.size(); ++c)
         CurveTable->setColumnWidth(c, kCurveColumnWidths[c]);
+    KeepRowsInView(CurveTable, kLeastRowsInView);
     return CurveTable;
 }
 

@@ -71,6 +71,8 @@ QLayout *LandXmlWindow::createFileRow()
     OpenButton = Button(QStringLiteral("Button1"), QStringLiteral("打开LandXML文件(&O)"));
     FileLabel = new QLabel(QStringLiteral("未打开文件"));
     FileLabel->setObjectName(QStringLiteral("Label1"));
+    // A long file name is cut at the window's edge instead of widening the window.
+    FileLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     form::SetTextColour(FileLabel, form::Maroon);
     ReadProgress = new QProgressBar;
     ReadProgress->setObjectName(QStringLiteral("Gauge1"));

@@ -83,10 +83,16 @@ std::string LayoutFaults(QWidget *window)
         const QString name = w->objectName();
         if (!window->rect().contains(r))
             faults << name + QStringLiteral(" outside");
-        // A least size set on the control stands before the one its style asks.
+        // As a layout reckons it: a least size set on the control stands
+        // before the one its style asks, and a control that ignores its
+        // size in a direction has none in that direction.
         const QSize hint = w->minimumSizeHint();
-        const int leastWidth = w->minimumWidth() > 0 ? w->minimumWidth() : hint.width();
-        const int leastHeight = w->minimumHeight() > 0 ? w->minimumHeight() : hint.height();
+        const QSizePolicy policy = w->sizePolicy();
+        const auto least = [](int set, QSizePolicy::Policy p, int asked) {
+            return set > 0 ? set : p == QSizePolicy::Ignored ? 0 : asked;
+        };
+        const int leastWidth = least(w->minimumWidth(), policy.horizontalPolicy(), hint.width());
+        const int leastHeight = least(w->minimumHeight(), policy.verticalPolicy(), hint.height());
         if (r.width() < leastWidth || r.height() < leastHeight)
             faults << name + QStringLiteral(" squeezed");
         for (qsizetype j = i + 1; j < controls.size(); ++j) {
