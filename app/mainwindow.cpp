@@ -394,12 +394,12 @@ void TForm1::N17Click() { form::ShowWindow(suidao); }
 
 void TForm1::N18Click() { form::ShowWindow(Form6); }
 
-void TForm1::N20Click() { form::ShowWindow(Formlandxml); }
+void TForm1::N20Click() { form::ShowWindow(landXmlWindow); }
 
-void TForm1::N21Click() { form::ShowWindow(Formjiaodian); }
-void TForm1::PlanView1Click() { form::ShowWindow(FormPlan); }
+void TForm1::N21Click() { form::ShowWindow(jdMethodWindow); }
+void TForm1::PlanView1Click() { form::ShowWindow(planWindow); }
 
-void TForm1::ProfileView1Click() { form::ShowWindow(FormProfileView); }
+void TForm1::ProfileView1Click() { form::ShowWindow(profileViewWindow); }
 
-void TForm1::SectionView1Click() { form::ShowWindow(FormSectionView); }
+void TForm1::SectionView1Click() { form::ShowWindow(sectionViewWindow); }
 void TForm1::N19Click() { form::ShowWindow(Formscan); }

@@ -77,12 +77,12 @@ public:
     void N16Click();     // Form3
     void N17Click();     // suidao
     void N18Click();     // Form6
-    void N20Click();     // Formlandxml
-    void N21Click();     // Formjiaodian
+    void N20Click();     // landXmlWindow
+    void N21Click();     // jdMethodWindow
     // Drawings of the tables.
-    void PlanView1Click();    // FormPlan
-    void ProfileView1Click(); // FormProfileView
-    void SectionView1Click(); // FormSectionView
+    void PlanView1Click();    // planWindow
+    void ProfileView1Click(); // profileViewWindow
+    void SectionView1Click(); // sectionViewWindow
     void N19Click();     // Formscan
 
     // Controls, named as on the form.

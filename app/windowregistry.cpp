@@ -41,11 +41,11 @@ TForm4 *Form4 = nullptr;
 Tsuidao *suidao = nullptr;
 Tsuidaofutu *suidaofutu = nullptr;
 TForm6 *Form6 = nullptr;
-TFormlandxml *Formlandxml = nullptr;
-TFormjiaodian *Formjiaodian = nullptr;
-TFormPlan *FormPlan = nullptr;
-TFormProfileView *FormProfileView = nullptr;
-TFormSectionView *FormSectionView = nullptr;
+LandXmlWindow *landXmlWindow = nullptr;
+JdMethodWindow *jdMethodWindow = nullptr;
+PlanWindow *planWindow = nullptr;
+ProfileViewWindow *profileViewWindow = nullptr;
+SectionViewWindow *sectionViewWindow = nullptr;
 
 namespace {
 
@@ -98,32 +98,32 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     suidao = new Tsuidao(dialogs, *Form3, Form1->Elements(), [] { form::ShowWindow(suidaofutu); });
     suidaofutu = new Tsuidaofutu();
     Form6 = new TForm6(dialogs, Form1->Elements(), *Form4, *Form3, *suidao, *suidaofutu);
-    Formlandxml = new TFormlandxml(dialogs, Form1->ElementTable(), Form4->ProfileTable(), [](const QString &file) {
+    landXmlWindow = new LandXmlWindow(dialogs, Form1->ElementTable(), Form4->ProfileTable(), [](const QString &file) {
         Form1->Label11->setText(QStringLiteral("当前打开文件:") + file);
     });
-    Formjiaodian = new TFormjiaodian(dialogs, Form1->ElementTable());
-    FormPlan = new TFormPlan(dialogs, *Form1->StringGrid1, Form1->Edit1, Form1->Edit2, Form1->Label11);
-    FormPlan->setMeasuredPointSource(LastInversePoint);
+    jdMethodWindow = new JdMethodWindow(dialogs, Form1->ElementTable());
+    planWindow = new PlanWindow(dialogs, *Form1->StringGrid1, Form1->Edit1, Form1->Edit2, Form1->Label11);
+    planWindow->setMeasuredPointSource(LastInversePoint);
     // Edit6, the foot's Y, is the last of the four texts the inverse window writes.
-    QObject::connect(Form3->Edit6, &QLineEdit::textChanged, FormPlan, &TFormPlan::ShowMeasuredPoint);
-    FormProfileView = new TFormProfileView(dialogs, *Form4->StringGrid1, Form1->Elements());
-    FormSectionView = new TFormSectionView(dialogs, Form6->SectionTable(), LastExcavationCheck);
-    QObject::connect(Form6->Edit4, &QLineEdit::textChanged, FormSectionView, &TFormSectionView::Refresh);
+    QObject::connect(Form3->Edit6, &QLineEdit::textChanged, planWindow, &PlanWindow::ShowMeasuredPoint);
+    profileViewWindow = new ProfileViewWindow(dialogs, *Form4->StringGrid1, Form1->Elements());
+    sectionViewWindow = new SectionViewWindow(dialogs, Form6->SectionTable(), LastExcavationCheck);
+    QObject::connect(Form6->Edit4, &QLineEdit::textChanged, sectionViewWindow, &SectionViewWindow::Refresh);
     Formscan = new TFormscan(dialogs, Form1->ElementTable(), Form4->ProfileTable(), Form6->SectionTable());
 }
 
 void DestroyWindows()
 {
-    delete Formjiaodian;
-    Formjiaodian = nullptr;
-    delete Formlandxml;
-    Formlandxml = nullptr;
-    delete FormSectionView;
-    FormSectionView = nullptr;
-    delete FormProfileView;
-    FormProfileView = nullptr;
-    delete FormPlan;
-    FormPlan = nullptr;
+    delete jdMethodWindow;
+    jdMethodWindow = nullptr;
+    delete landXmlWindow;
+    landXmlWindow = nullptr;
+    delete sectionViewWindow;
+    sectionViewWindow = nullptr;
+    delete profileViewWindow;
+    profileViewWindow = nullptr;
+    delete planWindow;
+    planWindow = nullptr;
     delete Formscan;
     Formscan = nullptr;
     delete Form6;

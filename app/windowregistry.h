@@ -2,7 +2,8 @@
 // The program's windows. Each one is created once at start-up, in a fixed
 // order with the main window first, lives until the program ends, and is
 // reached through its one global instance. Closing any window but the main
-// one only hides it.
+// one only hides it. Most windows carry their form's name (Form1, suidao, ...);
+// the design-data and drawing windows are named for what they show.
 //
 // A window that joins the program adds its instance here and its creation to
 // CreateWindows in start-up order.
@@ -24,11 +25,11 @@ class TFormzhengsuan;
 class TFormshuquxian;
 class Tsuidao;
 class Tsuidaofutu;
-class TFormlandxml;
-class TFormjiaodian;
-class TFormPlan;
-class TFormProfileView;
-class TFormSectionView;
+class LandXmlWindow;
+class JdMethodWindow;
+class PlanWindow;
+class ProfileViewWindow;
+class SectionViewWindow;
 class TFormscan;
 
 extern TForm1 *Form1; // main window: element table, stake-out, main menu
@@ -44,11 +45,11 @@ extern TForm4 *Form4; // whole-line profile and elevations
 extern Tsuidao *suidao; // tunnel section coordinate transform
 extern Tsuidaofutu *suidaofutu; // diagram of the section coordinate system
 extern TForm6 *Form6; // one-click over/under-excavation
-extern TFormlandxml *Formlandxml; // LandXML into and out of the element and profile tables
-extern TFormjiaodian *Formjiaodian; // intersection-point method into the element table
-extern TFormPlan *FormPlan; // plan of the element table, with its continuity findings
-extern TFormProfileView *FormProfileView; // longitudinal profile of the profile table
-extern TFormSectionView *FormSectionView; // tunnel section outline and the last checked point
+extern LandXmlWindow *landXmlWindow; // LandXML into and out of the element and profile tables
+extern JdMethodWindow *jdMethodWindow; // intersection-point method into the element table
+extern PlanWindow *planWindow; // plan of the element table, with its continuity findings
+extern ProfileViewWindow *profileViewWindow; // longitudinal profile of the profile table
+extern SectionViewWindow *sectionViewWindow; // tunnel section outline and the last checked point
 extern TFormscan *Formscan; // batch over/under-excavation of a point file
 
 // Creates every window in start-up order; each fills its defaults and example

@@ -11,20 +11,45 @@
 #include "core/files/texttable.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 const QList<int> kJdColumnWidths{70, 110, 110, 80, 90, 90};
 // Result columns: JD, deflection, R, Ls1, Ls2, T1, T2, L, E, then the five K-stations.
 const QList<int> kCurveColumnWidths{46, 86, 66, 40, 40, 62, 62, 62, 52, 80, 80, 80, 80, 80};
 constexpr int kSpareRows = 3;
+// The window's size on opening, pixels: every result column in view.
+constexpr int kOpeningWidth = 940;
+constexpr int kOpeningHeight = 470;
+// Width of the start station box, pixels: "DK123+456.789" with room to spare.
+constexpr int kStationEditWidth = 120;
+// Rows each table keeps in view however small the window.
+constexpr int kLeastRowsInView = 3;
+
+// Keeps the header, `rows` rows and a horizontal scroll bar of a table in view.
+void KeepRowsInView(QTableView *table, int rows)
+{
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height()
+                            + rows * table->verticalHeader()->defaultSectionSize()
+                            + table->horizontalScrollBar()->sizeHint().height() + 2 * table->frameWidth());
+}
+
+QPushButton *Button(const QString &name, const QString &text)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(name);
+    return b;
+}
 } // namespace
 
-TFormjiaodian::TFormjiaodian(DialogService &dialogs, survey::TextTable &elements, QWidget *parent)
+JdMethodWindow::JdMethodWindow(DialogService &dialogs, survey::TextTable &elements, QWidget *parent)
     : QWidget(parent), m_dialogs(dialogs), m_elements(elements),
       m_table(new survey::TextTable(survey::JdColumn::Count, 0, this))
 {
@@ -32,67 +57,100 @@ TFormjiaodian::TFormjiaodian(DialogService &dialogs, survey::TextTable &elements
     setWindowTitle(QStringLiteral("交点法计算平曲线"));
     form::CentreWhenFirstShown(this);
     setFont(form::FormFont());
-    setFixedSize(940, 470);
     survey::FillTable(*m_table, survey::JdTableHeader(), survey::ExampleJdRows(), kSpareRows);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("修改"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setToolTip(QStringLiteral("选中则可以修改表中数据"));
-    form::Place(CheckBox1, 8, 12, 60, 17);
-    Button1 = new QPushButton(QStringLiteral("增加一行"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setEnabled(false);
-    form::Place(Button1, 72, 8, 75, 25);
-    auto *note = form::Label(this, QStringLiteral("Label2"),
-                             QStringLiteral("第一行为起点，最后一行为终点，中间各行为交点"), 160, 13);
-    form::SetTextColour(note, form::Maroon);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(createEditRow());
+    all->addWidget(createJdGrid(), 1);
+    all->addLayout(createCommandRow());
+    all->addWidget(createCurveTable(), 1);
+    resize(kOpeningWidth, kOpeningHeight);
 
-    StringGrid1 = new ParameterTable(*m_table, m_dialogs, this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    form::Place(StringGrid1, 8, 40, 924, 170);
-    StringGrid1->setColumnWidths(kJdColumnWidths);
-    StringGrid1->setHeaderColour(form::GradientActiveCaption);
-
-    Edit1 = form::LabelledEdit(this, Label1, QStringLiteral("Label1"), QStringLiteral("起点桩号(&S)"), 8, 216,
-                               QStringLiteral("Edit1"), QStringLiteral("K0+000"), 120);
-    Button2 = new QPushButton(QStringLiteral("计算(&C)"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    form::Place(Button2, 150, 231, 90, 25);
-    Button3 = new QPushButton(QStringLiteral("写入平曲线表(&W)"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    form::Place(Button3, 250, 231, 120, 25);
-
-    StringGrid2 = new QTableWidget(0, survey::JdCurveHeader().size(), this);
-    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
-    StringGrid2->setHorizontalHeaderLabels(survey::JdCurveHeader());
-    StringGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid2->verticalHeader()->hide();
-    for (int c = 0; c < kCurveColumnWidths.size(); ++c)
-        StringGrid2->setColumnWidth(c, kCurveColumnWidths[c]);
-    form::Place(StringGrid2, 8, 264, 924, 198);
-
-    connect(CheckBox1, &QCheckBox::clicked, this, &TFormjiaodian::CheckBox1Click);
-    connect(Button1, &QPushButton::clicked, this, &TFormjiaodian::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFormjiaodian::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TFormjiaodian::Button3Click);
+    connect(EditingCheck, &QCheckBox::clicked, this, &JdMethodWindow::EditingClick);
+    connect(AddRowButton, &QPushButton::clicked, this, &JdMethodWindow::AddRowClick);
+    connect(ComputeButton, &QPushButton::clicked, this, &JdMethodWindow::ComputeClick);
+    connect(WriteElementsButton, &QPushButton::clicked, this, &JdMethodWindow::WriteElementsClick);
 }
 
-void TFormjiaodian::CheckBox1Click()
+// The edit switch and add-row command of the JD table, and what its rows mean.
+QLayout *JdMethodWindow::createEditRow()
 {
-    StringGrid1->setEditing(CheckBox1->isChecked());
-    Button1->setEnabled(CheckBox1->isChecked());
+    EditingCheck = new QCheckBox(QStringLiteral("修改"));
+    EditingCheck->setObjectName(QStringLiteral("CheckBox1"));
+    EditingCheck->setToolTip(QStringLiteral("选中则可以修改表中数据"));
+    AddRowButton = Button(QStringLiteral("Button1"), QStringLiteral("增加一行"));
+    AddRowButton->setEnabled(false);
+    auto *note = new QLabel(QStringLiteral("第一行为起点，最后一行为终点，中间各行为交点"));
+    note->setObjectName(QStringLiteral("Label2"));
+    form::SetTextColour(note, form::Maroon);
+    auto *row = new QHBoxLayout;
+    row->addWidget(EditingCheck);
+    row->addWidget(AddRowButton);
+    row->addWidget(note);
+    row->addStretch(1);
+    return row;
 }
 
-void TFormjiaodian::Button1Click() { StringGrid1->addRow(); }
+ParameterTable *JdMethodWindow::createJdGrid()
+{
+    JdGrid = new ParameterTable(*m_table, m_dialogs);
+    JdGrid->setObjectName(QStringLiteral("StringGrid1"));
+    JdGrid->setColumnWidths(kJdColumnWidths);
+    JdGrid->setHeaderColour(form::GradientActiveCaption);
+    KeepRowsInView(JdGrid, kLeastRowsInView);
+    return JdGrid;
+}
 
-bool TFormjiaodian::compute(survey::JdResult &result)
+// The start station and the two commands that compute from the table.
+QLayout *JdMethodWindow::createCommandRow()
+{
+    auto *label = new QLabel(QStringLiteral("起点桩号(&S)"));
+    label->setObjectName(QStringLiteral("Label1"));
+    StartStationEdit = new QLineEdit(QStringLiteral("K0+000"));
+    StartStationEdit->setObjectName(QStringLiteral("Edit1"));
+    StartStationEdit->setFixedWidth(kStationEditWidth);
+    label->setBuddy(StartStationEdit);
+    ComputeButton = Button(QStringLiteral("Button2"), QStringLiteral("计算(&C)"));
+    WriteElementsButton = Button(QStringLiteral("Button3"), QStringLiteral("写入平曲线表(&W)"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(StartStationEdit);
+    row->addWidget(ComputeButton);
+    row->addWidget(WriteElementsButton);
+    row->addStretch(1);
+    return row;
+}
+
+// The curves of the last computation: read-only, one row per JD.
+QTableWidget *JdMethodWindow::createCurveTable()
+{
+    CurveTable = new QTableWidget(0, survey::JdCurveHeader().size());
+    CurveTable->setObjectName(QStringLiteral("StringGrid2"));
+    CurveTable->setHorizontalHeaderLabels(survey::JdCurveHeader());
+    CurveTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CurveTable->verticalHeader()->hide();
+    for (int c = 0; c < kCurveColumnWidths.size(); ++c)
+        CurveTable->setColumnWidth(c, kCurveColumnWidths[c]);
+    KeepRowsInView(CurveTable, kLeastRowsInView);
+    return CurveTable;
+}
+
+void JdMethodWindow::EditingClick()
+{
+    JdGrid->setEditing(EditingCheck->isChecked());
+    AddRowButton->setEnabled(EditingCheck->isChecked());
+}
+
+void JdMethodWindow::AddRowClick() { JdGrid->addRow(); }
+
+bool JdMethodWindow::compute(survey::JdResult &result)
 {
     // The results shown belong to the table as it was; after a failure they
     // would pass for the answer to the table as it is.
-    StringGrid2->setRowCount(0);
+    CurveTable->setRowCount(0);
     double start = 0;
     try {
-        start = survey::ParseStation(Edit1->text());
+        start = survey::ParseStation(StartStationEdit->text());
     } catch (const survey::CalcError &e) {
         // The reading's own reason: not a station, or one beyond any route.
         m_dialogs.messageBox(this, QStringLiteral("起点桩号：") + e.message(), survey::ErrorCaption);
@@ -107,30 +165,31 @@ bool TFormjiaodian::compute(survey::JdResult &result)
     }
 }
 
-void TFormjiaodian::Button2Click()
+void JdMethodWindow::ComputeClick()
 {
     survey::JdResult result;
     if (!compute(result))
         return;
-    const QString prefix = survey::JdStationPrefix(Edit1->text());
-    StringGrid2->setRowCount(static_cast<int>(result.curves.size()));
-    for (int r = 0; r < StringGrid2->rowCount(); ++r) {
+    const QString prefix = survey::JdStationPrefix(StartStationEdit->text());
+    CurveTable->setRowCount(static_cast<int>(result.curves.size()));
+    for (int r = 0; r < CurveTable->rowCount(); ++r) {
         const QStringList texts = survey::JdCurveTexts(result.curves[static_cast<size_t>(r)], prefix);
         for (int c = 0; c < texts.size(); ++c)
-            StringGrid2->setItem(r, c, new QTableWidgetItem(texts[c]));
+            CurveTable->setItem(r, c, new QTableWidgetItem(texts[c]));
     }
 }
 
-void TFormjiaodian::Button3Click()
+void JdMethodWindow::WriteElementsClick()
 {
     survey::JdResult result;
     if (!compute(result))
         return;
     survey::FillTable(m_elements, survey::ElementTableHeader(), result.elementRows, kSpareRows);
-    Button2Click();
+    ComputeClick();
+    const QString prefix = survey::JdStationPrefix(StartStationEdit->text());
     m_dialogs.messageBox(this,
                          QStringLiteral("已写入平曲线表：%1 个线元，终点桩号 %2")
                              .arg(result.elementRows.size())
-                             .arg(survey::FormatKStation(result.endStation, survey::JdStationPrefix(Edit1->text()))),
+                             .arg(survey::FormatKStation(result.endStation, prefix)),
                          survey::NoteCaption);
 }

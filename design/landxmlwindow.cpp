@@ -12,20 +12,36 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 // Empty rows left below imported rows, so the user can extend the table.
 constexpr int kSpareRows = 3;
+// The window's size on opening, pixels: room for a few alignments and a few
+// lines of warnings.
+constexpr int kOpeningWidth = 420;
+constexpr int kOpeningHeight = 330;
+// Height of the reading gauge under the file name, pixels: a thin bar that
+// keeps the row no taller than the open button.
+constexpr int kGaugeHeight = 10;
+
+QPushButton *Button(const QString &name, const QString &text)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(name);
+    return b;
+}
 } // namespace
 
-TFormlandxml::TFormlandxml(DialogService &dialogs, survey::TextTable &elements, survey::TextTable &profile,
-                           SourceNamed sourceNamed, QWidget *parent)
+LandXmlWindow::LandXmlWindow(DialogService &dialogs, survey::TextTable &elements, survey::TextTable &profile,
+                             SourceNamed sourceNamed, QWidget *parent)
     : QWidget(parent), m_dialogs(dialogs), m_elements(elements), m_profile(profile),
       m_sourceNamed(std::move(sourceNamed))
 {
@@ -35,49 +51,80 @@ TFormlandxml::TFormlandxml(DialogService &dialogs, survey::TextTable &elements, 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(form::FormFont());
-    setFixedSize(420, 330);
 
-    Button1 = new QPushButton(QStringLiteral("打开LandXML文件(&O)"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    form::Place(Button1, 8, 8, 130, 25);
-    Label1 = form::Label(this, QStringLiteral("Label1"), QStringLiteral("未打开文件"), 150, 13);
-    Label1->resize(260, Label1->height());
-    form::SetTextColour(Label1, form::Maroon);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(createFileRow());
+    all->addLayout(createAlignmentList(), 2);
+    all->addLayout(createCommandRow());
+    all->addWidget(createReportText(), 3);
+    resize(kOpeningWidth, kOpeningHeight);
 
-    Label2 = form::Label(this, QStringLiteral("Label2"), QStringLiteral("线路(&L)"), 8, 42);
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    form::Place(ListBox1, 8, 58, 404, 90);
-    Label2->setBuddy(ListBox1);
-    // A list view takes no name from its buddy label; screen readers need one.
-    ListBox1->setAccessibleName(QStringLiteral("线路"));
-
-    Button2 = new QPushButton(QStringLiteral("导入到平曲线表和竖曲线表(&I)"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    form::Place(Button2, 8, 156, 200, 25);
-    Button3 = new QPushButton(QStringLiteral("导出LandXML文件(&E)"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    form::Place(Button3, 282, 156, 130, 25);
-
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    form::Place(Memo1, 8, 190, 404, 132);
-
-    Gauge1 = new QProgressBar(this);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setAccessibleName(QStringLiteral("读取进度（Esc 停止）"));
-    form::Place(Gauge1, 150, 30, 262, 10);
-    Gauge1->setTextVisible(false);
-    Gauge1->hide();
-
-    connect(Button1, &QPushButton::clicked, this, &TFormlandxml::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFormlandxml::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TFormlandxml::Button3Click);
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TFormlandxml::Button2Click);
+    connect(OpenButton, &QPushButton::clicked, this, &LandXmlWindow::OpenClick);
+    connect(ImportButton, &QPushButton::clicked, this, &LandXmlWindow::ImportClick);
+    connect(ExportButton, &QPushButton::clicked, this, &LandXmlWindow::ExportClick);
+    connect(AlignmentList, &QListWidget::itemDoubleClicked, this, &LandXmlWindow::ImportClick);
 }
 
-void TFormlandxml::Button1Click()
+// The open button, and beside it the file's name with the reading gauge under it.
+QLayout *LandXmlWindow::createFileRow()
+{
+    OpenButton = Button(QStringLiteral("Button1"), QStringLiteral("打开LandXML文件(&O)"));
+    FileLabel = new QLabel(QStringLiteral("未打开文件"));
+    FileLabel->setObjectName(QStringLiteral("Label1"));
+    // A long file name is cut at the window's edge instead of widening the window.
+    FileLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    form::SetTextColour(FileLabel, form::Maroon);
+    ReadProgress = new QProgressBar;
+    ReadProgress->setObjectName(QStringLiteral("Gauge1"));
+    ReadProgress->setAccessibleName(QStringLiteral("读取进度（Esc 停止）"));
+    ReadProgress->setFixedHeight(kGaugeHeight);
+    ReadProgress->setTextVisible(false);
+    ReadProgress->hide();
+    auto *file = new QVBoxLayout;
+    file->addWidget(FileLabel);
+    file->addWidget(ReadProgress);
+    auto *row = new QHBoxLayout;
+    row->addWidget(OpenButton);
+    row->addLayout(file, 1);
+    return row;
+}
+
+QLayout *LandXmlWindow::createAlignmentList()
+{
+    auto *label = new QLabel(QStringLiteral("线路(&L)"));
+    label->setObjectName(QStringLiteral("Label2"));
+    AlignmentList = new QListWidget;
+    AlignmentList->setObjectName(QStringLiteral("ListBox1"));
+    label->setBuddy(AlignmentList);
+    // A list view takes no name from its buddy label; screen readers need one.
+    AlignmentList->setAccessibleName(QStringLiteral("线路"));
+    auto *column = new QVBoxLayout;
+    column->addWidget(label);
+    column->addWidget(AlignmentList, 1);
+    return column;
+}
+
+// Import at the left, export at the right: they work in opposite directions.
+QLayout *LandXmlWindow::createCommandRow()
+{
+    ImportButton = Button(QStringLiteral("Button2"), QStringLiteral("导入到平曲线表和竖曲线表(&I)"));
+    ExportButton = Button(QStringLiteral("Button3"), QStringLiteral("导出LandXML文件(&E)"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(ImportButton);
+    row->addStretch(1);
+    row->addWidget(ExportButton);
+    return row;
+}
+
+QPlainTextEdit *LandXmlWindow::createReportText()
+{
+    ReportText = new QPlainTextEdit;
+    ReportText->setObjectName(QStringLiteral("Memo1"));
+    ReportText->setReadOnly(true);
+    return ReportText;
+}
+
+void LandXmlWindow::OpenClick()
 {
     FileDialogOptions options;
     options.filter = QStringLiteral("LandXML|*.xml");
@@ -86,7 +133,7 @@ void TFormlandxml::Button1Click()
     const QString file = m_dialogs.openFileName(this, options);
     if (file.isEmpty())
         return;
-    BusyGuard busy(m_reading, Button1);
+    BusyGuard busy(m_reading, OpenButton);
     if (!busy)
         return;
     // The file is read as it streams in; Esc stops the reading, and the
@@ -95,25 +142,25 @@ void TFormlandxml::Button1Click()
     survey::LandXmlReadHooks hooks;
     hooks.progress = [this, &cancel](qint64 done, qint64 total) {
         if (total > 0) {
-            Gauge1->setRange(0, 1000);
-            Gauge1->setValue(static_cast<int>(done * 1000 / total));
+            ReadProgress->setRange(0, 1000);
+            ReadProgress->setValue(static_cast<int>(done * 1000 / total));
         } else {
-            Gauge1->setRange(0, 0);
+            ReadProgress->setRange(0, 0);
         }
-        Gauge1->show();
+        ReadProgress->show();
         QCoreApplication::processEvents();
         cancel.throwIfPressed();
     };
     struct HideGauge {
         QProgressBar *gauge;
         ~HideGauge() { gauge->hide(); }
-    } hideGauge{Gauge1};
+    } hideGauge{ReadProgress};
     try {
         survey::LandXmlDocument document = survey::OpenLandXmlFile(file, hooks);
         const auto list = survey::ListLandXmlAlignments(document);
         m_document = std::move(document);
         m_fileName = QFileInfo(file).fileName();
-        ListBox1->clear();
+        AlignmentList->clear();
         QHash<QString, int> uses;
         for (const auto &a : list)
             ++uses[a.name];
@@ -124,30 +171,30 @@ void TFormlandxml::Button1Click()
                                     .arg(a.name, where)
                                     .arg(a.elements)
                                     .arg(a.hasProfile ? QStringLiteral("，有纵断面") : QString()),
-                                ListBox1);
+                                AlignmentList);
         }
-        if (ListBox1->count() > 0)
-            ListBox1->setCurrentRow(0);
-        Label1->setText(QFileInfo(file).fileName());
-        Memo1->setPlainText(list.isEmpty() ? QStringLiteral("文件中没有线路。")
-                                           : QStringLiteral("文件中有 %1 条线路，选中一条后导入。").arg(list.size()));
+        if (AlignmentList->count() > 0)
+            AlignmentList->setCurrentRow(0);
+        FileLabel->setText(QFileInfo(file).fileName());
+        ReportText->setPlainText(list.isEmpty() ? QStringLiteral("文件中没有线路。")
+                                                : QStringLiteral("文件中有 %1 条线路，选中一条后导入。").arg(list.size()));
     } catch (const survey::CalcError &e) {
         if (cancel.pressed()) {
-            Memo1->setPlainText(QStringLiteral("已停止读取 %1。").arg(QFileInfo(file).fileName()));
+            ReportText->setPlainText(QStringLiteral("已停止读取 %1。").arg(QFileInfo(file).fileName()));
             return;
         }
         m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }
 
-void TFormlandxml::Button2Click()
+void LandXmlWindow::ImportClick()
 {
-    if (m_document.isEmpty() || !ListBox1->currentItem()) {
+    if (m_document.isEmpty() || !AlignmentList->currentItem()) {
         m_dialogs.messageBox(this, QStringLiteral("请先打开LandXML文件并选中一条线路"), survey::NoteCaption);
         return;
     }
     try {
-        const survey::LandXmlImport imp = survey::ImportLandXmlAlignment(m_document, ListBox1->currentRow());
+        const survey::LandXmlImport imp = survey::ImportLandXmlAlignment(m_document, AlignmentList->currentRow());
         survey::FillTable(m_elements, survey::ElementTableHeader(), imp.elementRows, kSpareRows);
         if (!imp.profileRows.isEmpty())
             survey::FillTable(m_profile, survey::ProfileTableHeader(), imp.profileRows, kSpareRows);
@@ -159,7 +206,7 @@ void TFormlandxml::Button2Click()
                                                     : QStringLiteral("，%1 个变坡点").arg(imp.profileRows.size()));
         for (const QString &w : imp.warnings)
             lines << QStringLiteral("注意：") + w;
-        Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+        ReportText->setPlainText(lines.join(QLatin1Char('\n')));
         if (m_sourceNamed)
             m_sourceNamed(m_fileName);
         m_dialogs.messageBox(this, QStringLiteral("导入完成"), survey::NoteCaption);
@@ -168,7 +215,7 @@ void TFormlandxml::Button2Click()
     }
 }
 
-void TFormlandxml::Button3Click()
+void LandXmlWindow::ExportClick()
 {
     FileDialogOptions options;
     options.filter = QStringLiteral("LandXML|*.xml");
@@ -186,7 +233,7 @@ void TFormlandxml::Button3Click()
         QStringList lines{QStringLiteral("已导出到 %1。").arg(QFileInfo(file).fileName())};
         for (const QString &w : warnings)
             lines << QStringLiteral("注意：") + w;
-        Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+        ReportText->setPlainText(lines.join(QLatin1Char('\n')));
         m_dialogs.messageBox(this, QStringLiteral("导出完成"), survey::NoteCaption);
     } catch (const survey::CalcError &e) {
         m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);

@@ -54,6 +54,12 @@ double DistanceOrZero(const QLineEdit *edit)
     return std::fabs(v);
 }
 
+// A point of the plan (easting, northing) as the surveyor's X and Y.
+QString CoordinatesText(const QPointF &world)
+{
+    return QStringLiteral("X=%1  Y=%2").arg(world.y(), 0, 'f', 3).arg(world.x(), 0, 'f', 3);
+}
+
 } // namespace
 
 PlanCanvas::PlanCanvas(const survey::SampledLine &line, QWidget *parent) : ZoomCanvas(parent), m_line(line)
@@ -96,8 +102,8 @@ int PlanCanvas::findingAt(const QPointF &screen) const
     return -1;
 }
 
-TFormPlan::TFormPlan(DialogService &dialogs, ParameterTable &elementGrid, QLineEdit *leftDistance,
-                     QLineEdit *rightDistance, QLabel *fileLabel, QWidget *parent)
+PlanWindow::PlanWindow(DialogService &dialogs, ParameterTable &elementGrid, QLineEdit *leftDistance,
+                       QLineEdit *rightDistance, QLabel *fileLabel, QWidget *parent)
     : QWidget(parent, Qt::Window), m_dialogs(dialogs), m_grid(elementGrid), m_leftDistance(leftDistance),
       m_rightDistance(rightDistance), m_fileLabel(fileLabel), m_line(elementGrid.table()),
       m_alignment(elementGrid.table())
@@ -108,131 +114,149 @@ TFormPlan::TFormPlan(DialogService &dialogs, ParameterTable &elementGrid, QLineE
     resize(kStartWidth, kStartHeight);
     form::CentreWhenFirstShown(this);
 
-    Image1 = new PlanCanvas(m_line, this);
-    Image1->setToolTip(QStringLiteral("滚轮缩放，拖动平移，Home键显示全图"));
-
-    Label1 = new QLabel(QStringLiteral("连续性检查(&L)"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setWordWrap(true);
-    Label1->setBuddy(ListBox1);
-    // A list view takes no name from its buddy label; screen readers need one.
-    ListBox1->setAccessibleName(QStringLiteral("连续性检查"));
-
-    Label2 = new QLabel(QStringLiteral("接缝限差(mm)"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Edit1 = new QLineEdit(QStringLiteral("5"), this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Label2->setBuddy(Edit1);
-    Label3 = new QLabel(QStringLiteral("折角限差(秒)"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Edit2 = new QLineEdit(QStringLiteral("10"), this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Label3->setBuddy(Edit2);
-    Button2 = new QPushButton(QStringLiteral("重新检查"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-
-    Button1 = new QPushButton(QStringLiteral("全图"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Label4 = new QLabel(QStringLiteral("图纸"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("A3横向"), QStringLiteral("A4横向")});
-    Label4->setBuddy(ComboBox1);
-    Button3 = new QPushButton(QStringLiteral("导出图形"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Label5 = new QLabel(this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(ReadoutDelayMs);
-
-    auto *side = new QVBoxLayout;
-    side->addWidget(Label1);
-    side->addWidget(ListBox1, 1);
-    auto *limits = new QHBoxLayout;
-    limits->addWidget(Label2);
-    limits->addWidget(Edit1);
-    limits->addWidget(Label3);
-    limits->addWidget(Edit2);
-    side->addLayout(limits);
-    side->addWidget(Button2);
-    auto *sideWidget = new QWidget(this);
-    sideWidget->setLayout(side);
-    sideWidget->setFixedWidth(kSideWidth);
-    side->setContentsMargins(0, 0, 0, 0);
-
+    Canvas = new PlanCanvas(m_line, this);
+    Canvas->setToolTip(QStringLiteral("滚轮缩放，拖动平移，Home键显示全图"));
     auto *top = new QHBoxLayout;
-    top->addWidget(Image1, 1);
-    top->addWidget(sideWidget);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(Button1);
-    bottom->addWidget(Label4);
-    bottom->addWidget(ComboBox1);
-    bottom->addWidget(Button3);
-    bottom->addWidget(Label5, 1);
+    top->addWidget(Canvas, 1);
+    top->addWidget(createFindingsPanel());
     auto *all = new QVBoxLayout(this);
     all->addLayout(top, 1);
-    all->addLayout(bottom);
+    all->addLayout(createBottomRow());
 
-    connect(Button1, &QPushButton::clicked, this, &TFormPlan::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFormPlan::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TFormPlan::Button3Click);
-    connect(ListBox1, &QListWidget::itemActivated, this, &TFormPlan::ListBox1Click);
-    connect(ListBox1, &QListWidget::itemClicked, this, &TFormPlan::ListBox1Click);
-    connect(Image1, &ZoomCanvas::clicked, this, &TFormPlan::canvasClicked);
-    connect(Image1, &ZoomCanvas::pointerMoved, this, [this](const QPointF &world) {
-        m_readoutAt = world;
-        Label5->setText(QStringLiteral("X=%1  Y=%2").arg(world.y(), 0, 'f', 3).arg(world.x(), 0, 'f', 3));
-        Timer1->start();
-    });
-    connect(Timer1, &QTimer::timeout, this, [this] { ShowReadout(m_readoutAt); });
+    connect(FitButton, &QPushButton::clicked, this, &PlanWindow::FitClick);
+    connect(RecheckButton, &QPushButton::clicked, this, &PlanWindow::RecheckClick);
+    connect(ExportButton, &QPushButton::clicked, this, &PlanWindow::ExportClick);
+    connect(FindingList, &QListWidget::itemActivated, this, &PlanWindow::FindingChosen);
+    connect(FindingList, &QListWidget::itemClicked, this, &PlanWindow::FindingChosen);
+    connectCanvas();
 
     views::RefreshOnChange(elementGrid.table(), this, [this] { refresh(); });
     for (QLineEdit *e : {leftDistance, rightDistance})
         if (e)
-            connect(e, &QLineEdit::textChanged, this, &TFormPlan::sideDistancesChanged);
+            connect(e, &QLineEdit::textChanged, this, &PlanWindow::sideDistancesChanged);
     sideDistancesChanged();
     refresh();
 }
 
-void TFormPlan::refresh()
+// The continuity findings beside the plan, with the limits they are checked
+// against; the column keeps its width as the window grows.
+QWidget *PlanWindow::createFindingsPanel()
+{
+    auto *label = new QLabel(QStringLiteral("连续性检查(&L)"));
+    label->setObjectName(QStringLiteral("Label1"));
+    FindingList = new QListWidget;
+    FindingList->setObjectName(QStringLiteral("ListBox1"));
+    FindingList->setWordWrap(true);
+    label->setBuddy(FindingList);
+    // A list view takes no name from its buddy label; screen readers need one.
+    FindingList->setAccessibleName(QStringLiteral("连续性检查"));
+    auto *panel = new QWidget(this);
+    panel->setFixedWidth(kSideWidth);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(label);
+    column->addWidget(FindingList, 1);
+    column->addLayout(createLimitsRow());
+    RecheckButton = new QPushButton(QStringLiteral("重新检查"));
+    RecheckButton->setObjectName(QStringLiteral("Button2"));
+    column->addWidget(RecheckButton);
+    return panel;
+}
+
+QLayout *PlanWindow::createLimitsRow()
+{
+    auto *row = new QHBoxLayout;
+    const auto limit = [row](const QString &labelName, const QString &text, const QString &editName,
+                             const QString &value) {
+        auto *label = new QLabel(text);
+        label->setObjectName(labelName);
+        auto *edit = new QLineEdit(value);
+        edit->setObjectName(editName);
+        label->setBuddy(edit);
+        row->addWidget(label);
+        row->addWidget(edit);
+        return edit;
+    };
+    SeamLimitEdit = limit(QStringLiteral("Label2"), QStringLiteral("接缝限差(mm)"), QStringLiteral("Edit1"),
+                          QStringLiteral("5"));
+    KinkLimitEdit = limit(QStringLiteral("Label3"), QStringLiteral("折角限差(秒)"), QStringLiteral("Edit2"),
+                          QStringLiteral("10"));
+    return row;
+}
+
+// Fit, the sheet and export of the drawing, and the readout under the mouse.
+QLayout *PlanWindow::createBottomRow()
+{
+    FitButton = new QPushButton(QStringLiteral("全图"));
+    FitButton->setObjectName(QStringLiteral("Button1"));
+    auto *sheetLabel = new QLabel(QStringLiteral("图纸"));
+    sheetLabel->setObjectName(QStringLiteral("Label4"));
+    SheetBox = new QComboBox;
+    SheetBox->setObjectName(QStringLiteral("ComboBox1"));
+    SheetBox->addItems({QStringLiteral("A3横向"), QStringLiteral("A4横向")});
+    sheetLabel->setBuddy(SheetBox);
+    ExportButton = new QPushButton(QStringLiteral("导出图形"));
+    ExportButton->setObjectName(QStringLiteral("Button3"));
+    ReadoutLabel = new QLabel;
+    ReadoutLabel->setObjectName(QStringLiteral("Label5"));
+    ReadoutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *row = new QHBoxLayout;
+    row->addWidget(FitButton);
+    row->addWidget(sheetLabel);
+    row->addWidget(SheetBox);
+    row->addWidget(ExportButton);
+    row->addWidget(ReadoutLabel, 1);
+    return row;
+}
+
+// The coordinates follow the mouse at once; the station waits until it rests.
+void PlanWindow::connectCanvas()
+{
+    ReadoutTimer = new QTimer(this);
+    ReadoutTimer->setObjectName(QStringLiteral("Timer1"));
+    ReadoutTimer->setSingleShot(true);
+    ReadoutTimer->setInterval(ReadoutDelayMs);
+    connect(Canvas, &ZoomCanvas::clicked, this, &PlanWindow::canvasClicked);
+    connect(Canvas, &ZoomCanvas::pointerMoved, this, [this](const QPointF &world) {
+        m_readoutAt = world;
+        ReadoutLabel->setText(CoordinatesText(world));
+        ReadoutTimer->start();
+    });
+    connect(ReadoutTimer, &QTimer::timeout, this, [this] { ShowReadout(m_readoutAt); });
+}
+
+void PlanWindow::refresh()
 {
     survey::ContinuityLimits limits;
     double v = 0;
-    if (survey::TryParseNumber(Edit1->text(), v) && v >= 0)
+    if (survey::TryParseNumber(SeamLimitEdit->text(), v) && v >= 0)
         limits.positionMm = v;
-    if (survey::TryParseNumber(Edit2->text(), v) && v >= 0)
+    if (survey::TryParseNumber(KinkLimitEdit->text(), v) && v >= 0)
         limits.azimuthSeconds = v;
-    views::PlanOverlay &overlay = Image1->overlay();
+    views::PlanOverlay &overlay = Canvas->overlay();
     overlay.findings = survey::CheckElementTable(m_grid.table(), limits);
     overlay.selectedFinding = -1;
 
-    views::ListFindings(*ListBox1, overlay.findings, survey::ElementTableHeader());
+    views::ListFindings(*FindingList, overlay.findings, survey::ElementTableHeader());
     ShowMeasuredPoint();
-    Image1->refit();
-    Image1->update();
+    Canvas->refit();
+    Canvas->update();
 }
 
-void TFormPlan::sideDistancesChanged()
+void PlanWindow::sideDistancesChanged()
 {
-    Image1->overlay().leftDistance = DistanceOrZero(m_leftDistance);
-    Image1->overlay().rightDistance = DistanceOrZero(m_rightDistance);
-    Image1->update();
+    Canvas->overlay().leftDistance = DistanceOrZero(m_leftDistance);
+    Canvas->overlay().rightDistance = DistanceOrZero(m_rightDistance);
+    Canvas->update();
 }
 
-void TFormPlan::setMeasuredPointSource(std::function<std::optional<views::MeasuredPoint>()> source)
+void PlanWindow::setMeasuredPointSource(std::function<std::optional<views::MeasuredPoint>()> source)
 {
     m_measuredSource = std::move(source);
     ShowMeasuredPoint();
 }
 
-void TFormPlan::ShowMeasuredPoint()
+void PlanWindow::ShowMeasuredPoint()
 {
     std::optional<views::MeasuredPoint> m = m_measuredSource ? m_measuredSource() : std::nullopt;
     // A foot that is not on this line belongs to another table (the tunnel
@@ -240,57 +264,58 @@ void TFormPlan::ShowMeasuredPoint()
     const QRectF near = m_line.bounds().adjusted(-kFootReachM, -kFootReachM, kFootReachM, kFootReachM);
     if (m && (m_line.elements().empty() || !near.contains(QPointF(m->footY, m->footX))))
         m.reset();
-    Image1->overlay().measured = m;
-    Image1->update();
+    Canvas->overlay().measured = m;
+    Canvas->update();
 }
 
-void TFormPlan::Button1Click() { Image1->fit(); }
+void PlanWindow::FitClick() { Canvas->fit(); }
 
-void TFormPlan::Button2Click() { refresh(); }
+void PlanWindow::RecheckClick() { refresh(); }
 
-void TFormPlan::ListBox1Click()
+void PlanWindow::FindingChosen()
 {
-    const int i = ListBox1->currentRow();
-    views::PlanOverlay &overlay = Image1->overlay();
+    const int i = FindingList->currentRow();
+    views::PlanOverlay &overlay = Canvas->overlay();
     if (i < 0 || i >= overlay.findings.size())
         return;
     overlay.selectedFinding = i;
     const survey::ContinuityFinding &f = overlay.findings[i];
     if (f.hasPlace) {
-        CanvasViewport v = Image1->viewport();
+        CanvasViewport v = Canvas->viewport();
         v.centreE = f.y;
         v.centreN = f.x;
-        Image1->setViewport(v);
+        Canvas->setViewport(v);
     }
-    Image1->update();
+    Canvas->update();
     m_grid.selectCell(f.row, f.column);
 }
 
-void TFormPlan::canvasClicked(const QPointF &screen)
+void PlanWindow::canvasClicked(const QPointF &screen)
 {
-    const int i = Image1->findingAt(screen);
+    const int i = Canvas->findingAt(screen);
     if (i < 0)
         return;
-    ListBox1->setCurrentRow(i);
-    ListBox1Click();
+    FindingList->setCurrentRow(i);
+    FindingChosen();
 }
 
-void TFormPlan::ShowReadout(const QPointF &world)
+void PlanWindow::ShowReadout(const QPointF &world)
 {
-    const QString coords = QStringLiteral("X=%1  Y=%2").arg(world.y(), 0, 'f', 3).arg(world.x(), 0, 'f', 3);
+    const QString coords = CoordinatesText(world);
     try {
         const survey::InverseResult r = survey::InverseStation(m_alignment, world.y(), world.x());
         if (r.emptyTable || r.side == survey::LineSide::Outside) {
-            Label5->setText(coords + QStringLiteral("  ") + survey::OutsideLineText);
+            ReadoutLabel->setText(coords + QStringLiteral("  ") + survey::OutsideLineText);
             return;
         }
-        Label5->setText(QStringLiteral("%1  %2  %3").arg(survey::KStationLabel(r.station, 3), r.texts.offset, coords));
+        ReadoutLabel->setText(
+            QStringLiteral("%1  %2  %3").arg(survey::KStationLabel(r.station, 3), r.texts.offset, coords));
     } catch (const survey::CalcError &) {
-        Label5->setText(coords); // the findings list names the cell that stops the search
+        ReadoutLabel->setText(coords); // the findings list names the cell that stops the search
     }
 }
 
-void TFormPlan::Button3Click()
+void PlanWindow::ExportClick()
 {
     if (m_line.elements().empty()) {
         m_dialogs.messageBox(this, QStringLiteral("没有可以画出的线元"), survey::ErrorCaption);
@@ -307,7 +332,7 @@ void TFormPlan::Button3Click()
     const QString suffix = QFileInfo(path).suffix().toLower();
     try {
         if (suffix == QLatin1String("png")) {
-            views::ExportPlanPng(m_line, Image1->overlay(), Image1->viewport(), path);
+            views::ExportPlanPng(m_line, Canvas->overlay(), Canvas->viewport(), path);
         } else if (suffix == QLatin1String("pdf")) {
             views::SheetTitle title{windowTitle(), QStringLiteral("示例"), QDate::currentDate()};
             if (m_fileLabel) {
@@ -315,10 +340,10 @@ void TFormPlan::Button3Click()
                 const qsizetype colon = std::max(label.indexOf(QLatin1Char(':')), label.indexOf(QChar(0xff1a)));
                 title.fileName = label.mid(colon + 1);
             }
-            views::ExportPlanPdf(m_line, Image1->overlay(),
-                                 ComboBox1->currentIndex() == 1 ? QPageSize::A4 : QPageSize::A3, title, path);
+            views::ExportPlanPdf(m_line, Canvas->overlay(),
+                                 SheetBox->currentIndex() == 1 ? QPageSize::A4 : QPageSize::A3, title, path);
         } else {
-            views::ExportPlanDxf(m_line, Image1->overlay(), path);
+            views::ExportPlanDxf(m_line, Canvas->overlay(), path);
         }
         m_dialogs.messageBox(this, views::ExportDoneText, survey::NoteCaption);
     } catch (const survey::CalcError &e) {

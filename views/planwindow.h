@@ -4,8 +4,8 @@
 //
 // Element table (TextTable, redrawn at each change) -> survey::SampledLine
 // (polylines cached per table revision) + survey::CheckElementTable (findings,
-// thresholds from Edit1 and Edit2) -> PaintPlan; the mouse position ->
-// survey::InverseStation (after the mouse rests) -> the readout Label5.
+// limits from SeamLimitEdit and KinkLimitEdit) -> PaintPlan; the mouse position
+// -> survey::InverseStation (after the mouse rests) -> ReadoutLabel.
 // A finding chosen in the list or clicked on the plan selects its cell in the
 // element table.
 #include "views/zoomcanvas.h"
@@ -20,6 +20,7 @@ class DialogService;
 class ParameterTable;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -45,48 +46,48 @@ private:
     views::PlanOverlay m_overlay;
 };
 
-class TFormPlan : public QWidget {
+class PlanWindow : public QWidget {
     Q_OBJECT
 public:
     // leftDistance, rightDistance: the main window's side-stake distance boxes;
     // fileLabel: its label naming the open file (for the sheet's title block).
-    TFormPlan(DialogService &dialogs, ParameterTable &elementGrid, QLineEdit *leftDistance, QLineEdit *rightDistance,
-              QLabel *fileLabel, QWidget *parent = nullptr);
+    PlanWindow(DialogService &dialogs, ParameterTable &elementGrid, QLineEdit *leftDistance, QLineEdit *rightDistance,
+               QLabel *fileLabel, QWidget *parent = nullptr);
 
-    const survey::ContinuityFindings &Findings() const { return Image1->overlay().findings; }
+    const survey::ContinuityFindings &Findings() const { return Canvas->overlay().findings; }
     const survey::SampledLine &Line() const { return m_line; }
     // Where the measured point and its foot come from (the inverse window);
     // asked again by ShowMeasuredPoint.
     void setMeasuredPointSource(std::function<std::optional<views::MeasuredPoint>()> source);
     void ShowMeasuredPoint();
 
-    void Button1Click(); // "全图": fit the line to the view
-    void Button2Click(); // "重新检查": the check with the thresholds of Edit1 and Edit2
-    void Button3Click(); // "导出图形": DXF, PNG or PDF by the chosen file's suffix
-    void ListBox1Click(); // a finding chosen: marked, and its cell selected in the element table
+    void FitClick();     // "全图": fit the line to the view
+    void RecheckClick(); // "重新检查": the check with the limits in SeamLimitEdit and KinkLimitEdit
+    void ExportClick();  // "导出图形": DXF, PNG or PDF by the chosen file's suffix
+    void FindingChosen(); // marked, and its cell selected in the element table
     // The readout for a point of the plan (easting, northing): station, side
     // and offset from the inverse search, and the coordinates.
     void ShowReadout(const QPointF &world);
 
-    PlanCanvas *Image1;
-    QLabel *Label1;
-    QListWidget *ListBox1;
-    QLabel *Label2;
-    QLineEdit *Edit1;
-    QLabel *Label3;
-    QLineEdit *Edit2;
-    QPushButton *Button2;
-    QPushButton *Button1;
-    QLabel *Label4;
-    QComboBox *ComboBox1;
-    QPushButton *Button3;
-    QLabel *Label5;
-    QTimer *Timer1; // waits for the mouse to rest before the inverse search
+    PlanCanvas *Canvas;
+    QListWidget *FindingList;
+    QLineEdit *SeamLimitEdit; // mm
+    QLineEdit *KinkLimitEdit; // seconds
+    QPushButton *RecheckButton;
+    QPushButton *FitButton;
+    QComboBox *SheetBox;
+    QPushButton *ExportButton;
+    QLabel *ReadoutLabel;
+    QTimer *ReadoutTimer; // waits for the mouse to rest before the inverse search
 
     // Time the mouse must rest before the readout's inverse search, ms.
     static constexpr int ReadoutDelayMs = 150;
 
 private:
+    QWidget *createFindingsPanel();
+    QLayout *createLimitsRow();
+    QLayout *createBottomRow();
+    void connectCanvas();
     void refresh();
     void sideDistancesChanged();
     void canvasClicked(const QPointF &screen);

@@ -65,8 +65,8 @@ void ProfileCanvas::paintContent(QPainter &painter)
     views::PaintProfile(painter, m_table, *m_data, viewport(), m_overlay);
 }
 
-TFormProfileView::TFormProfileView(DialogService &dialogs, ParameterTable &profileGrid, const survey::Alignment &route,
-                                   QWidget *parent)
+ProfileViewWindow::ProfileViewWindow(DialogService &dialogs, ParameterTable &profileGrid,
+                                     const survey::Alignment &route, QWidget *parent)
     : QWidget(parent, Qt::Window), m_dialogs(dialogs), m_grid(profileGrid)
 {
     setObjectName(QStringLiteral("FormProfileView"));
@@ -75,60 +75,75 @@ TFormProfileView::TFormProfileView(DialogService &dialogs, ParameterTable &profi
     resize(kStartWidth, kStartHeight);
     form::CentreWhenFirstShown(this);
 
-    Image1 = new ProfileCanvas(profileGrid.table(), route, this);
-    Image1->setToolTip(QStringLiteral("滚轮缩放，拖动平移，Home键显示全图；竖向放大10倍"));
-    Label1 = new QLabel(QStringLiteral("连续性检查(&L)"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setFixedHeight(kListHeight);
-    Label1->setBuddy(ListBox1);
-    // A list view takes no name from its buddy label; screen readers need one.
-    ListBox1->setAccessibleName(QStringLiteral("连续性检查"));
-    Button1 = new QPushButton(QStringLiteral("全图"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("地面线..."), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(QStringLiteral("导出图形"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button3);
-    buttons->addWidget(Label2, 1);
+    Canvas = new ProfileCanvas(profileGrid.table(), route, this);
+    Canvas->setToolTip(QStringLiteral("滚轮缩放，拖动平移，Home键显示全图；竖向放大10倍"));
     auto *all = new QVBoxLayout(this);
-    all->addWidget(Image1, 1);
-    all->addWidget(Label1);
-    all->addWidget(ListBox1);
-    all->addLayout(buttons);
+    all->addWidget(Canvas, 1);
+    all->addLayout(createFindingsList());
+    all->addLayout(createBottomRow());
 
-    connect(Button1, &QPushButton::clicked, this, &TFormProfileView::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFormProfileView::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TFormProfileView::Button3Click);
-    connect(ListBox1, &QListWidget::itemClicked, this, &TFormProfileView::ListBox1Click);
-    connect(ListBox1, &QListWidget::itemActivated, this, &TFormProfileView::ListBox1Click);
-    connect(Image1, &ZoomCanvas::pointerMoved, this, [this](const QPointF &w) {
-        Label2->setText(QStringLiteral("里程 %1  高程 %2").arg(survey::KStationLabel(w.x(), 3)).arg(w.y(), 0, 'f', 3));
+    connect(FitButton, &QPushButton::clicked, this, &ProfileViewWindow::FitClick);
+    connect(GroundLineButton, &QPushButton::clicked, this, &ProfileViewWindow::GroundLineClick);
+    connect(ExportButton, &QPushButton::clicked, this, &ProfileViewWindow::ExportClick);
+    connect(FindingList, &QListWidget::itemClicked, this, &ProfileViewWindow::FindingChosen);
+    connect(FindingList, &QListWidget::itemActivated, this, &ProfileViewWindow::FindingChosen);
+    connect(Canvas, &ZoomCanvas::pointerMoved, this, [this](const QPointF &w) {
+        ReadoutLabel->setText(
+            QStringLiteral("里程 %1  高程 %2").arg(survey::KStationLabel(w.x(), 3)).arg(w.y(), 0, 'f', 3));
     });
     views::RefreshOnChange(profileGrid.table(), this, [this] { refresh(); });
     views::RefreshOnChange(route.table(), this, [this] { refresh(); });
     refresh();
 }
 
-void TFormProfileView::refresh()
+// The continuity findings under the profile, a few lines high: the drawing
+// takes what the window gains.
+QLayout *ProfileViewWindow::createFindingsList()
 {
-    views::ProfileOverlay &overlay = Image1->overlay();
-    overlay.findings = survey::CheckProfileTable(m_grid.table());
-    views::ListFindings(*ListBox1, overlay.findings, survey::ProfileTableHeader());
-    Image1->reload();
+    auto *label = new QLabel(QStringLiteral("连续性检查(&L)"));
+    label->setObjectName(QStringLiteral("Label1"));
+    FindingList = new QListWidget;
+    FindingList->setObjectName(QStringLiteral("ListBox1"));
+    FindingList->setFixedHeight(kListHeight);
+    label->setBuddy(FindingList);
+    // A list view takes no name from its buddy label; screen readers need one.
+    FindingList->setAccessibleName(QStringLiteral("连续性检查"));
+    auto *column = new QVBoxLayout;
+    column->addWidget(label);
+    column->addWidget(FindingList);
+    return column;
 }
 
-void TFormProfileView::Button1Click() { Image1->fit(); }
+// The commands, and the readout under the mouse.
+QLayout *ProfileViewWindow::createBottomRow()
+{
+    FitButton = new QPushButton(QStringLiteral("全图"));
+    FitButton->setObjectName(QStringLiteral("Button1"));
+    GroundLineButton = new QPushButton(QStringLiteral("地面线..."));
+    GroundLineButton->setObjectName(QStringLiteral("Button2"));
+    ExportButton = new QPushButton(QStringLiteral("导出图形"));
+    ExportButton->setObjectName(QStringLiteral("Button3"));
+    ReadoutLabel = new QLabel;
+    ReadoutLabel->setObjectName(QStringLiteral("Label2"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(FitButton);
+    row->addWidget(GroundLineButton);
+    row->addWidget(ExportButton);
+    row->addWidget(ReadoutLabel, 1);
+    return row;
+}
 
-void TFormProfileView::Button2Click()
+void ProfileViewWindow::refresh()
+{
+    views::ProfileOverlay &overlay = Canvas->overlay();
+    overlay.findings = survey::CheckProfileTable(m_grid.table());
+    views::ListFindings(*FindingList, overlay.findings, survey::ProfileTableHeader());
+    Canvas->reload();
+}
+
+void ProfileViewWindow::FitClick() { Canvas->fit(); }
+
+void ProfileViewWindow::GroundLineClick()
 {
     FileDialogOptions options;
     options.filter = QStringLiteral("地面线 (*.csv)|*.csv|全部文件 (*.*)|*.*");
@@ -138,25 +153,25 @@ void TFormProfileView::Button2Click()
     if (path.isEmpty())
         return;
     try {
-        Image1->overlay().ground = views::ReadGroundLine(path);
-        Image1->update();
+        Canvas->overlay().ground = views::ReadGroundLine(path);
+        Canvas->update();
     } catch (const survey::CalcError &e) {
         m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
 }
 
-void TFormProfileView::ListBox1Click()
+void ProfileViewWindow::FindingChosen()
 {
-    const int i = ListBox1->currentRow();
-    const auto &findings = Image1->overlay().findings;
+    const int i = FindingList->currentRow();
+    const auto &findings = Canvas->overlay().findings;
     if (i < 0 || i >= findings.size())
         return;
     m_grid.selectCell(findings[i].row, findings[i].column);
 }
 
-void TFormProfileView::Button3Click()
+void ProfileViewWindow::ExportClick()
 {
-    const auto &data = Image1->data();
+    const auto &data = Canvas->data();
     if (!data) {
         m_dialogs.messageBox(this, QStringLiteral("竖曲线表中没有可以画出的数据"), survey::ErrorCaption);
         return;
@@ -172,9 +187,9 @@ void TFormProfileView::Button3Click()
     const QString suffix = QFileInfo(path).suffix().toLower();
     try {
         if (suffix == QLatin1String("png")) {
-            views::ExportProfilePng(m_grid.table(), *data, Image1->overlay(), Image1->viewport(), Image1->font(), path);
+            views::ExportProfilePng(m_grid.table(), *data, Canvas->overlay(), Canvas->viewport(), Canvas->font(), path);
         } else if (suffix == QLatin1String("pdf")) {
-            views::ExportProfilePdf(m_grid.table(), *data, Image1->overlay(),
+            views::ExportProfilePdf(m_grid.table(), *data, Canvas->overlay(),
                                     {windowTitle(), QStringLiteral("竖曲线参数"), QDate::currentDate()}, path);
         } else {
             views::ExportProfileDxf(m_grid.table(), *data, path);

@@ -14,6 +14,7 @@
 class DialogService;
 class ParameterTable;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
 
@@ -39,27 +40,28 @@ private:
     views::ProfileOverlay m_overlay;
 };
 
-class TFormProfileView : public QWidget {
+class ProfileViewWindow : public QWidget {
     Q_OBJECT
 public:
     // route: the main window's element table, whose start and end the profile marks.
-    TFormProfileView(DialogService &dialogs, ParameterTable &profileGrid, const survey::Alignment &route,
-                     QWidget *parent = nullptr);
+    ProfileViewWindow(DialogService &dialogs, ParameterTable &profileGrid, const survey::Alignment &route,
+                      QWidget *parent = nullptr);
 
-    void Button1Click(); // "全图"
-    void Button2Click(); // "地面线": reads a ground line file
-    void Button3Click(); // "导出图形": DXF, PNG or PDF by the chosen file's suffix
-    void ListBox1Click(); // selects the finding's cell in the profile table
+    void FitClick();        // "全图"
+    void GroundLineClick(); // "地面线": reads a ground line file
+    void ExportClick();     // "导出图形": DXF, PNG or PDF by the chosen file's suffix
+    void FindingChosen();   // selects the finding's cell in the profile table
 
-    ProfileCanvas *Image1;
-    QLabel *Label1;
-    QListWidget *ListBox1;
-    QPushButton *Button1;
-    QPushButton *Button2;
-    QPushButton *Button3;
-    QLabel *Label2; // station and elevation under the mouse
+    ProfileCanvas *Canvas;
+    QListWidget *FindingList;
+    QPushButton *FitButton;
+    QPushButton *GroundLineButton;
+    QPushButton *ExportButton;
+    QLabel *ReadoutLabel; // station and elevation under the mouse
 
 private:
+    QLayout *createFindingsList();
+    QLayout *createBottomRow();
     void refresh();
 
     DialogService &m_dialogs;

@@ -44,8 +44,8 @@ void SectionCanvas::paintContent(QPainter &p)
     views::PaintSection(p, m_outline, viewport(), m_mark);
 }
 
-TFormSectionView::TFormSectionView(DialogService &dialogs, const survey::TextTable &sectionTable, MarkSource lastCheck,
-                                   QWidget *parent)
+SectionViewWindow::SectionViewWindow(DialogService &dialogs, const survey::TextTable &sectionTable,
+                                     MarkSource lastCheck, QWidget *parent)
     : QWidget(parent, Qt::Window), m_dialogs(dialogs), m_outline(sectionTable), m_lastCheck(std::move(lastCheck))
 {
     setObjectName(QStringLiteral("FormSectionView"));
@@ -53,32 +53,40 @@ TFormSectionView::TFormSectionView(DialogService &dialogs, const survey::TextTab
     setFont(form::FormFont());
     resize(kStartWidth, kStartHeight);
     form::CentreWhenFirstShown(this);
-    Image1 = new SectionCanvas(m_outline, this);
-    Image1->setToolTip(QStringLiteral("滚轮缩放，拖动平移，Home键显示全图"));
-    Button1 = new QPushButton(QStringLiteral("全图"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("导出图形"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(Button1);
-    bottom->addWidget(Button2);
-    bottom->addWidget(Label1, 1);
+
+    Canvas = new SectionCanvas(m_outline, this);
+    Canvas->setToolTip(QStringLiteral("滚轮缩放，拖动平移，Home键显示全图"));
     auto *all = new QVBoxLayout(this);
-    all->addWidget(Image1, 1);
-    all->addLayout(bottom);
-    connect(Button1, &QPushButton::clicked, this, &TFormSectionView::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFormSectionView::Button2Click);
+    all->addWidget(Canvas, 1);
+    all->addLayout(createBottomRow());
+
+    connect(FitButton, &QPushButton::clicked, this, &SectionViewWindow::FitClick);
+    connect(ExportButton, &QPushButton::clicked, this, &SectionViewWindow::ExportClick);
     views::RefreshOnChange(sectionTable, this, [this] { Refresh(); });
     Refresh();
 }
 
-void TFormSectionView::Refresh()
+// The commands, and what the last check found.
+QLayout *SectionViewWindow::createBottomRow()
 {
-    Image1->mark() = m_lastCheck ? m_lastCheck() : std::nullopt;
-    const auto &m = Image1->mark();
+    FitButton = new QPushButton(QStringLiteral("全图"));
+    FitButton->setObjectName(QStringLiteral("Button1"));
+    ExportButton = new QPushButton(QStringLiteral("导出图形"));
+    ExportButton->setObjectName(QStringLiteral("Button2"));
+    LastCheckLabel = new QLabel;
+    LastCheckLabel->setObjectName(QStringLiteral("Label1"));
+    LastCheckLabel->setTextFormat(Qt::PlainText);
+    auto *row = new QHBoxLayout;
+    row->addWidget(FitButton);
+    row->addWidget(ExportButton);
+    row->addWidget(LastCheckLabel, 1);
+    return row;
+}
+
+void SectionViewWindow::Refresh()
+{
+    Canvas->mark() = m_lastCheck ? m_lastCheck() : std::nullopt;
+    const auto &m = Canvas->mark();
     QString text = QStringLiteral("尚未计算超欠挖");
     if (m) {
         text = QStringLiteral("实测点 Xn=%1 Yn=%2").arg(m->Xn).arg(m->Yn);
@@ -86,14 +94,14 @@ void TFormSectionView::Refresh()
             text += QStringLiteral(" 里程 %1").arg(survey::KStationLabel(*m->station, 3));
         text += QStringLiteral("  ") + m->verdict;
     }
-    Label1->setText(text);
-    Image1->refit();
-    Image1->update();
+    LastCheckLabel->setText(text);
+    Canvas->refit();
+    Canvas->update();
 }
 
-void TFormSectionView::Button1Click() { Image1->fit(); }
+void SectionViewWindow::FitClick() { Canvas->fit(); }
 
-void TFormSectionView::Button2Click()
+void SectionViewWindow::ExportClick()
 {
     if (m_outline.elements().empty()) {
         m_dialogs.messageBox(this, QStringLiteral("断面表中没有可以画出的圆弧"), survey::ErrorCaption);
@@ -102,16 +110,16 @@ void TFormSectionView::Button2Click()
     FileDialogOptions options;
     options.filter = views::DrawingFileFilter;
     options.defaultSuffix = QStringLiteral("dxf");
-    options.proposedName = views::SectionTitle(Image1->mark());
+    options.proposedName = views::SectionTitle(Canvas->mark());
     options.confirmOverwrite = true;
     const QString path = m_dialogs.saveFileName(this, options);
     if (path.isEmpty())
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const std::optional<views::SectionMark> &mark = Image1->mark();
+    const std::optional<views::SectionMark> &mark = Canvas->mark();
     try {
         if (suffix == QLatin1String("png")) {
-            views::ExportSectionPng(m_outline, mark, Image1->viewport(), Image1->font(), path);
+            views::ExportSectionPng(m_outline, mark, Canvas->viewport(), Canvas->font(), path);
         } else if (suffix == QLatin1String("pdf")) {
             views::ExportSectionPdf(m_outline, mark,
                                     {views::SectionTitle(mark), QStringLiteral("隧道断面平曲线"), QDate::currentDate()},

@@ -16,6 +16,7 @@
 
 class DialogService;
 class QLabel;
+class QLayout;
 class QPushButton;
 
 class SectionCanvas : public ZoomCanvas {
@@ -36,25 +37,27 @@ private:
     std::optional<views::SectionMark> m_mark;
 };
 
-class TFormSectionView : public QWidget {
+class SectionViewWindow : public QWidget {
     Q_OBJECT
 public:
     using MarkSource = std::function<std::optional<views::SectionMark>()>;
-    TFormSectionView(DialogService &dialogs, const survey::TextTable &sectionTable, MarkSource lastCheck,
-                     QWidget *parent = nullptr);
+    SectionViewWindow(DialogService &dialogs, const survey::TextTable &sectionTable, MarkSource lastCheck,
+                      QWidget *parent = nullptr);
 
     const survey::SampledLine &Outline() const { return m_outline; }
     // Reads the last check again and redraws.
     void Refresh();
-    void Button1Click(); // "全图"
-    void Button2Click(); // "导出图形": DXF, PNG or PDF by the chosen file's suffix
+    void FitClick();    // "全图"
+    void ExportClick(); // "导出图形": DXF, PNG or PDF by the chosen file's suffix
 
-    SectionCanvas *Image1;
-    QPushButton *Button1;
-    QPushButton *Button2;
-    QLabel *Label1; // the verdict and station, or that no point was checked yet
+    SectionCanvas *Canvas;
+    QPushButton *FitButton;
+    QPushButton *ExportButton;
+    QLabel *LastCheckLabel; // the verdict and station, or that no point was checked yet
 
 private:
+    QLayout *createBottomRow();
+
     DialogService &m_dialogs;
     survey::SampledLine m_outline;
     MarkSource m_lastCheck;

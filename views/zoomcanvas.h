@@ -23,6 +23,11 @@ public:
 
     // Empty border around a fitted drawing that has no labels beside it, pixels.
     static constexpr double FitMarginPx = 40;
+    // The least room a window's layout leaves the drawing, pixels: a
+    // drawing, its scale bar and north arrow still readable.
+    static constexpr int LeastWidthPx = 240;
+    static constexpr int LeastHeightPx = 180;
+    QSize minimumSizeHint() const override { return {LeastWidthPx, LeastHeightPx}; }
 
 Q_SIGNALS:
     void clicked(const QPointF &screen);

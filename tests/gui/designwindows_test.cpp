@@ -31,18 +31,18 @@ using DesignWindows = WindowsTest;
 TEST_F(DesignWindows, MenuOpensBothWindows)
 {
     Form1->N20->trigger();
-    EXPECT_TRUE(Formlandxml->isVisible());
+    EXPECT_TRUE(landXmlWindow->isVisible());
     Form1->N21->trigger();
-    EXPECT_TRUE(Formjiaodian->isVisible());
+    EXPECT_TRUE(jdMethodWindow->isVisible());
 }
 
 TEST_F(DesignWindows, LandXmlPicksAnAlignmentAndFillsBothTables)
 {
     dialogs.files.push_back(LandXmlFixture("civil3d_spirals.xml"));
-    Formlandxml->Button1Click();
-    ASSERT_EQ(Formlandxml->ListBox1->count(), 5);
-    Formlandxml->ListBox1->setCurrentRow(2);
-    Formlandxml->Button2Click();
+    landXmlWindow->OpenClick();
+    ASSERT_EQ(landXmlWindow->AlignmentList->count(), 5);
+    landXmlWindow->AlignmentList->setCurrentRow(2);
+    landXmlWindow->ImportClick();
     survey::TextTable &elements = Form1->ElementTable();
     EXPECT_EQ(survey::CountElements(elements), 1);
     EXPECT_EQ(elements.cell(1, survey::ElementColumn::EndRadius), QStringLiteral("500"));
@@ -51,11 +51,11 @@ TEST_F(DesignWindows, LandXmlPicksAnAlignmentAndFillsBothTables)
     EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("导入完成"));
 
     dialogs.files.push_back(LandXmlFixture("civil3d_main_road.xml"));
-    Formlandxml->Button1Click();
-    Formlandxml->Button2Click();
+    landXmlWindow->OpenClick();
+    landXmlWindow->ImportClick();
     EXPECT_EQ(survey::CountElements(elements), 8);
     EXPECT_EQ(survey::CountProfileRows(Form4->ProfileTable()), 5);
-    EXPECT_TRUE(Formlandxml->Memo1->toPlainText().contains(QStringLiteral("第2行终点与第3行起点")));
+    EXPECT_TRUE(landXmlWindow->ReportText->toPlainText().contains(QStringLiteral("第2行终点与第3行起点")));
     EXPECT_EQ(Form1->Label11->text(), QStringLiteral("当前打开文件:civil3d_main_road.xml"));
 }
 
@@ -69,14 +69,14 @@ TEST_F(DesignWindows, BadFileChangesNoTableAndExportWritesOne)
     f.close();
     const auto before = Form1->ElementTable().texts();
     dialogs.files.push_back(bad);
-    Formlandxml->Button1Click();
+    landXmlWindow->OpenClick();
     EXPECT_EQ(dialogs.shown.last().caption, QStringLiteral("错误"));
     EXPECT_TRUE(dialogs.shown.last().text.contains(QStringLiteral("文件不完整")));
     EXPECT_EQ(Form1->ElementTable().texts(), before);
 
     const QString out = dir.filePath("out.xml");
     dialogs.files.push_back(out);
-    Formlandxml->Button3Click();
+    landXmlWindow->ExportClick();
     EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("导出完成"));
     EXPECT_TRUE(QFile::exists(out));
 }
@@ -93,11 +93,11 @@ TEST_F(DesignWindows, LandXmlReadingStopsOnEscAndAlignmentsOfOneNameStayApart)
             "</Alignments></LandXML>\n");
     t.close();
     dialogs.files.push_back(twins);
-    Formlandxml->Button1Click();
-    ASSERT_EQ(Formlandxml->ListBox1->count(), 2);
-    EXPECT_EQ(Formlandxml->ListBox1->item(1)->text(), QStringLiteral("A（第4行，1个线元）"));
-    Formlandxml->ListBox1->setCurrentRow(1);
-    Formlandxml->Button2Click();
+    landXmlWindow->OpenClick();
+    ASSERT_EQ(landXmlWindow->AlignmentList->count(), 2);
+    EXPECT_EQ(landXmlWindow->AlignmentList->item(1)->text(), QStringLiteral("A（第4行，1个线元）"));
+    landXmlWindow->AlignmentList->setCurrentRow(1);
+    landXmlWindow->ImportClick();
     EXPECT_EQ(Form1->ElementTable().cell(1, survey::ElementColumn::EndStation), QStringLiteral("500"));
 
     // A large file: Esc stops the reading and the file read before stays.
@@ -110,53 +110,53 @@ TEST_F(DesignWindows, LandXmlReadingStopsOnEscAndAlignmentsOfOneNameStayApart)
     f.write("</Pnts></Definition></Surface></Surfaces></LandXML>\n");
     f.close();
     dialogs.files.push_back(large);
-    QCoreApplication::postEvent(Formlandxml, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    Formlandxml->Button1Click();
-    EXPECT_EQ(Formlandxml->Memo1->toPlainText(), QStringLiteral("已停止读取 surface.xml。"));
-    EXPECT_EQ(Formlandxml->ListBox1->count(), 2);
-    EXPECT_TRUE(Formlandxml->Gauge1->isHidden());
-    EXPECT_TRUE(Formlandxml->Button1->isEnabled());
+    QCoreApplication::postEvent(landXmlWindow, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    landXmlWindow->OpenClick();
+    EXPECT_EQ(landXmlWindow->ReportText->toPlainText(), QStringLiteral("已停止读取 surface.xml。"));
+    EXPECT_EQ(landXmlWindow->AlignmentList->count(), 2);
+    EXPECT_TRUE(landXmlWindow->ReadProgress->isHidden());
+    EXPECT_TRUE(landXmlWindow->OpenButton->isEnabled());
 }
 
 TEST_F(DesignWindows, JdWindowShowsMainPointsAndWritesTheElementTable)
 {
-    Formjiaodian->Button2Click();
-    ASSERT_EQ(Formjiaodian->StringGrid2->rowCount(), 4);
-    EXPECT_EQ(Formjiaodian->StringGrid2->item(2, 13)->text(), QStringLiteral("K1+361.485"));
-    EXPECT_EQ(Formjiaodian->StringGrid2->item(3, 1)->text().left(1), QStringLiteral("左"));
+    jdMethodWindow->ComputeClick();
+    ASSERT_EQ(jdMethodWindow->CurveTable->rowCount(), 4);
+    EXPECT_EQ(jdMethodWindow->CurveTable->item(2, 13)->text(), QStringLiteral("K1+361.485"));
+    EXPECT_EQ(jdMethodWindow->CurveTable->item(3, 1)->text().left(1), QStringLiteral("左"));
 
-    Formjiaodian->Button3Click();
+    jdMethodWindow->WriteElementsClick();
     EXPECT_EQ(survey::CountElements(Form1->ElementTable()), 15);
     EXPECT_TRUE(dialogs.shown.last().text.startsWith(QStringLiteral("已写入平曲线表")));
 
     // Overlapping tangents: named, and the element table stays.
     const auto before = Form1->ElementTable().texts();
-    Formjiaodian->JdTable().setCell(3, survey::JdColumn::Radius, QStringLiteral("5000"));
-    Formjiaodian->Button3Click();
+    jdMethodWindow->JdTable().setCell(3, survey::JdColumn::Radius, QStringLiteral("5000"));
+    jdMethodWindow->WriteElementsClick();
     EXPECT_TRUE(dialogs.shown.last().text.startsWith(QStringLiteral("JD2：切线与JD1的切线重叠")));
     EXPECT_EQ(Form1->ElementTable().texts(), before);
 
-    Formjiaodian->Edit1->setText(QStringLiteral("K0+1000"));
-    Formjiaodian->Button2Click();
+    jdMethodWindow->StartStationEdit->setText(QStringLiteral("K0+1000"));
+    jdMethodWindow->ComputeClick();
     EXPECT_EQ(dialogs.shown.last().caption, QStringLiteral("错误"));
 }
 
 TEST_F(DesignWindows, JdWindowKeepsTheKilometreMarkAndClearsItsResultsOnAFailure)
 {
-    Formjiaodian->Edit1->setText(QStringLiteral("DK12+345.6"));
-    Formjiaodian->Button2Click();
-    ASSERT_EQ(Formjiaodian->StringGrid2->rowCount(), 4);
-    EXPECT_EQ(Formjiaodian->StringGrid2->item(2, 13)->text(), QStringLiteral("DK13+707.085"));
+    jdMethodWindow->StartStationEdit->setText(QStringLiteral("DK12+345.6"));
+    jdMethodWindow->ComputeClick();
+    ASSERT_EQ(jdMethodWindow->CurveTable->rowCount(), 4);
+    EXPECT_EQ(jdMethodWindow->CurveTable->item(2, 13)->text(), QStringLiteral("DK13+707.085"));
 
-    Formjiaodian->JdTable().setCell(3, survey::JdColumn::Radius, QStringLiteral("1500,5"));
-    Formjiaodian->Button2Click();
+    jdMethodWindow->JdTable().setCell(3, survey::JdColumn::Radius, QStringLiteral("1500,5"));
+    jdMethodWindow->ComputeClick();
     EXPECT_EQ(dialogs.shown.last().caption, QStringLiteral("错误"));
     EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("第3行（JD2）：半径R '1500,5' 不是数字"));
-    EXPECT_EQ(Formjiaodian->StringGrid2->rowCount(), 0);
+    EXPECT_EQ(jdMethodWindow->CurveTable->rowCount(), 0);
 
-    Formjiaodian->JdTable().setCell(3, survey::JdColumn::Radius, QStringLiteral("3329.645"));
-    Formjiaodian->Edit1->setText(QStringLiteral("1e300"));
-    Formjiaodian->Button2Click();
+    jdMethodWindow->JdTable().setCell(3, survey::JdColumn::Radius, QStringLiteral("3329.645"));
+    jdMethodWindow->StartStationEdit->setText(QStringLiteral("1e300"));
+    jdMethodWindow->ComputeClick();
     EXPECT_TRUE(dialogs.shown.last().text.startsWith(QStringLiteral("起点桩号：里程 1E300 超出")));
-    EXPECT_EQ(Formjiaodian->StringGrid2->rowCount(), 0);
+    EXPECT_EQ(jdMethodWindow->CurveTable->rowCount(), 0);
 }

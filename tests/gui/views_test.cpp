@@ -65,30 +65,30 @@ bool ColourNear(const QImage &image, QPointF at, const QColor &colour, int reach
 }
 
 // Where a station of the element table shows in the plan's canvas, in the window's pixels.
-QPointF StationOnScreen(TFormPlan *w, double station)
+QPointF StationOnScreen(PlanWindow *w, double station)
 {
     const std::optional<survey::SampledPoint> p = w->Line().pointAt(station);
     EXPECT_TRUE(p.has_value()) << station;
-    return w->Image1->mapTo(w, w->Image1->viewport().toScreen(p->X, p->Y).toPoint());
+    return w->Canvas->mapTo(w, w->Canvas->viewport().toScreen(p->X, p->Y).toPoint());
 }
 
 // The texts each view paints as it stands, in its canvas's pixels.
-QList<TextRecorder::Text> PlanTexts(TFormPlan *w)
+QList<TextRecorder::Text> PlanTexts(PlanWindow *w)
 {
-    TextRecorder recorder(w->Image1->size());
+    TextRecorder recorder(w->Canvas->size());
     QPainter p(&recorder);
-    p.setFont(w->Image1->font());
-    views::PaintPlan(p, w->Line(), w->Image1->viewport(), w->Image1->overlay());
+    p.setFont(w->Canvas->font());
+    views::PaintPlan(p, w->Line(), w->Canvas->viewport(), w->Canvas->overlay());
     p.end();
     return recorder.texts;
 }
 
-QList<TextRecorder::Text> ProfileTexts(TFormProfileView *w, const survey::TextTable &table)
+QList<TextRecorder::Text> ProfileTexts(ProfileViewWindow *w, const survey::TextTable &table)
 {
-    TextRecorder recorder(w->Image1->size());
+    TextRecorder recorder(w->Canvas->size());
     QPainter p(&recorder);
-    p.setFont(w->Image1->font());
-    views::PaintProfile(p, table, *w->Image1->data(), w->Image1->viewport(), w->Image1->overlay());
+    p.setFont(w->Canvas->font());
+    views::PaintProfile(p, table, *w->Canvas->data(), w->Canvas->viewport(), w->Canvas->overlay());
     p.end();
     return recorder.texts;
 }
@@ -138,43 +138,43 @@ using PlanView = WindowsTest;
 TEST_F(PlanView, DrawsEachElementKindInItsColour)
 {
     Form1->PlanView1->trigger();
-    ASSERT_TRUE(FormPlan->isVisible());
-    const QImage image = Render(FormPlan);
+    ASSERT_TRUE(planWindow->isVisible());
+    const QImage image = Render(planWindow);
     if (qEnvironmentVariableIsSet("VIEWS_TEST_SAVE"))
         image.save(qEnvironmentVariable("VIEWS_TEST_SAVE"));
     const struct { double station; QColor colour; } cases[] = {
         {50, views::StraightColour}, {110, views::TransitionColour}, {170, views::ArcColour},
         {230, views::TransitionColour}, {300, views::TransitionColour}};
     for (const auto &c : cases)
-        EXPECT_TRUE(ColourNear(image, StationOnScreen(FormPlan, c.station), c.colour)) << c.station;
+        EXPECT_TRUE(ColourNear(image, StationOnScreen(planWindow, c.station), c.colour)) << c.station;
     // Off the line (60 m to its right at station 50: (-sin a, cos a)), only white paper.
-    const std::optional<survey::SampledPoint> p = FormPlan->Line().pointAt(50);
+    const std::optional<survey::SampledPoint> p = planWindow->Line().pointAt(50);
     const double a = p->azimuth * std::numbers::pi / 180;
-    const QPointF off = FormPlan->Image1->mapTo(
-        FormPlan, FormPlan->Image1->viewport().toScreen(p->X - 60 * std::sin(a), p->Y + 60 * std::cos(a)).toPoint());
+    const QPointF off = planWindow->Canvas->mapTo(
+        planWindow, planWindow->Canvas->viewport().toScreen(p->X - 60 * std::sin(a), p->Y + 60 * std::cos(a)).toPoint());
     EXPECT_EQ(image.pixelColor(off.toPoint()), QColor(Qt::white));
-    EXPECT_EQ(FormPlan->ListBox1->count(), 1); // "未发现问题"
-    EXPECT_TRUE(FormPlan->Findings().isEmpty());
+    EXPECT_EQ(planWindow->FindingList->count(), 1); // "未发现问题"
+    EXPECT_TRUE(planWindow->Findings().isEmpty());
 }
 
 TEST_F(PlanView, SideLinesFollowTheStakeDistances)
 {
     Form1->Edit1->setText("20");
-    const QImage image = Render(FormPlan);
-    const std::optional<survey::SampledPoint> p = FormPlan->Line().pointAt(50);
+    const QImage image = Render(planWindow);
+    const std::optional<survey::SampledPoint> p = planWindow->Line().pointAt(50);
     const double a = p->azimuth * std::numbers::pi / 180;
     // Left of the running direction: (sin a, -cos a) in northing and easting.
-    const QPointF left = FormPlan->Image1->mapTo(
-        FormPlan, FormPlan->Image1->viewport().toScreen(p->X + 20 * std::sin(a), p->Y - 20 * std::cos(a)).toPoint());
+    const QPointF left = planWindow->Canvas->mapTo(
+        planWindow, planWindow->Canvas->viewport().toScreen(p->X + 20 * std::sin(a), p->Y - 20 * std::cos(a)).toPoint());
     EXPECT_TRUE(ColourNear(image, left, views::SideLineColour, 3));
 }
 
 TEST_F(PlanView, GapIsListedMarkedAndLeadsToItsCell)
 {
-    Render(FormPlan);
-    const int builds = FormPlan->Line().builds();
-    FormPlan->Image1->repaint();
-    EXPECT_EQ(FormPlan->Line().builds(), builds); // painting again reuses the polylines
+    Render(planWindow);
+    const int builds = planWindow->Line().builds();
+    planWindow->Canvas->repaint();
+    EXPECT_EQ(planWindow->Line().builds(), builds); // painting again reuses the polylines
 
     // Rows 3 to 5 moved 5 cm north: the line breaks at one joint.
     survey::TextTable &t = Form1->ElementTable();
@@ -182,28 +182,28 @@ TEST_F(PlanView, GapIsListedMarkedAndLeadsToItsCell)
     t.setCell(4, survey::ElementColumn::StartX, "404512.376");
     t.setCell(5, survey::ElementColumn::StartX, "404517.643");
     QCoreApplication::processEvents();
-    EXPECT_EQ(FormPlan->Line().builds(), builds + 1); // three cells, one rebuild
-    ASSERT_EQ(FormPlan->Findings().size(), 1);
-    ASSERT_EQ(FormPlan->ListBox1->count(), 1);
-    EXPECT_TRUE(FormPlan->ListBox1->item(0)->text().contains(QStringLiteral("第3行 起点X: 接缝错位 49.8 mm")))
-        << FormPlan->ListBox1->item(0)->text().toStdString();
+    EXPECT_EQ(planWindow->Line().builds(), builds + 1); // three cells, one rebuild
+    ASSERT_EQ(planWindow->Findings().size(), 1);
+    ASSERT_EQ(planWindow->FindingList->count(), 1);
+    EXPECT_TRUE(planWindow->FindingList->item(0)->text().contains(QStringLiteral("第3行 起点X: 接缝错位 49.8 mm")))
+        << planWindow->FindingList->item(0)->text().toStdString();
 
-    const QImage image = FormPlan->grab().toImage();
-    const survey::ContinuityFinding &f = FormPlan->Findings().first();
-    const QPointF at = FormPlan->Image1->mapTo(FormPlan, FormPlan->Image1->viewport().toScreen(f.x, f.y).toPoint());
+    const QImage image = planWindow->grab().toImage();
+    const survey::ContinuityFinding &f = planWindow->Findings().first();
+    const QPointF at = planWindow->Canvas->mapTo(planWindow, planWindow->Canvas->viewport().toScreen(f.x, f.y).toPoint());
     EXPECT_TRUE(ColourNear(image, at + QPointF(8, 0), views::FindingColour) ||
                 ColourNear(image, at + QPointF(0, 8), views::FindingColour));
 
-    FormPlan->ListBox1->setCurrentRow(0);
-    FormPlan->ListBox1Click();
+    planWindow->FindingList->setCurrentRow(0);
+    planWindow->FindingChosen();
     const QModelIndex cell = Form1->StringGrid1->currentIndex();
     EXPECT_EQ(Form1->StringGrid1->tableRow(cell), 3);
     EXPECT_EQ(cell.column(), survey::ElementColumn::StartX);
 
     // A looser threshold clears it.
-    FormPlan->Edit1->setText("60");
-    FormPlan->Button2Click();
-    EXPECT_TRUE(FormPlan->Findings().isEmpty());
+    planWindow->SeamLimitEdit->setText("60");
+    planWindow->RecheckClick();
+    EXPECT_TRUE(planWindow->Findings().isEmpty());
 }
 
 TEST_F(PlanView, DragPansClickPicksAFindingHomeFitsAgain)
@@ -213,9 +213,9 @@ TEST_F(PlanView, DragPansClickPicksAFindingHomeFitsAgain)
     t.setCell(3, survey::ElementColumn::StartX, "404490.896");
     t.setCell(4, survey::ElementColumn::StartX, "404512.376");
     t.setCell(5, survey::ElementColumn::StartX, "404517.643");
-    Render(FormPlan);
-    ASSERT_EQ(FormPlan->Findings().size(), 1);
-    PlanCanvas *canvas = FormPlan->Image1;
+    Render(planWindow);
+    ASSERT_EQ(planWindow->Findings().size(), 1);
+    PlanCanvas *canvas = planWindow->Canvas;
     const CanvasViewport fitted = canvas->viewport();
 
     // The world point under the press follows the mouse.
@@ -227,13 +227,13 @@ TEST_F(PlanView, DragPansClickPicksAFindingHomeFitsAgain)
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
     EXPECT_NEAR(canvas->viewport().toWorld(to).x(), grabbed.x(), 1e-6);
     EXPECT_NEAR(canvas->viewport().toWorld(to).y(), grabbed.y(), 1e-6);
-    EXPECT_TRUE(FormPlan->ListBox1->selectedItems().isEmpty()); // a drag is no click
+    EXPECT_TRUE(planWindow->FindingList->selectedItems().isEmpty()); // a drag is no click
 
     // A click a pixel beside the finding's mark picks it and its cell.
-    const survey::ContinuityFinding &f = FormPlan->Findings().first();
+    const survey::ContinuityFinding &f = planWindow->Findings().first();
     const QPoint mark = canvas->viewport().toScreen(f.x, f.y).toPoint() + QPoint(1, 0);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, mark);
-    EXPECT_EQ(FormPlan->ListBox1->currentRow(), 0);
+    EXPECT_EQ(planWindow->FindingList->currentRow(), 0);
     EXPECT_EQ(Form1->StringGrid1->tableRow(Form1->StringGrid1->currentIndex()), 3);
 
     QTest::keyClick(canvas, Qt::Key_Home);
@@ -251,37 +251,37 @@ TEST_F(PlanView, KinkFoundAndReadoutThroughTheInverseSearch)
     t.setCell(5, survey::ElementColumn::StartY, "598224.836");
     t.setCell(5, survey::ElementColumn::StartAzimuth, "86.5832777");
     QCoreApplication::processEvents();
-    ASSERT_EQ(FormPlan->Findings().size(), 1);
-    EXPECT_EQ(FormPlan->Findings().first().kind, survey::FindingKind::AzimuthKink);
+    ASSERT_EQ(planWindow->Findings().size(), 1);
+    EXPECT_EQ(planWindow->Findings().first().kind, survey::FindingKind::AzimuthKink);
 
     // Station 120 of the example line, 7 m to the left (the search finds it to the millimetre).
-    const survey::SampledPoint p = *FormPlan->Line().pointAt(120);
+    const survey::SampledPoint p = *planWindow->Line().pointAt(120);
     const double a = p.azimuth * std::numbers::pi / 180;
-    FormPlan->ShowReadout(QPointF(p.Y - 7 * std::cos(a), p.X + 7 * std::sin(a)));
-    const QString readout = FormPlan->Label5->text();
+    planWindow->ShowReadout(QPointF(p.Y - 7 * std::cos(a), p.X + 7 * std::sin(a)));
+    const QString readout = planWindow->ReadoutLabel->text();
     EXPECT_TRUE(readout.startsWith(QStringLiteral("K0+120  左边距=7  X=")) ||
                 readout.startsWith(QStringLiteral("K0+119.999  左边距=7  X=")))
         << readout.toStdString();
-    FormPlan->ShowReadout(QPointF(0, 0));
-    EXPECT_TRUE(FormPlan->Label5->text().contains(QStringLiteral("点不在线路范围内")));
+    planWindow->ShowReadout(QPointF(0, 0));
+    EXPECT_TRUE(planWindow->ReadoutLabel->text().contains(QStringLiteral("点不在线路范围内")));
 }
 
 TEST_F(PlanView, MeasuredPointOfTheInverseWindow)
 {
-    EXPECT_FALSE(FormPlan->Image1->overlay().measured.has_value()); // nothing computed yet
+    EXPECT_FALSE(planWindow->Canvas->overlay().measured.has_value()); // nothing computed yet
     Form3->Edit1->setText("404491.729");
     Form3->Edit2->setText("598087.503");
     Form3->Button1Click();
-    ASSERT_TRUE(FormPlan->Image1->overlay().measured.has_value());
-    const QImage image = Render(FormPlan);
-    const views::MeasuredPoint &m = *FormPlan->Image1->overlay().measured;
-    const QPointF at = FormPlan->Image1->mapTo(FormPlan, FormPlan->Image1->viewport().toScreen(m.X, m.Y).toPoint());
+    ASSERT_TRUE(planWindow->Canvas->overlay().measured.has_value());
+    const QImage image = Render(planWindow);
+    const views::MeasuredPoint &m = *planWindow->Canvas->overlay().measured;
+    const QPointF at = planWindow->Canvas->mapTo(planWindow, planWindow->Canvas->viewport().toScreen(m.X, m.Y).toPoint());
     EXPECT_TRUE(ColourNear(image, at + QPointF(3, 3), views::MeasuredColour));
 
     // The section outline's search of the tunnel window leaves a foot off this line: not drawn.
     Form6->Button3Click();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(FormPlan->Image1->overlay().measured.has_value());
+    EXPECT_FALSE(planWindow->Canvas->overlay().measured.has_value());
 }
 
 TEST_F(PlanView, ExportsReadBack)
@@ -293,11 +293,11 @@ TEST_F(PlanView, ExportsReadBack)
     const QString dxf = dir.filePath("plan.dxf");
     const QString pdf = dir.filePath("plan.pdf");
     const QString png = dir.filePath("plan.png");
-    Render(FormPlan);
+    Render(planWindow);
     dialogs.files = {dxf, pdf, png};
-    FormPlan->Button3Click();
-    FormPlan->Button3Click();
-    FormPlan->Button3Click();
+    planWindow->ExportClick();
+    planWindow->ExportClick();
+    planWindow->ExportClick();
     EXPECT_EQ(dialogs.texts().count(QStringLiteral("导出完成")), 3) << dialogs.texts().join('|').toStdString();
 
     const automation::Drawing d = automation::ReadDxf(dxf);
@@ -318,7 +318,7 @@ TEST_F(PlanView, ExportsReadBack)
     ASSERT_TRUE(p.open(QIODevice::ReadOnly));
     EXPECT_TRUE(p.read(5) == "%PDF-");
     EXPECT_GT(p.size(), 2000);
-    EXPECT_EQ(QImage(png).size(), FormPlan->Image1->size());
+    EXPECT_EQ(QImage(png).size(), planWindow->Canvas->size());
 }
 
 using ProfileAndSectionViews = WindowsTest;
@@ -326,53 +326,53 @@ using ProfileAndSectionViews = WindowsTest;
 TEST_F(ProfileAndSectionViews, ProfileDrawsTheDesignLineAndFindsAGradeMismatch)
 {
     Form1->ProfileView1->trigger();
-    Render(FormProfileView);
+    Render(profileViewWindow);
     // The grade-change point of row 2 (3830, 395.68) lies on the tangents; the
     // sag curve passes E = 1.1 m above it, 11 m on screen at the 10x exaggeration.
-    const QPointF around = FormProfileView->Image1->viewport().toScreen(395.68, 3830);
-    FormProfileView->Image1->zoomBy(8, around); // the route's K0 widens the whole view
-    const QImage image = FormProfileView->grab().toImage();
-    const auto &v = FormProfileView->Image1->viewport();
-    const QPointF pvi = FormProfileView->Image1->mapTo(FormProfileView, v.toScreen(395.68, 3830).toPoint());
-    const QPointF onCurve = FormProfileView->Image1->mapTo(FormProfileView, v.toScreen(395.68 + 1.1025, 3830).toPoint());
+    const QPointF around = profileViewWindow->Canvas->viewport().toScreen(395.68, 3830);
+    profileViewWindow->Canvas->zoomBy(8, around); // the route's K0 widens the whole view
+    const QImage image = profileViewWindow->grab().toImage();
+    const auto &v = profileViewWindow->Canvas->viewport();
+    const QPointF pvi = profileViewWindow->Canvas->mapTo(profileViewWindow, v.toScreen(395.68, 3830).toPoint());
+    const QPointF onCurve = profileViewWindow->Canvas->mapTo(profileViewWindow, v.toScreen(395.68 + 1.1025, 3830).toPoint());
     EXPECT_TRUE(ColourNear(image, onCurve, QColor(0xc0, 0x20, 0x20)));
     EXPECT_TRUE(ColourNear(image, pvi, Qt::black, 4));
-    EXPECT_TRUE(FormProfileView->ListBox1->item(0)->text().contains(QStringLiteral("未发现问题")));
+    EXPECT_TRUE(profileViewWindow->FindingList->item(0)->text().contains(QStringLiteral("未发现问题")));
 
     Form4->ProfileTable().setCell(2, 1, "-0.041");
     QCoreApplication::processEvents();
-    EXPECT_TRUE(FormProfileView->ListBox1->item(0)->text().contains(QStringLiteral("第2行 前坡坡度")))
-        << FormProfileView->ListBox1->item(0)->text().toStdString();
+    EXPECT_TRUE(profileViewWindow->FindingList->item(0)->text().contains(QStringLiteral("第2行 前坡坡度")))
+        << profileViewWindow->FindingList->item(0)->text().toStdString();
 }
 
 TEST_F(ProfileAndSectionViews, SectionShowsTheOutlineAndTheLastCheck)
 {
     Form1->SectionView1->trigger();
-    EXPECT_EQ(FormSectionView->Label1->text(), QStringLiteral("尚未计算超欠挖"));
+    EXPECT_EQ(sectionViewWindow->LastCheckLabel->text(), QStringLiteral("尚未计算超欠挖"));
     Form6->Button3Click(); // the example point
     const QString verdict = Form6->Edit4->text();
     ASSERT_FALSE(verdict.isEmpty());
-    EXPECT_TRUE(FormSectionView->Label1->text().endsWith(verdict)) << FormSectionView->Label1->text().toStdString();
-    const QImage image = Render(FormSectionView);
+    EXPECT_TRUE(sectionViewWindow->LastCheckLabel->text().endsWith(verdict)) << sectionViewWindow->LastCheckLabel->text().toStdString();
+    const QImage image = Render(sectionViewWindow);
     // The crown: the start of row 3, 5.8095 m above the base point, 3.8893 m right.
-    const auto &v = FormSectionView->Image1->viewport();
-    const QPointF crown = FormSectionView->Image1->mapTo(FormSectionView, v.toScreen(5.8095, 3.8893).toPoint());
+    const auto &v = sectionViewWindow->Canvas->viewport();
+    const QPointF crown = sectionViewWindow->Canvas->mapTo(sectionViewWindow, v.toScreen(5.8095, 3.8893).toPoint());
     EXPECT_TRUE(ColourNear(image, crown, views::ArcColour, 3));
-    ASSERT_TRUE(FormSectionView->Image1->mark().has_value());
-    const QPointF mark = FormSectionView->Image1->mapTo(
-        FormSectionView, v.toScreen(FormSectionView->Image1->mark()->Xn, FormSectionView->Image1->mark()->Yn).toPoint());
+    ASSERT_TRUE(sectionViewWindow->Canvas->mark().has_value());
+    const QPointF mark = sectionViewWindow->Canvas->mapTo(
+        sectionViewWindow, v.toScreen(sectionViewWindow->Canvas->mark()->Xn, sectionViewWindow->Canvas->mark()->Yn).toPoint());
     EXPECT_FALSE(ColourNear(image, mark, Qt::white, 0));
 }
 
 TEST_F(PlanView, FitAllShowsEveryLabelWholeWithTheEndStation)
 {
-    Render(FormPlan);
-    FormPlan->Button1Click();
-    const QList<TextRecorder::Text> texts = PlanTexts(FormPlan);
+    Render(planWindow);
+    planWindow->FitClick();
+    const QList<TextRecorder::Text> texts = PlanTexts(planWindow);
     const QStringList strings = Strings(texts);
     for (const char *label : {"K0+000", "K0+081.018", "K0+259.14", "K0+357.14"})
         EXPECT_TRUE(strings.contains(QString::fromUtf8(label))) << label << " in " << strings.join(' ').toStdString();
-    EXPECT_EQ(CutTexts(texts, FormPlan->Image1->size()), QStringList());
+    EXPECT_EQ(CutTexts(texts, planWindow->Canvas->size()), QStringList());
 }
 
 TEST_F(PlanView, FitAllShowsEveryLabelWholeWhereTheyPointOutOfTheView)
@@ -383,11 +383,11 @@ TEST_F(PlanView, FitAllShowsEveryLabelWholeWhereTheyPointOutOfTheView)
     t.clearData();
     t.setRowTexts(1, {"圆", "0", "314.159", "1000", "5000", "90", "右", "100", "100"});
     QCoreApplication::processEvents();
-    Render(FormPlan);
-    FormPlan->Button1Click();
-    const QList<TextRecorder::Text> texts = PlanTexts(FormPlan);
+    Render(planWindow);
+    planWindow->FitClick();
+    const QList<TextRecorder::Text> texts = PlanTexts(planWindow);
     EXPECT_TRUE(Strings(texts).contains("K0+000")) << Strings(texts).join(' ').toStdString();
-    EXPECT_EQ(CutTexts(texts, FormPlan->Image1->size()), QStringList());
+    EXPECT_EQ(CutTexts(texts, planWindow->Canvas->size()), QStringList());
 }
 
 using ViewExports = WindowsTest;
@@ -401,9 +401,9 @@ TEST_F(ViewExports, NothingToDrawIsSaidBeforeAnyFileIsAsked)
     const struct {
         const char *view;
         std::function<void()> exportIt;
-    } cases[] = {{"plan", [&] { FormPlan->Button3Click(); }},
-                 {"profile", [&] { FormProfileView->Button3Click(); }},
-                 {"section", [&] { FormSectionView->Button2Click(); }}};
+    } cases[] = {{"plan", [&] { planWindow->ExportClick(); }},
+                 {"profile", [&] { profileViewWindow->ExportClick(); }},
+                 {"section", [&] { sectionViewWindow->ExportClick(); }}};
     for (const auto &c : cases) {
         dialogs.clear();
         dialogs.files = {QDir::temp().filePath("never.dxf")};
@@ -422,11 +422,11 @@ TEST_F(ViewExports, SectionExportsCarryItsStationAndCheck)
     const double station = Form6->Edit6->text().toDouble();
     const QString verdict = Form6->Edit4->text();
     ASSERT_FALSE(verdict.isEmpty());
-    FormSectionView->Refresh();
-    Render(FormSectionView);
+    sectionViewWindow->Refresh();
+    Render(sectionViewWindow);
     const QString title = QStringLiteral("隧道断面图 ") + survey::KStationLabel(station, 3);
-    EXPECT_TRUE(FormSectionView->Label1->text().contains(survey::KStationLabel(station, 3)))
-        << FormSectionView->Label1->text().toStdString();
+    EXPECT_TRUE(sectionViewWindow->LastCheckLabel->text().contains(survey::KStationLabel(station, 3)))
+        << sectionViewWindow->LastCheckLabel->text().toStdString();
 
     QTemporaryDir temporary;
     const QDir dir(qEnvironmentVariableIsSet("VIEWS_TEST_EXPORT_DIR") ? qEnvironmentVariable("VIEWS_TEST_EXPORT_DIR")
@@ -436,7 +436,7 @@ TEST_F(ViewExports, SectionExportsCarryItsStationAndCheck)
     const QString png = dir.filePath("section.png");
     dialogs.files = {dxf, pdf, png};
     for (int i = 0; i < 3; ++i)
-        FormSectionView->Button2Click();
+        sectionViewWindow->ExportClick();
     EXPECT_EQ(dialogs.texts().count(QStringLiteral("导出完成")), 3) << dialogs.texts().join('|').toStdString();
     ASSERT_EQ(dialogs.shown[0].kind, "save");
     EXPECT_EQ(dialogs.shown[0].caption, title); // the proposed name
@@ -457,7 +457,7 @@ TEST_F(ViewExports, SectionExportsCarryItsStationAndCheck)
     QFile p(pdf);
     ASSERT_TRUE(p.open(QIODevice::ReadOnly));
     EXPECT_TRUE(p.read(5) == "%PDF-");
-    EXPECT_EQ(QImage(png).size(), FormSectionView->Image1->size());
+    EXPECT_EQ(QImage(png).size(), sectionViewWindow->Canvas->size());
 }
 
 using ProfileLabels = WindowsTest;
@@ -469,13 +469,13 @@ TEST_F(ProfileLabels, EveryGradeIsLabelledAlsoOfASinglePoint)
     t.setRowTexts(1, {"单点", "0.05", "-0.04", "2000", "3030", "427.68"});
     QCoreApplication::processEvents();
     Form1->ProfileView1->trigger();
-    Render(FormProfileView);
-    const QStringList texts = Strings(ProfileTexts(FormProfileView, t));
+    Render(profileViewWindow);
+    const QStringList texts = Strings(ProfileTexts(profileViewWindow, t));
     EXPECT_TRUE(texts.contains(QStringLiteral("50.0‰"))) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("-40.0‰"))) << texts.join('|').toStdString();
 
     // The DXF drawing labels them too.
-    const auto &data = *FormProfileView->Image1->data();
+    const auto &data = *profileViewWindow->Canvas->data();
     const QStringList dxf = Strings(views::ProfileDxfDrawing(t, data, views::ProfileScale(data)));
     EXPECT_TRUE(dxf.contains(QStringLiteral("50.0‰"))) << dxf.join('|').toStdString();
     EXPECT_TRUE(dxf.contains(QStringLiteral("-40.0‰"))) << dxf.join('|').toStdString();
@@ -491,11 +491,11 @@ TEST_F(ProfileLabels, GradeTextsStandBesideTheirLines)
     t.setRowTexts(2, {"2", "0.09", "-0.03", "2000", "1400", "136"});
     QCoreApplication::processEvents();
     Form1->ProfileView1->trigger();
-    Render(FormProfileView);
-    const CanvasViewport &view = FormProfileView->Image1->viewport();
-    const auto &data = *FormProfileView->Image1->data();
+    Render(profileViewWindow);
+    const CanvasViewport &view = profileViewWindow->Canvas->viewport();
+    const auto &data = *profileViewWindow->Canvas->data();
     int grades = 0;
-    const QList<TextRecorder::Text> texts = ProfileTexts(FormProfileView, t);
+    const QList<TextRecorder::Text> texts = ProfileTexts(profileViewWindow, t);
     for (const char *between : {"90.0‰", "L=400.00"})
         EXPECT_TRUE(Strings(texts).contains(QString::fromUtf8(between))) << Strings(texts).join('|').toStdString();
     for (const TextRecorder::Text &text : texts) {
@@ -530,20 +530,20 @@ TEST_F(ProfileLabels, TheRouteStartAndEndAreMarked)
     // The example route runs K0+000 to K0+357.14, its heights from the first
     // grade run on 2.7 km before the first point at K3+030.
     Form1->ProfileView1->trigger();
-    Render(FormProfileView);
-    const auto &data = *FormProfileView->Image1->data();
+    Render(profileViewWindow);
+    const auto &data = *profileViewWindow->Canvas->data();
     EXPECT_LE(data.bounds.left(), 0);
     EXPECT_GE(data.bounds.right(), 4830);
-    const QList<TextRecorder::Text> texts = ProfileTexts(FormProfileView, Form4->ProfileTable());
+    const QList<TextRecorder::Text> texts = ProfileTexts(profileViewWindow, Form4->ProfileTable());
     const QStringList strings = Strings(texts);
     EXPECT_TRUE(strings.contains(QStringLiteral("线路起点 K0+000"))) << strings.join('|').toStdString();
     EXPECT_TRUE(strings.contains(QStringLiteral("线路终点 K0+357.14"))) << strings.join('|').toStdString();
-    EXPECT_EQ(CutTexts(texts, FormProfileView->Image1->size()), QStringList());
+    EXPECT_EQ(CutTexts(texts, profileViewWindow->Canvas->size()), QStringList());
 
     // A longer route moves its end mark.
     Form1->ElementTable().setCell(5, survey::ElementColumn::EndStation, "400");
     QCoreApplication::processEvents();
-    EXPECT_TRUE(Strings(ProfileTexts(FormProfileView, Form4->ProfileTable())).contains(QStringLiteral("线路终点 K0+400")));
+    EXPECT_TRUE(Strings(ProfileTexts(profileViewWindow, Form4->ProfileTable())).contains(QStringLiteral("线路终点 K0+400")));
 }
 
 TEST_F(ProfileLabels, DxfStatesItsScaleAndAxes)
@@ -552,13 +552,13 @@ TEST_F(ProfileLabels, DxfStatesItsScaleAndAxes)
     const QDir dir(qEnvironmentVariableIsSet("VIEWS_TEST_EXPORT_DIR") ? qEnvironmentVariable("VIEWS_TEST_EXPORT_DIR")
                                                                       : temporary.path());
     Form1->ProfileView1->trigger();
-    Render(FormProfileView);
+    Render(profileViewWindow);
     const QString dxf = dir.filePath("profile.dxf");
     const QString pdf = dir.filePath("profile.pdf");
     const QString png = dir.filePath("profile.png");
     dialogs.files = {dxf, pdf, png};
     for (int i = 0; i < 3; ++i)
-        FormProfileView->Button3Click();
+        profileViewWindow->ExportClick();
     EXPECT_EQ(dialogs.texts().count(QStringLiteral("导出完成")), 3) << dialogs.texts().join('|').toStdString();
 
     const automation::Drawing d = automation::ReadDxf(dxf);
@@ -578,5 +578,5 @@ TEST_F(ProfileLabels, DxfStatesItsScaleAndAxes)
     QFile f(dxf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("\r\n  8\r\nAXIS"));
-    EXPECT_EQ(QImage(png).size(), FormProfileView->Image1->size());
+    EXPECT_EQ(QImage(png).size(), profileViewWindow->Canvas->size());
 }
