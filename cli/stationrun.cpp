@@ -10,12 +10,18 @@ namespace cli {
 
 StationRun StationRun::List(const QList<double> &stations)
 {
-    return {stations.size(), [stations](long long k) { return stations[static_cast<qsizetype>(k)]; }};
+    StationRun run;
+    run.count = stations.size();
+    run.at = [stations](long long k) { return stations[static_cast<qsizetype>(k)]; };
+    return run;
 }
 
 StationRun StationRun::Interval(double first, double interval, long long count)
 {
-    return {count, [first, interval](long long k) { return survey::StationAt(first, interval, k); }};
+    StationRun run;
+    run.count = count;
+    run.at = [first, interval](long long k) { return survey::StationAt(first, interval, k); };
+    return run;
 }
 
 StationRun IntervalRun(double first, double last, double interval)

@@ -65,7 +65,8 @@ std::vector<StationEquation> ReadEquationRows(const TextTable &table)
                 throw CalcError(CellPlace(row, EquationColumn::Prefix) +
                                 QStringLiteral("：'%1' 不是冠号，冠号须是K或一个字母加K（如 AK、DK）")
                                     .arg(table.cell(row, EquationColumn::Prefix)));
-            if (!ahead.prefix.isEmpty() && ahead.prefix != typed)
+            // A plain K says no prefix; a lettered one must agree.
+            if (!ahead.prefix.isEmpty() && ahead.prefix != QLatin1String("K") && ahead.prefix != typed)
                 throw CalcError(CellPlace(row, EquationColumn::Prefix) +
                                 QStringLiteral("：冠号 %1 与断链后里程的冠号 %2 不同").arg(typed, ahead.prefix));
         }
