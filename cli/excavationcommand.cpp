@@ -116,9 +116,9 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
             return RowOutcome::LeftOut(c.leftOut);
         const survey::ExcavationResult &r = c.result;
         RowOutcome row;
-        const QString station = equations && r.onRoute.side != survey::LineSide::Outside
-                                    ? FoundStationText(*equations, r.onRoute.station)
-                                    : r.routeStation;
+        // The route's station as displayed, unless the text says the point is off a line.
+        const bool found = r.onRoute.side != survey::LineSide::Outside && !r.values.outsideSection;
+        const QString station = equations && found ? FoundStationText(*equations, r.onRoute.station) : r.routeStation;
         row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], r.verdict, r.routeOffset, station,
                      r.section.Xn, r.section.Yn};
         return row;

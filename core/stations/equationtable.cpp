@@ -53,6 +53,8 @@ std::vector<StationEquation> ReadEquationRows(const TextTable &table)
 {
     std::vector<StationEquation> equations;
     const int n = CountRowsUntilBlank(table, EquationColumn::Back);
+    if (n > MaxEquations)
+        throw CalcError(QStringLiteral("断链表有%1行，超过%2行的上限").arg(n).arg(MaxEquations));
     for (int row = 1; row <= n; ++row) {
         StationEquation e;
         e.row = row;

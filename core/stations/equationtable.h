@@ -24,13 +24,19 @@ namespace EquationColumn {
 enum : int { Back, Ahead, Prefix, Remark, Count };
 }
 
+// The most equations a table may hold. A long road has a few dozen; every
+// station read or written looks at each segment, so a table of thousands is
+// a file read by mistake, not a line.
+constexpr int MaxEquations = 1000;
+
 QStringList EquationTableHeader();
 // The header and no equation: the table every window starts with.
 std::unique_ptr<TextTable> MakeEquationTable();
 
 // The counted rows as equations. Throws CalcError naming the row and the
 // column of a cell that does not read ("断链表第2行“断链后里程”：…"), and
-// a prefix that is no kilometre mark.
+// a prefix that is no kilometre mark; and a table of more than MaxEquations
+// rows before reading any.
 std::vector<StationEquation> ReadEquationRows(const TextTable &table);
 // ReadEquationRows, checked as StationEquations checks them (order, the
 // line's ends when given).

@@ -227,3 +227,37 @@ TEST(CliEquations, EquationFilesThatCannotHoldAreRefusedNamingTheRow)
         EXPECT_TRUE(r.errText().contains(QString::fromUtf8(c.said))) << r.errText().toStdString();
     }
 }
+
+TEST(CliEquations, ExcavationWritesTheRouteStationAsDisplayed)
+{
+    // A long chain on the example route: 110 = 100 at internal 110, so from
+    // there displayed = internal - 10 and 100..110 is run over twice.
+    QTemporaryDir dir;
+    const QString equations = dir.filePath(QStringLiteral("eq.txt"));
+    auto eq = MakeEquationTable();
+    eq->setRowCount(2);
+    eq->setRowTexts(1, {"110", "100"});
+    SaveGridFile(*eq, equations);
+    const CliRun plain = RunCli({"excavation", "--points", Fixture("scan.csv")});
+    const CliRun displayed = RunCli({"excavation", "--points", Fixture("scan.csv"), "--equations", equations});
+    ASSERT_EQ(displayed.exitCode, plain.exitCode) << displayed.errText().toStdString();
+    const auto p = plain.rows();
+    const auto d = displayed.rows();
+    ASSERT_EQ(d.size(), p.size());
+    for (qsizetype k = 1; k < d.size(); ++k) {
+        bool isNumber = false;
+        const double x = p[k][6].toDouble(&isNumber);
+        if (!isNumber) { // a point off the line keeps its text
+            EXPECT_EQ(d[k], p[k]);
+            continue;
+        }
+        QString expected = FormatGeneral(x < 110 ? x : x - 10);
+        if (x >= 100 && x < 110)
+            expected += QStringLiteral("(1)");
+        else if (x >= 110 && x - 10 <= 110)
+            expected += QStringLiteral("(2)");
+        EXPECT_EQ(d[k][6], expected) << p[k][6].toStdString();
+        EXPECT_EQ(Without(d[k], {6}), Without(p[k], {6}));
+    }
+    EXPECT_EQ(RunCli({"excavation", "--points", Fixture("scan.csv"), "--equations", equations, "--summary"}).exitCode, 2);
+}
