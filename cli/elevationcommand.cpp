@@ -49,11 +49,11 @@ int RunElevation(const CommandLine &line)
 {
     const QString outPath = line.value(QStringLiteral("out"));
     StationRun stations;
-    if (line.has(QStringLiteral("equations"))) {
+    const auto equations = LoadEquationsOption(line, std::nullopt);
+    if (equations) {
         // Displayed stations; the run goes up the line only.
         const double interval = NumberOption(line, QStringLiteral("interval"), 0);
         CheckOutputAvailable(OutputKindFor(outPath));
-        auto equations = LoadEquationsOption(line, std::nullopt);
         if (line.has(QStringLiteral("interval"))) {
             const double from = equations->toInternal(DisplayedStationOption(line, QStringLiteral("from"), *equations));
             const double to = equations->toInternal(DisplayedStationOption(line, QStringLiteral("to"), *equations));

@@ -23,7 +23,8 @@ std::shared_ptr<const survey::StationEquations> LoadEquationsOption(const Comman
         throw FatalError(QStringLiteral("cannot read %1: %2").arg(source, e.message()));
     }
     try {
-        return std::make_shared<const survey::StationEquations>(survey::ReadStationEquations(*table, extent));
+        auto equations = std::make_shared<const survey::StationEquations>(survey::ReadStationEquations(*table, extent));
+        return equations->empty() ? nullptr : equations;
     } catch (const survey::CalcError &e) {
         throw FatalError(QStringLiteral("%1: %2").arg(source, e.message()));
     }

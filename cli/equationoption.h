@@ -16,7 +16,9 @@
 namespace cli {
 
 // The equations of --equations, checked against the line when it is given;
-// nullptr when the option is absent. Throws FatalError naming the file.
+// nullptr when the option is absent or the table holds no equation, so that
+// a run with an empty table is the run without one, text for text. Throws
+// FatalError naming the file.
 std::shared_ptr<const survey::StationEquations> LoadEquationsOption(const CommandLine &line,
                                                                     std::optional<survey::LineExtent> extent);
 

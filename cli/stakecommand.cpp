@@ -62,8 +62,9 @@ int RunStake(const CommandLine &line)
     const QString leftText = line.has(QStringLiteral("left")) ? line.value(QStringLiteral("left")) : QStringLiteral("0");
     const QString rightText =
         line.has(QStringLiteral("right")) ? line.value(QStringLiteral("right")) : QStringLiteral("0");
-    const bool displayed = line.has(QStringLiteral("equations"));
-    const QList<double> listed = displayed ? QList<double>() : NumberOptions(line, QStringLiteral("station"));
+    // With --equations the stations are read once the line is known.
+    const bool hasEquations = line.has(QStringLiteral("equations"));
+    const QList<double> listed = hasEquations ? QList<double>() : NumberOptions(line, QStringLiteral("station"));
     const double interval = NumberOption(line, QStringLiteral("interval"), 0);
     const QString outPath = line.value(QStringLiteral("out"));
     CheckOutputAvailable(OutputKindFor(outPath));
@@ -72,11 +73,14 @@ int RunStake(const CommandLine &line)
     const auto profile = LoadInputTable(TableKind::Profile, line.value(QStringLiteral("profile")));
     const survey::Alignment route(*elements);
 
+    std::shared_ptr<const survey::StationEquations> equations;
+    if (hasEquations)
+        equations = LoadEquationsOption(
+            line, survey::LineExtent{route.element(1).startStation, route.element(route.count()).endStation});
     StationRun stations;
-    if (displayed) {
+    if (equations) {
         const double first = route.element(1).startStation;
         const double last = route.element(route.count()).endStation;
-        auto equations = LoadEquationsOption(line, survey::LineExtent{first, last});
         stations = line.has(QStringLiteral("interval"))
                        ? StationRun::Batch(equations, first, last, interval)
                        : StationRun::Displayed(equations, DisplayedStationOptions(line, QStringLiteral("station"), *equations));
@@ -86,7 +90,7 @@ int RunStake(const CommandLine &line)
         const double last = route.element(route.count()).endStation;
         stations = IntervalRun(first, last, interval);
     } else {
-        stations = StationRun::List(listed);
+        stations = StationRun::List(hasEquations ? NumberOptions(line, QStringLiteral("station")) : listed);
     }
     stations.kNotation = line.value(QStringLiteral("stations")) == QLatin1String("k");
 

@@ -261,3 +261,25 @@ TEST(CliEquations, ExcavationWritesTheRouteStationAsDisplayed)
     }
     EXPECT_EQ(RunCli({"excavation", "--points", Fixture("scan.csv"), "--equations", equations, "--summary"}).exitCode, 2);
 }
+
+TEST(CliEquations, AnEmptyEquationTableChangesNoText)
+{
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("none.txt"));
+    SaveGridFile(*MakeEquationTable(), empty);
+    const QList<QStringList> runs = {
+        {"stake", "--interval", "10", "--stations", "k"},
+        {"stake", "--station", "120", "--station", "81.018", "--station", "400"},
+        {"stake", "--station", "120(1)"},
+        {"elevation", "--from", "2000", "--to", "2100", "--interval", "7"},
+        {"inverse", "--points", Fixture("points.csv"), "--elements", Fixture("straight.txt")},
+        {"excavation", "--points", Fixture("scan.csv")},
+    };
+    for (const QStringList &args : runs) {
+        const CliRun without = RunCli(args);
+        const CliRun with = RunCli(args + QStringList{"--equations", empty});
+        EXPECT_EQ(with.exitCode, without.exitCode) << args.join(' ').toStdString();
+        EXPECT_EQ(with.out, without.out) << args.join(' ').toStdString();
+        EXPECT_EQ(with.err, without.err) << args.join(' ').toStdString();
+    }
+}
