@@ -169,12 +169,12 @@ TEST(CliEquations, ABatchListsWholeStationsPerSegmentAndEachBreakOnce)
         EXPECT_EQ(rows[k][9], remarks[k - 1]) << expected[k - 1].toStdString();
         EXPECT_EQ(Without(rows[k], {0, 7, 9}), Without(reference[k], {0, 7})) << expected[k - 1].toStdString();
     }
-    // Length = end - start + Σ长链 - Σ短链: the last displayed station 2980 at internal 3000.
+    // Length = end - start + Σ长链 - Σ短链: 3000 = 2980 - 0 + 80 - 60, so the
+    // last displayed station 2980 is the line's end, internal 3000.
     const CliRun end = RunCli({"stake", "--elements", line.elements, "--equations", line.equations, "--station", "2980"});
     const CliRun lineEnd = RunCli({"stake", "--elements", line.elements, "--station", "3000"});
     ASSERT_EQ(end.exitCode, 0);
     EXPECT_EQ(Without(end.rows()[1], {0, 7, 9}), Without(lineEnd.rows()[1], {0, 7}));
-    EXPECT_EQ(3000 - 0, 2980 - 0 + 80 - 60);
 }
 
 TEST(CliEquations, InverseWritesTheDisplayedStationThatReadsBack)
