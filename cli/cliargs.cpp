@@ -23,11 +23,12 @@ struct CommandSyntax {
 const QList<CommandSyntax> &Commands()
 {
     static const QList<CommandSyntax> commands = {
-        {"stake", {"elements", "profile", "left", "right", "angle", "station", "interval", "out", "stations"}},
-        {"inverse", {"elements", "profile", "points", "out", "jobs"}},
-        {"elevation", {"profile", "station", "from", "to", "interval", "out", "stations"}},
+        {"stake", {"elements", "profile", "left", "right", "angle", "station", "interval", "out", "stations",
+                   "equations"}},
+        {"inverse", {"elements", "profile", "points", "out", "jobs", "equations"}},
+        {"elevation", {"profile", "station", "from", "to", "interval", "out", "stations", "equations"}},
         {"excavation", {"elements", "profile", "section", "points", "out", "jobs", "summary", "under-tolerance",
-                        "over-allowance", "band"}},
+                        "over-allowance", "band", "equations"}},
         {"import", {"alignment", "elements-out", "profile-out", "stations"}},
         {"export", {"elements", "profile", "alignment", "out"}},
         {"jd", {"start-station", "elements-out"}},
@@ -224,12 +225,13 @@ QString HelpText()
         "Usage:\n"
         "  surveycalc-cli stake      [--elements FILE] [--profile FILE] [--left D] [--right D] [--angle DEG]\n"
         "                            (--station S ... | --interval D) [--out FILE.csv|FILE.xlsx]\n"
+        "                            [--equations FILE]\n"
         "  surveycalc-cli inverse    [--elements FILE] [--profile FILE] --points FILE|- [--out FILE.csv|FILE.xlsx]\n"
-        "                            [--jobs N]\n"
+        "                            [--jobs N] [--equations FILE]\n"
         "  surveycalc-cli elevation  [--profile FILE] (--station S ... | --from A --to B --interval D)\n"
-        "                            [--out FILE.csv|FILE.xlsx]\n"
+        "                            [--out FILE.csv|FILE.xlsx] [--equations FILE]\n"
         "  surveycalc-cli excavation [--elements FILE] [--profile FILE] [--section FILE] --points FILE|-\n"
-        "                            [--out FILE.csv|FILE.xlsx] [--jobs N]\n"
+        "                            [--out FILE.csv|FILE.xlsx] [--jobs N] [--equations FILE]\n"
         "                            [--summary [--under-tolerance MM] [--over-allowance MM] [--band M]]\n"
         "  surveycalc-cli import     FILE.xml [--alignment NAME] --elements-out F.txt [--profile-out F.ini]\n"
         "                            [--stations k|m]\n"
@@ -272,6 +274,14 @@ QString HelpText()
         "\n"
         "Stations: --station, --from and --to take metres (1234.5) or K-texts (K1+234.5, DK1+234.5);\n"
         "--stations k writes the station columns as K1+234.500.\n"
+        "\n"
+        "Station equations: --equations FILE (stake, inverse, elevation, excavation) takes an equation\n"
+        "table (断链表, a parameter file: back station, ahead station, prefix, remark a row). The element\n"
+        "and profile tables stay in the line's continuous stations; station arguments and station\n"
+        "columns are then the displayed ones. Where a long chain repeats a stretch, a station names its pass: 1060(2)\n"
+        "or, when the stretches carry different prefixes, AK1+060; a bare 1060 there is refused. A run\n"
+        "by --interval lists whole stations on each chain segment and each break once (1050=1100),\n"
+        "with its note in a last column, 备注.\n"
         "\n"
         "Tables (the program's parameter files, GB18030 or UTF-8; left out, the built-in example table\n"
         "is used):\n"

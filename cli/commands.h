@@ -9,8 +9,11 @@
 #include "cli/cliargs.h"
 #include "cli/pointfile.h"
 
+#include "core/stations/stationbatch.h"
+
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace survey {
@@ -35,13 +38,23 @@ int RunJd(const CommandLine &line);
 int RunCheck(const CommandLine &line);
 
 // The stations a stake or elevation run visits: the --station values in
-// order, or first + k * interval for k = 0 .. count - 1 (StationAt).
+// order, or first + k * interval for k = 0 .. count - 1 (StationAt). With
+// --equations, `at` gives internal stations and `row` the displayed station
+// (or break) each one is written as.
 struct StationRun {
     long long count = 0;
     std::function<double(long long)> at;
     bool kNotation = false; // station columns written as K1+234.500 (--stations k)
+    std::shared_ptr<const survey::StationEquations> equations; // null without --equations
+    std::function<survey::BatchStation(long long)> row;
     static StationRun List(const QList<double> &stations);
     static StationRun Interval(double first, double interval, long long count);
+    static StationRun Displayed(std::shared_ptr<const survey::StationEquations> equations,
+                                const QList<survey::DisplayedStation> &stations);
+    // The batch across the equations from internal station `first` to `last`;
+    // an interval not above 0 or a run of no station is a UsageError.
+    static StationRun Batch(std::shared_ptr<const survey::StationEquations> equations, double first, double last,
+                            double interval);
 };
 // The --interval run of a subcommand: StationCount stations from first to
 // last; a count below 1 or an interval of 0 is a UsageError.
@@ -62,15 +75,23 @@ struct RowOutcome {
 };
 
 // name, X, Y and the five texts of the inverse-station window; the points are
-// computed on `jobs` threads and written in their order.
+// computed on `jobs` threads and written in their order. With equations the
+// station is written as displayed.
 void InverseRows(const survey::Alignment &route, const survey::TextTable &profile,
-                 PointSource &points, TableOutput &out, RunReport &report, int jobs = 1);
+                 PointSource &points, TableOutput &out, RunReport &report, int jobs = 1,
+                 const survey::StationEquations *equations = nullptr);
 // name, X, Y, Z and the texts of the one-click excavation window, likewise.
 void ExcavationRows(const survey::Alignment &route, const survey::TextTable &profile, const survey::Alignment &section,
-                    PointSource &points, TableOutput &out, RunReport &report, int jobs = 1);
+                    PointSource &points, TableOutput &out, RunReport &report, int jobs = 1,
+                    const survey::StationEquations *equations = nullptr);
 
 // A station as the run writes it: FormatGeneral, or a K-text with --stations k.
 QString StationText(const StationRun &stations, double station);
+// The k-th station's text: StationText, or with --equations its displayed
+// station ("1060(2)") or break ("1050=1100").
+QString StationTextAt(const StationRun &stations, long long k);
+// The remark column of a run with --equations: the note of a break, else empty.
+QString StationRemarkAt(const StationRun &stations, long long k);
 
 // The statistics of the same run per station band (ScanStatisticsRows), the
 // points computed on `jobs` threads and counted in their order.

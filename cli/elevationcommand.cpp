@@ -1,6 +1,7 @@
 // surveycalc-cli elevation: design elevations of a run or a list of stations.
 #include "cli/clierror.h"
 #include "cli/commands.h"
+#include "cli/equationoption.h"
 #include "cli/inputtables.h"
 #include "cli/runreport.h"
 #include "cli/tableoutput.h"
@@ -14,7 +15,12 @@ namespace cli {
 
 void ElevationRows(const survey::TextTable &profile, const StationRun &stations, TableOutput &out, RunReport &report)
 {
-    out.writeRow({QStringLiteral("里程"), QStringLiteral("高程")});
+    QStringList header = {QStringLiteral("里程"), QStringLiteral("高程")};
+    if (stations.equations) {
+        header << QStringLiteral("备注");
+        out.setTextColumns({2});
+    }
+    out.writeRow(header);
     for (long long k = 0; k < stations.count; ++k) {
         report.step(k);
         try {
@@ -28,7 +34,10 @@ void ElevationRows(const survey::TextTable &profile, const StationRun &stations,
                 report.rowLeftOut(StationRowName(stations, k), h.error);
                 continue;
             }
-            out.writeRow({StationText(stations, x), survey::FormatGeneral(h.value)});
+            QStringList texts = {StationTextAt(stations, k), survey::FormatGeneral(h.value)};
+            if (stations.equations)
+                texts << StationRemarkAt(stations, k);
+            out.writeRow(texts);
         } catch (const survey::CalcError &e) {
             report.rowLeftOut(StationRowName(stations, k), e.message());
         }
@@ -38,15 +47,29 @@ void ElevationRows(const survey::TextTable &profile, const StationRun &stations,
 
 int RunElevation(const CommandLine &line)
 {
-    const QList<double> listed = NumberOptions(line, QStringLiteral("station"));
-    const double from = NumberOption(line, QStringLiteral("from"), 0);
-    const double to = NumberOption(line, QStringLiteral("to"), 0);
-    const double interval = NumberOption(line, QStringLiteral("interval"), 0);
     const QString outPath = line.value(QStringLiteral("out"));
-    CheckOutputAvailable(OutputKindFor(outPath));
-    // A negative interval with --to below --from runs downwards.
-    StationRun stations =
-        line.has(QStringLiteral("interval")) ? IntervalRun(from, to, interval) : StationRun::List(listed);
+    StationRun stations;
+    const auto equations = LoadEquationsOption(line, std::nullopt);
+    if (equations) {
+        // Displayed stations; the run goes up the line only.
+        const double interval = NumberOption(line, QStringLiteral("interval"), 0);
+        CheckOutputAvailable(OutputKindFor(outPath));
+        if (line.has(QStringLiteral("interval"))) {
+            const double from = equations->toInternal(DisplayedStationOption(line, QStringLiteral("from"), *equations));
+            const double to = equations->toInternal(DisplayedStationOption(line, QStringLiteral("to"), *equations));
+            stations = StationRun::Batch(equations, from, to, interval);
+        } else {
+            stations = StationRun::Displayed(equations, DisplayedStationOptions(line, QStringLiteral("station"), *equations));
+        }
+    } else {
+        const QList<double> listed = NumberOptions(line, QStringLiteral("station"));
+        const double from = NumberOption(line, QStringLiteral("from"), 0);
+        const double to = NumberOption(line, QStringLiteral("to"), 0);
+        const double interval = NumberOption(line, QStringLiteral("interval"), 0);
+        CheckOutputAvailable(OutputKindFor(outPath));
+        // A negative interval with --to below --from runs downwards.
+        stations = line.has(QStringLiteral("interval")) ? IntervalRun(from, to, interval) : StationRun::List(listed);
+    }
     stations.kNotation = line.value(QStringLiteral("stations")) == QLatin1String("k");
 
     const auto profile = LoadInputTable(TableKind::Profile, line.value(QStringLiteral("profile")));

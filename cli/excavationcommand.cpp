@@ -1,6 +1,7 @@
 // surveycalc-cli excavation: over/under-excavation of measured tunnel points.
 #include "cli/clierror.h"
 #include "cli/commands.h"
+#include "cli/equationoption.h"
 #include "cli/inputtables.h"
 #include "cli/pointrows.h"
 #include "cli/runreport.h"
@@ -100,7 +101,8 @@ void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTab
 }
 
 void ExcavationRows(const survey::Alignment &route, const survey::TextTable &profile, const survey::Alignment &section,
-                    PointSource &points, TableOutput &out, RunReport &report, int jobs)
+                    PointSource &points, TableOutput &out, RunReport &report, int jobs,
+                    const survey::StationEquations *equations)
 {
     out.writeRow({QStringLiteral("name"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
                   QStringLiteral("超欠挖"), QStringLiteral("实测点位置"), QStringLiteral("实测点里程"),
@@ -114,7 +116,10 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
             return RowOutcome::LeftOut(c.leftOut);
         const survey::ExcavationResult &r = c.result;
         RowOutcome row;
-        row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], r.verdict, r.routeOffset, r.routeStation,
+        // The route's station as displayed, unless the text says the point is off a line.
+        const bool found = r.onRoute.side != survey::LineSide::Outside && !r.values.outsideSection;
+        const QString station = equations && found ? FoundStationText(*equations, r.onRoute.station) : r.routeStation;
+        row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], r.verdict, r.routeOffset, station,
                      r.section.Xn, r.section.Yn};
         return row;
     };
@@ -137,6 +142,11 @@ int RunExcavation(const CommandLine &line)
     const survey::Alignment section(*sectionTable);
     CheckSearchable(route, line.value(QStringLiteral("elements")), TableKind::Elements);
     CheckSearchable(section, line.value(QStringLiteral("section")), TableKind::Section);
+    const auto equations = LoadEquationsOption(
+        line, survey::LineExtent{route.element(1).startStation, route.element(route.count()).endStation});
+    if (equations && line.has(QStringLiteral("summary")))
+        throw UsageError(QStringLiteral("excavation: --summary counts bands of the line's continuous stations; "
+                                        "leave out --equations with it"));
 
     survey::ScanTolerance tolerance;
     double bandWidth = survey::DefaultScanBandWidth;
@@ -156,7 +166,7 @@ int RunExcavation(const CommandLine &line)
     if (line.has(QStringLiteral("summary")))
         ExcavationSummaryRows(route, *profile, section, points, tolerance, bandWidth, *out, report, jobs);
     else
-        ExcavationRows(route, *profile, section, points, *out, report, jobs);
+        ExcavationRows(route, *profile, section, points, *out, report, jobs, equations.get());
     out->finish();
     return report.rowsLeftOut() > 0 ? ExitRowsLeftOut : ExitSuccess;
 }

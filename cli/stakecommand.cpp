@@ -1,6 +1,7 @@
 // surveycalc-cli stake: the batch stake-out sheet for a run or a list of stations.
 #include "cli/clierror.h"
 #include "cli/commands.h"
+#include "cli/equationoption.h"
 #include "cli/inputtables.h"
 #include "cli/runreport.h"
 #include "cli/tableoutput.h"
@@ -17,8 +18,12 @@ void StakeRows(const survey::Alignment &route, const survey::TextTable &profile,
                double left, double right, double angle, const QString &leftText, const QString &rightText,
                TableOutput &out, RunReport &report)
 {
-    out.writeRow(survey::StakeSheetHeader(leftText, rightText));
-    out.setTextColumns({6}); // the tangent angle in degrees, minutes and seconds
+    QStringList header = survey::StakeSheetHeader(leftText, rightText);
+    if (stations.equations)
+        header << QStringLiteral("备注");
+    out.writeRow(header);
+    // The tangent angle in degrees, minutes and seconds; the remark.
+    out.setTextColumns(stations.equations ? QList<int>{6, 9} : QList<int>{6});
     for (long long k = 0; k < stations.count; ++k) {
         report.step(k);
         try {
@@ -33,11 +38,13 @@ void StakeRows(const survey::Alignment &route, const survey::TextTable &profile,
                 continue;
             }
             QStringList texts = row.texts;
-            if (stations.kNotation) {
+            if (stations.kNotation || stations.equations) {
                 // Columns 0 and 7 are the station.
-                texts[0] = StationText(stations, stations.at(k));
+                texts[0] = StationTextAt(stations, k);
                 texts[7] = texts[0];
             }
+            if (stations.equations)
+                texts << StationRemarkAt(stations, k);
             out.writeRow(texts);
         } catch (const survey::CalcError &e) {
             report.rowLeftOut(StationRowName(stations, k), e.message());
@@ -55,7 +62,9 @@ int RunStake(const CommandLine &line)
     const QString leftText = line.has(QStringLiteral("left")) ? line.value(QStringLiteral("left")) : QStringLiteral("0");
     const QString rightText =
         line.has(QStringLiteral("right")) ? line.value(QStringLiteral("right")) : QStringLiteral("0");
-    const QList<double> listed = NumberOptions(line, QStringLiteral("station"));
+    // With --equations the stations are read once the line is known.
+    const bool hasEquations = line.has(QStringLiteral("equations"));
+    const QList<double> listed = hasEquations ? QList<double>() : NumberOptions(line, QStringLiteral("station"));
     const double interval = NumberOption(line, QStringLiteral("interval"), 0);
     const QString outPath = line.value(QStringLiteral("out"));
     CheckOutputAvailable(OutputKindFor(outPath));
@@ -64,14 +73,24 @@ int RunStake(const CommandLine &line)
     const auto profile = LoadInputTable(TableKind::Profile, line.value(QStringLiteral("profile")));
     const survey::Alignment route(*elements);
 
+    std::shared_ptr<const survey::StationEquations> equations;
+    if (hasEquations)
+        equations = LoadEquationsOption(
+            line, survey::LineExtent{route.element(1).startStation, route.element(route.count()).endStation});
     StationRun stations;
-    if (line.has(QStringLiteral("interval"))) {
+    if (equations) {
+        const double first = route.element(1).startStation;
+        const double last = route.element(route.count()).endStation;
+        stations = line.has(QStringLiteral("interval"))
+                       ? StationRun::Batch(equations, first, last, interval)
+                       : StationRun::Displayed(equations, DisplayedStationOptions(line, QStringLiteral("station"), *equations));
+    } else if (line.has(QStringLiteral("interval"))) {
         // From the first element's start to the last counted element's end.
         const double first = route.element(1).startStation;
         const double last = route.element(route.count()).endStation;
         stations = IntervalRun(first, last, interval);
     } else {
-        stations = StationRun::List(listed);
+        stations = StationRun::List(hasEquations ? NumberOptions(line, QStringLiteral("station")) : listed);
     }
     stations.kNotation = line.value(QStringLiteral("stations")) == QLatin1String("k");
 

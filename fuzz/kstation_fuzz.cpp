@@ -1,7 +1,7 @@
 // K-station texts: any text reads as a station or is refused, and a station
 // read is written as a K-text (or refused as beyond any route) that reads back
 // to it within a millimetre and is written alike the second time. Labels read
-// back within their last decimal.
+// back within their last decimal. A pass "(2)" after a station reads back.
 #include "fuzz/fuzzinput.h"
 
 #include "core/base/calcerror.h"
@@ -64,9 +64,33 @@ void CheckLabel(double station, int decimals)
 
 } // namespace
 
+// A text with its pass reads as the station without it, and a pass written
+// after a K-text reads back.
+void CheckPass(const QString &text)
+{
+    survey::StationText read;
+    if (!survey::TryParseStationText(text, read))
+        return;
+    double plain = 0;
+    if (read.pass == 0 && (!survey::TryParseStation(text, plain) || plain != read.value))
+        fuzz::Broken("a station text without a pass that reads otherwise than the station:", text);
+    if (read.pass < 0 || read.pass > survey::MaxStationPass)
+        fuzz::Broken("a pass out of its range:", text);
+    QString written;
+    try {
+        written = survey::WithPass(survey::FormatKStation(read.value, QStringLiteral("AK")), 2);
+    } catch (const survey::CalcError &) {
+        return; // beyond any route: the writer refuses it
+    }
+    survey::StationText back;
+    if (!survey::TryParseStationText(written, back) || back.pass != 2 || back.prefix != QLatin1String("AK"))
+        fuzz::Broken("a station written with its pass that does not read back:", written);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(fuzz::Bytes(data, size));
+    CheckPass(text);
     double station = 0;
     const bool read = survey::TryParseStation(text, station);
     try {

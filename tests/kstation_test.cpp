@@ -141,3 +141,31 @@ TEST(KStation, LabelsDropTrailingZeros)
     EXPECT_TRUE(KStationLabel(std::numeric_limits<double>::infinity()).isEmpty());
     EXPECT_TRUE(KStationLabel(1e300).isEmpty());
 }
+
+TEST(KStation, StationTextsKeepTheirPrefixAndPass)
+{
+    const struct { const char *text; double value; const char *prefix; int pass; } cases[] = {
+        {"K1+060", 1060, "K", 0},       {"ak1+060.5(2)", 1060.5, "AK", 2}, {"1060(1)", 1060, "", 1},
+        {"K1+060 ( 3 )", 1060, "K", 3}, {"Ｋ１＋０６０（２）", 1060, "K", 2}, {"-12.5", -12.5, "", 0},
+    };
+    for (const auto &c : cases) {
+        StationText s;
+        ASSERT_TRUE(TryParseStationText(QString::fromUtf8(c.text), s)) << c.text;
+        EXPECT_EQ(s.value, c.value) << c.text;
+        EXPECT_EQ(s.prefix, QString::fromUtf8(c.prefix)) << c.text;
+        EXPECT_EQ(s.pass, c.pass) << c.text;
+    }
+    const struct { const char *text; const char *why; } refused[] = {
+        {"K1+060(0)", "'K1+060(0)' 不是有效的里程：括号内须是第几次经过（1至99，如 K1+060(2)）"},
+        {"K1+060(2", "'K1+060(2' 不是有效的里程：括号内须是第几次经过（1至99，如 K1+060(2)）"},
+        {"K1+1060(2)", "'K1+1060(2)' 不是有效的里程：“+”后的米数须小于1000（满1000米进到公里数）"},
+    };
+    for (const auto &c : refused) {
+        StationText s;
+        QString why;
+        EXPECT_FALSE(TryParseStationText(QString::fromUtf8(c.text), s, &why)) << c.text;
+        EXPECT_EQ(why, QString::fromUtf8(c.why));
+    }
+    EXPECT_EQ(WithPass(QStringLiteral("K1+060.000"), 2), QStringLiteral("K1+060.000(2)"));
+    EXPECT_EQ(WithPass(QStringLiteral("1060"), 0), QStringLiteral("1060"));
+}

@@ -128,6 +128,51 @@ bool TryParseStation(const QString &text, double &station, QString *why)
     return true;
 }
 
+namespace {
+
+// A trailing "(n)" of one or two digits, blanks allowed around it.
+const QRegularExpression &PassPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^(.*?) *\\( *(\\d{1,2}) *\\) *$"));
+    return re;
+}
+
+} // namespace
+
+bool TryParseStationText(const QString &text, StationText &station, QString *why)
+{
+    QString body = NarrowForms(text);
+    int pass = 0;
+    if (body.contains(QLatin1Char('(')) || body.contains(QLatin1Char(')'))) {
+        const QRegularExpressionMatch m = PassPattern().match(body);
+        pass = m.hasMatch() ? m.captured(2).toInt() : 0;
+        if (pass < 1 || pass > MaxStationPass) {
+            if (why)
+                *why = QStringLiteral("'%1' 不是有效的里程：括号内须是第几次经过（1至%2，如 K1+060(2)）")
+                           .arg(text)
+                           .arg(MaxStationPass);
+            return false;
+        }
+        body = m.captured(1);
+    }
+    double v = 0;
+    if (!TryParseStation(pass > 0 ? body : text, v, why)) {
+        if (why && pass > 0)
+            why->replace(QLatin1Char('\'') + body + QLatin1Char('\''), QLatin1Char('\'') + text + QLatin1Char('\''));
+        return false;
+    }
+    const QRegularExpressionMatch k = KPattern().match(body);
+    station.value = v;
+    station.prefix = k.hasMatch() ? k.captured(2).toUpper() : QString();
+    station.pass = pass;
+    return true;
+}
+
+QString WithPass(const QString &text, int pass)
+{
+    return pass > 0 ? QStringLiteral("%1(%2)").arg(text).arg(pass) : text;
+}
+
 double ParseStation(const QString &text)
 {
     double v = 0;

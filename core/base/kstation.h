@@ -36,4 +36,23 @@ QString KStationLabel(double station, int decimals = 3);
 // True when the text is a K-text (not a plain number).
 bool IsKStationText(const QString &text);
 
+// A station text as written where a line's stations repeat (station
+// equations): the station, the letters of its kilometre mark ("AK", "K";
+// empty for a plain number) and the pass it names by a suffix ("K1+060(2)",
+// "1060(2)": 2; 0 when it has none). Full-width brackets read as ASCII ones.
+struct StationText {
+    double value = 0;
+    QString prefix; // upper case
+    int pass = 0;
+};
+// The most passes a suffix may name: no line runs over one stretch of
+// stations more often than this.
+constexpr int MaxStationPass = 99;
+// TryParseStation with the prefix kept and an optional "(n)" suffix, n from 1
+// to MaxStationPass; why holds the reason when it answers false.
+bool TryParseStationText(const QString &text, StationText &station, QString *why = nullptr);
+// The station text with its pass: "K1+060" and 2 give "K1+060(2)"; pass 0
+// leaves the text as it is.
+QString WithPass(const QString &text, int pass);
+
 } // namespace survey

@@ -1,0 +1,64 @@
+#include "cli/equationoption.h"
+#include "cli/clierror.h"
+
+#include "core/base/calcerror.h"
+#include "core/base/numberformat.h"
+#include "core/files/gridfile.h"
+#include "core/files/texttable.h"
+#include "core/stations/equationtable.h"
+
+namespace cli {
+
+std::shared_ptr<const survey::StationEquations> LoadEquationsOption(const CommandLine &line,
+                                                                    std::optional<survey::LineExtent> extent)
+{
+    if (!line.has(QStringLiteral("equations")))
+        return nullptr;
+    const QString fileName = line.value(QStringLiteral("equations"));
+    const QString source = QStringLiteral("equation file ") + Quoted(fileName);
+    const auto table = survey::MakeEquationTable();
+    try {
+        survey::LoadGridFile(*table, fileName);
+    } catch (const survey::CalcError &e) {
+        throw FatalError(QStringLiteral("cannot read %1: %2").arg(source, e.message()));
+    }
+    try {
+        auto equations = std::make_shared<const survey::StationEquations>(survey::ReadStationEquations(*table, extent));
+        return equations->empty() ? nullptr : equations;
+    } catch (const survey::CalcError &e) {
+        throw FatalError(QStringLiteral("%1: %2").arg(source, e.message()));
+    }
+}
+
+QList<survey::DisplayedStation> DisplayedStationOptions(const CommandLine &line, const QString &name,
+                                                        const survey::StationEquations &equations)
+{
+    QList<survey::DisplayedStation> out;
+    for (const QString &text : line.values(name)) {
+        try {
+            out.append(equations.read(text));
+        } catch (const survey::CalcError &e) {
+            throw UsageError(QStringLiteral("--%1: %2").arg(name, e.message()));
+        }
+    }
+    return out;
+}
+
+survey::DisplayedStation DisplayedStationOption(const CommandLine &line, const QString &name,
+                                                const survey::StationEquations &equations)
+{
+    try {
+        return equations.read(line.value(name));
+    } catch (const survey::CalcError &e) {
+        throw UsageError(QStringLiteral("--%1: %2").arg(name, e.message()));
+    }
+}
+
+QString FoundStationText(const survey::StationEquations &equations, double internal)
+{
+    survey::DisplayedStation d = equations.toDisplayed(internal);
+    d.value = survey::Round3(d.value);
+    return equations.format(d, survey::StationNotation::Metres);
+}
+
+} // namespace cli
