@@ -315,6 +315,21 @@ std::optional<Piece> ConvertLine(const RawElement &e, const RawFile &file, doubl
     return Piece{t, NoTurnText};
 }
 
+// A curve's radius: the declared one where the points agree with it as far
+// as their digits go; otherwise the points' own, reported when far off.
+double CurveRadius(const RawElement &e, const NE &start, const NE &centre, double fromCenter, double tolerance,
+                   LandXmlWarnings &warnings)
+{
+    double R = Tidy(fromCenter, tolerance);
+    if (const auto r = NonNegative(e.attrs, "radius", e.kind, e.line)) {
+        if (std::fabs(*r - fromCenter) <= std::max(std::min(start.precision, centre.precision), kSameRadius))
+            R = *r;
+        else if (std::fabs(*r - fromCenter) > kDeclaredTolerance)
+            warnings << Disagreement(LandXmlWarningKind::DeclaredRadius, e, *r, fromCenter);
+    }
+    return R;
+}
+
 // A <Curve>: radius, sweep and start tangent from its centre and ends; the
 // declared radius and length where the points agree with them.
 std::optional<Piece> ConvertCurve(const RawElement &e, const RawFile &file, double station, const ElementEnds &p,
@@ -336,16 +351,8 @@ std::optional<Piece> ConvertCurve(const RawElement &e, const RawFile &file, doub
         w.other = Rend;
         warnings << w;
     }
-    // The declared radius where the points agree with it as far as their
-    // digits go; otherwise the points' radius, reported when far off.
     const double arcTolerance = std::min(p.tolerance, c.precision);
-    double R = Tidy(fromCenter, arcTolerance);
-    if (const auto r = NonNegative(e.attrs, "radius", e.kind, e.line)) {
-        if (std::fabs(*r - fromCenter) <= std::max(std::min(start.precision, c.precision), kSameRadius))
-            R = *r;
-        else if (std::fabs(*r - fromCenter) > kDeclaredTolerance)
-            warnings << Disagreement(LandXmlWarningKind::DeclaredRadius, e, *r, fromCenter);
-    }
+    const double R = CurveRadius(e, start, c, fromCenter, arcTolerance, warnings);
     const double cross = (start.x - c.x) * (end.y - c.y) - (start.y - c.y) * (end.x - c.x);
     // The radial azimuth growing from start to end: turning right.
     const TurnDirection turn = Turn(e.attrs, e, cross > 0 ? TurnDirection::Right : TurnDirection::Left);
