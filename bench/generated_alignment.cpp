@@ -48,16 +48,17 @@ std::unique_ptr<survey::TextTable> RouteTable(int elements, const double (&lengt
         const int cycle = i / 5;
         const double r1 = 400 + 50 * (cycle % 7);
         const double r2 = 1.5 * r1;
-        const QString turn = cycle % 2 == 0 ? QStringLiteral("左") : QStringLiteral("右");
+        const survey::TurnDirection turn = cycle % 2 == 0 ? survey::TurnDirection::Left : survey::TurnDirection::Right;
         const double radii[5][2] = {{0, 0}, {0, r1}, {r1, r1}, {r1, r2}, {r2, 0}};
         e.name = QStringLiteral("E%1").arg(i + 1);
         e.startStation = station;
         e.endStation = station + lengths[kind];
-        e.turn = kind == 0 ? QStringLiteral("无") : turn;
+        e.turn = kind == 0 ? survey::TurnOfCell(survey::NoTurnText) : turn;
         e.startRadius = radii[kind][0];
         e.endRadius = radii[kind][1];
         rows.append({e.name, Text(e.startStation), Text(e.endStation), Text(e.startX), Text(e.startY),
-                     Text(e.startAzimuth), e.turn, Text(e.startRadius), Text(e.endRadius)});
+                     Text(e.startAzimuth), kind == 0 ? survey::NoTurnText : survey::TurnText(turn), Text(e.startRadius),
+                     Text(e.endRadius)});
         // The next element starts where this one ends, as the engine sees the row's texts.
         survey::Tinput asRead = e;
         asRead.startX = survey::ParseNumber(rows.last()[3]);

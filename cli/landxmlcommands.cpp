@@ -89,8 +89,8 @@ int RunImport(const CommandLine &line)
         throw FatalError(QStringLiteral("%1: alignment %2 has no design profile (<ProfAlign>); nothing written")
                              .arg(Quoted(file), Quoted(imp.alignmentName)));
 
-    for (const QString &w : imp.warnings)
-        PrintError(QStringLiteral("warning: ") + w);
+    for (const survey::LandXmlWarning &w : imp.warnings)
+        PrintError(QStringLiteral("warning: ") + survey::LandXmlWarningText(w));
     std::vector<GridOutput> outputs{{survey::ElementTableHeader(), &imp.elementRows, survey::ElementColumn::Count, elementsOut}};
     if (!profileOut.isEmpty())
         outputs.push_back({survey::ProfileTableHeader(), &imp.profileRows, survey::ProfileColumn::Count, profileOut});

@@ -204,8 +204,8 @@ void LandXmlWindow::ImportClick()
                      .arg(imp.elementRows.size())
                      .arg(imp.profileRows.isEmpty() ? QStringLiteral("，无纵断面，竖曲线表未改动")
                                                     : QStringLiteral("，%1 个变坡点").arg(imp.profileRows.size()));
-        for (const QString &w : imp.warnings)
-            lines << QStringLiteral("注意：") + w;
+        for (const survey::LandXmlWarning &w : imp.warnings)
+            lines << QStringLiteral("注意：") + survey::LandXmlWarningText(w);
         ReportText->setPlainText(lines.join(QLatin1Char('\n')));
         if (m_sourceNamed)
             m_sourceNamed(m_fileName);

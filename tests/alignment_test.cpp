@@ -77,6 +77,29 @@ TEST(ElementTable, CacheFollowsEveryEdit)
     }
 }
 
+// The turn cell is read once, with the row: exactly "左" turns left and every
+// other text right, as the engine compared the texts before the element
+// carried its turn. An arc of 10 m at R 50 read from such a row turns its
+// tangent by 10/50 rad that way.
+TEST(ElementTable, TurnCellsAreReadByTheEngineRule)
+{
+    const char *cells[] = {"左", "右", "无", "", " ", " 左", "左 ", "\t左", "左左", "右左", "L", "left", "ZUO", "ｚ"};
+    const double arcTurn = 10.0 / 50 * 180 / M_PI;
+    for (const char *cell : cells) {
+        const QString text = QString::fromUtf8(cell);
+        SCOPED_TRACE("turn cell '" + std::string(cell) + "'");
+        const bool left = text == QStringLiteral("左"); // the comparison the engine made
+        EXPECT_EQ(TurnOfCell(text), left ? TurnDirection::Left : TurnDirection::Right);
+        TextTable t(ElementColumn::Count, 2);
+        t.setRowTexts(1, {"arc", "0", "10", "0", "0", "100", text, "50", "50"});
+        const Tinput e = ReadElement(t, 1);
+        EXPECT_EQ(e.turn, TurnOfCell(text));
+        EXPECT_NEAR(ElementPoint(e, 10).azimuth - 100, left ? -arcTurn : arcTurn, 1e-9);
+    }
+    for (TurnDirection d : {TurnDirection::Left, TurnDirection::Right})
+        EXPECT_EQ(TurnOfCell(TurnText(d)), d);
+}
+
 TEST(Engine, Station120OfExample)
 {
     auto t = MakeExampleElementTable();
@@ -108,7 +131,7 @@ TEST(Engine, ElementEndsMeetTheNextStart)
 
 TEST(Engine, AzimuthCorrectionsAndDegenerateElements)
 {
-    Tinput straight{"s", 0, 10, 0, 0, 360, "", 0, 0};
+    Tinput straight{"s", 0, 10, 0, 0, 360, TurnDirection::Right, 0, 0};
     EXPECT_EQ(ElementPoint(straight, 5).azimuth, 360.0);
     straight.startAzimuth = 725;
     EXPECT_DOUBLE_EQ(ElementPoint(straight, 5).azimuth, 365.0);
@@ -116,19 +139,19 @@ TEST(Engine, AzimuthCorrectionsAndDegenerateElements)
     EXPECT_EQ(start.X, 0.0);
     EXPECT_EQ(start.Y, 0.0);
 
-    Tinput right{"r", 0, 10, 0, 0, 359.9, "右", 50, 50};
+    Tinput right{"r", 0, 10, 0, 0, 359.9, TurnDirection::Right, 50, 50};
     const double az = ElementPoint(right, 10).azimuth;
     EXPECT_GT(az, 0);
     EXPECT_LT(az, 20);
-    Tinput left{"l", 0, 10, 0, 0, 0, "左", 50, 50};
+    Tinput left{"l", 0, 10, 0, 0, 0, TurnDirection::Left, 50, 50};
     EXPECT_GT(ElementPoint(left, 10).azimuth, 340);
     Tinput leadingBlank = right;
-    leadingBlank.turn = " 左"; // not "左": turns right
+    leadingBlank.turn = TurnOfCell(QStringLiteral(" 左")); // not "左": turns right
     EXPECT_DOUBLE_EQ(ElementPoint(leadingBlank, 10).azimuth, ElementPoint(right, 10).azimuth);
 
-    Tinput zeroLength{"z", 5, 5, 0, 0, 0, "", 0, 100};
+    Tinput zeroLength{"z", 5, 5, 0, 0, 0, TurnDirection::Right, 0, 100};
     EXPECT_THROW(ElementPoint(zeroLength, 5), ArithmeticError);
-    Tinput zeroArc{"z", 5, 5, 0, 0, 0, "", 100, 100};
+    Tinput zeroArc{"z", 5, 5, 0, 0, 0, TurnDirection::Right, 100, 100};
     EXPECT_THROW(ElementPoint(zeroArc, 5), ArithmeticError);
 }
 
@@ -136,7 +159,7 @@ TEST(Engine, TransitionWithEqualRadiiIsAnArc)
 {
     // An arc of radius 100 over a quarter circle, from (0,0) heading +X, turning right (towards +Y).
     const double quarter = 100 * M_PI / 2;
-    Tinput arc{"a", 0, quarter, 0, 0, 0, "右", 100, 100};
+    Tinput arc{"a", 0, quarter, 0, 0, 0, TurnDirection::Right, 100, 100};
     const StakePoint p = ElementPoint(arc, quarter);
     EXPECT_NEAR(p.X, 100, 1e-4);
     EXPECT_NEAR(p.Y, 100, 1e-4);
@@ -149,7 +172,7 @@ TEST(Engine, TransitionWithEqualRadiiIsAnArc)
 
 TEST(Engine, IntegrationThatCannotSettleFails)
 {
-    Tinput wild{"w", 0, 1e7, 0, 0, 0, "右", 0.01, 0.01};
+    Tinput wild{"w", 0, 1e7, 0, 0, 0, TurnDirection::Right, 0.01, 0.01};
     EXPECT_THROW(ElementPoint(wild, 1e7), CalcError);
 }
 
@@ -184,7 +207,7 @@ TEST(Engine, TransitionAgainstTheExactClothoid)
         {"R 60 / L 500", 60, 500, 0.0001},
     };
     for (const auto &c : cases) {
-        const Tinput spiral{"s", 0, c.L, 0, 0, 0, "右", 0, c.R};
+        const Tinput spiral{"s", 0, c.L, 0, 0, 0, TurnDirection::Right, 0, c.R};
         const double scale = std::sqrt(c.R * c.L * M_PI);
         for (int k = 1; k <= 10; ++k) {
             const double l = c.L * k / 10;

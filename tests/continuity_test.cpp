@@ -56,15 +56,15 @@ std::unique_ptr<TextTable> ChainedTable(std::initializer_list<Piece> pieces)
 {
     QList<QStringList> rows;
     Tinput e;
-    e.turn = QStringLiteral("无");
     for (const Piece &p : pieces) {
+        const QString turn = QString::fromUtf8(p.turn);
         e.endStation = e.startStation + p.length;
-        e.turn = QString::fromUtf8(p.turn);
+        e.turn = TurnOfCell(turn);
         e.startRadius = p.startRadius;
         e.endRadius = p.endRadius;
         rows.append({QStringLiteral("e%1").arg(rows.size() + 1), FormatGeneral(e.startStation),
                      FormatGeneral(e.endStation), FormatGeneral(e.startX), FormatGeneral(e.startY),
-                     FormatGeneral(e.startAzimuth), e.turn, FormatGeneral(e.startRadius), FormatGeneral(e.endRadius)});
+                     FormatGeneral(e.startAzimuth), turn, FormatGeneral(e.startRadius), FormatGeneral(e.endRadius)});
         const StakePoint end = ElementPoint(e, e.endStation);
         e.startStation = e.endStation;
         e.startX = end.X;

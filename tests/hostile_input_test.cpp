@@ -71,12 +71,12 @@ TEST(HostileInput, ElementTurnAgainstItsLimit)
         bool accepted;
     };
     const Case cases[] = {
-        {"straight", {"s", 0, 1e6, 0, 0, 0, "", 0, 0}, true},
-        {"whole-circle arc, length rounded up", {"a", 0, 5.5 * fullCircle + 0.001, 0, 0, 0, "左", 5.5, 5.5}, true},
-        {"arc of a circle and a quarter", {"a", 0, 5.5 * fullCircle * 1.25, 0, 0, 0, "左", 5.5, 5.5}, false},
-        {"transition to radius 1 over 20 m", {"t", 0, 20, 0, 0, 0, "", 0, 1}, false},
-        {"curvature changing sign", {"t", 0, 10, 0, 0, 0, "", 1, -1}, true},
-        {"radius too small to invert", {"t", 0, 10, 0, 0, 0, "", 1e-320, 1}, false},
+        {"straight", {"s", 0, 1e6, 0, 0, 0, TurnDirection::Right, 0, 0}, true},
+        {"whole-circle arc, length rounded up", {"a", 0, 5.5 * fullCircle + 0.001, 0, 0, 0, TurnDirection::Left, 5.5, 5.5}, true},
+        {"arc of a circle and a quarter", {"a", 0, 5.5 * fullCircle * 1.25, 0, 0, 0, TurnDirection::Left, 5.5, 5.5}, false},
+        {"transition to radius 1 over 20 m", {"t", 0, 20, 0, 0, 0, TurnDirection::Right, 0, 1}, false},
+        {"curvature changing sign", {"t", 0, 10, 0, 0, 0, TurnDirection::Right, 1, -1}, true},
+        {"radius too small to invert", {"t", 0, 10, 0, 0, 0, TurnDirection::Right, 1e-320, 1}, false},
     };
     for (const Case &c : cases) {
         const double turn = ElementTurn(c.element);

@@ -73,7 +73,7 @@ RandomLine MakeRandomLine(std::mt19937_64 &rng)
         e.name = QStringLiteral("E%1").arg(i + 1);
         e.startStation = station;
         e.endStation = station + length;
-        e.turn = left ? QStringLiteral("左") : QStringLiteral("右");
+        e.turn = left ? TurnDirection::Left : TurnDirection::Right;
         e.startRadius = rs;
         e.endRadius = re;
         line.elements.push_back(e);
@@ -99,7 +99,7 @@ RandomLine MakeRandomLine(std::mt19937_64 &rng)
     QList<QStringList> cells;
     for (const Tinput &r : rows)
         cells.append({r.name, FormatGeneral(r.startStation), FormatGeneral(r.endStation), FormatGeneral(r.startX),
-                      FormatGeneral(r.startY), FormatGeneral(r.startAzimuth), r.turn, FormatGeneral(r.startRadius),
+                      FormatGeneral(r.startY), FormatGeneral(r.startAzimuth), TurnText(r.turn), FormatGeneral(r.startRadius),
                       FormatGeneral(r.endRadius)});
     line.table = std::make_unique<TextTable>(ElementColumn::Count, 0);
     FillTable(*line.table, ElementTableHeader(), cells);

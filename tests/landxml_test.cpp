@@ -38,6 +38,14 @@ std::unique_ptr<TextTable> ProfileTable(const QList<QStringList> &rows)
     return t;
 }
 
+QStringList Texts(const LandXmlWarnings &warnings)
+{
+    QStringList texts;
+    for (const LandXmlWarning &w : warnings)
+        texts << LandXmlWarningText(w);
+    return texts;
+}
+
 bool AnyContains(const QStringList &list, const QString &part)
 {
     return std::any_of(list.begin(), list.end(), [&](const QString &s) { return s.contains(part); });
@@ -80,7 +88,7 @@ TEST(LandXmlImport, FilesOfDesignProgramsStakeOnTheirOwnPoints)
         EXPECT_EQ(imp.elementRows.size(), c.rows);
         ExpectStakesOnFileEnds(imp);
         // Each spiral's derived start tangent points at the file's PI.
-        EXPECT_FALSE(AnyContains(imp.warnings, QStringLiteral("<PI>"))) << imp.warnings.join('\n').toStdString();
+        EXPECT_FALSE(AnyContains(Texts(imp.warnings), QStringLiteral("<PI>"))) << Texts(imp.warnings).join('\n').toStdString();
     }
 }
 
@@ -90,7 +98,7 @@ TEST(LandXmlImport, Civil3dRowsProfileAndReportedKinks)
     EXPECT_EQ(imp.alignmentName, QStringLiteral("Main Road"));
     const auto table = ElementTable(imp.elementRows);
     const Tinput arc = ReadElement(*table, 2);
-    EXPECT_EQ(arc.turn, QStringLiteral("左")); // rot="ccw"
+    EXPECT_EQ(arc.turn, TurnDirection::Left); // rot="ccw"
     EXPECT_NEAR(arc.startRadius, 1454.959355253642, 1e-6);
     EXPECT_NEAR(arc.startStation, 554.894999032248, 1e-6);
     EXPECT_NEAR(arc.endStation, 554.894999032248 + 479.167891331903, 1e-6);
@@ -100,10 +108,10 @@ TEST(LandXmlImport, Civil3dRowsProfileAndReportedKinks)
     // The tutorial drawing's first arc leaves the first line 6.36° off its
     // direction, the second line leaves that arc 0.0385° off, and the last two
     // lines meet at a bend: all are reported, none smoothed.
-    EXPECT_TRUE(AnyContains(imp.warnings, QStringLiteral("第1行终点与第2行起点相距 0 m，切线方向相差 -22903″")));
-    EXPECT_TRUE(AnyContains(imp.warnings, QStringLiteral("第2行终点与第3行起点"))) << imp.warnings.join('\n').toStdString();
-    EXPECT_TRUE(AnyContains(imp.warnings, QStringLiteral("第7行终点与第8行起点")));
-    EXPECT_TRUE(AnyContains(imp.warnings, QStringLiteral("foot")));
+    EXPECT_TRUE(AnyContains(Texts(imp.warnings), QStringLiteral("第1行终点与第2行起点相距 0 m，切线方向相差 -22903″")));
+    EXPECT_TRUE(AnyContains(Texts(imp.warnings), QStringLiteral("第2行终点与第3行起点"))) << Texts(imp.warnings).join('\n').toStdString();
+    EXPECT_TRUE(AnyContains(Texts(imp.warnings), QStringLiteral("第7行终点与第8行起点")));
+    EXPECT_TRUE(AnyContains(Texts(imp.warnings), QStringLiteral("foot")));
 
     // Four vertical curves between the first and last PVI; the ground profile is not read.
     ASSERT_EQ(imp.profileRows.size(), 5);
@@ -135,7 +143,7 @@ TEST(LandXmlImport, SeveralAlignmentsArePickedByName)
     EXPECT_THROW(ImportLandXml(bytes, QStringLiteral("nope")), LandXmlError);
     const LandXmlImport imp = ImportLandXml(bytes, QStringLiteral("INF-500 cw"));
     const Tinput t = ReadElement(*ElementTable(imp.elementRows), 1);
-    EXPECT_EQ(t.turn, QStringLiteral("右"));
+    EXPECT_EQ(t.turn, TurnDirection::Right);
     EXPECT_EQ(t.startRadius, 0);
     EXPECT_EQ(t.endRadius, 500);
     EXPECT_NEAR(t.startStation, 302.319042, 1e-9);
@@ -219,9 +227,85 @@ TEST(LandXmlImport, StationEquationsMakeGapsAndOverlaps)
         EXPECT_DOUBLE_EQ(tail.startStation, c.tailStart);
         EXPECT_DOUBLE_EQ(tail.endStation, c.tailStart + 50);
         EXPECT_NEAR(tail.startX, 3404474.517 + 150, 1e-6);
-        EXPECT_TRUE(AnyContains(imp.warnings, QString::fromUtf8(c.word))) << imp.warnings.join('\n').toStdString();
+        EXPECT_TRUE(AnyContains(Texts(imp.warnings), QString::fromUtf8(c.word))) << Texts(imp.warnings).join('\n').toStdString();
         ExpectStakesOnFileEnds(imp);
     }
+}
+
+// One file that sets off every warning the import gives. The sentences are
+// those the import wrote before its warnings were typed, taken from its
+// output; kinds, lines and figures are what a caller works with.
+TEST(LandXmlImport, WarningsAreTypedWithTheirSentences)
+{
+    const QByteArray doc = R"(<?xml version="1.0"?>
+<LandXML version="1.2"><Units><Imperial linearUnit="USSurveyFoot" angularUnit="decimal degrees"/></Units>
+<Alignments>
+<Alignment name="W" staStart="1000"><CoordGeom>
+<Line length="100.5"><Start>0 0</Start><End>100 0</End></Line>
+<Line><Start>100 0</Start><End>100 0</End></Line>
+<Curve rot="cw" radius="100.5" length="150"><Start>100.000 0.000</Start><Center>100.000 100.000</Center><End>200.010 100.000</End><PI>200 5</PI></Curve>
+<Spiral length="50" radiusStart="INF" radiusEnd="200" rot="cw" spiType="clothoid"><Start>200.01 100</Start><End>200.01 160</End></Spiral>
+</CoordGeom>
+<StaEquation staInternal="1050" staBack="1049" staAhead="1060"/>
+<StaEquation staInternal="1200" staAhead="1195"/>
+<StaEquation staInternal="5000" staAhead="5000"/>
+<Profile name="P">
+<ProfAlign name="设计线"><PVI>1000 100</PVI><CircCurve length="60" radius="3000">1100 102</CircCurve><ParaCurve length="40">1200 101</ParaCurve><PVI>1300 100</PVI></ProfAlign>
+<ProfAlign name="备选"><PVI>1000 100</PVI><PVI>1300 100</PVI></ProfAlign>
+</Profile>
+</Alignment>
+<Alignment name="短" staStart="0"><CoordGeom>
+<Line><Start>0 0</Start><End>100 0</End></Line>
+</CoordGeom>
+<Profile name="Q"><ProfAlign name="一点"><PVI>0 100</PVI></ProfAlign></Profile>
+</Alignment>
+</Alignments></LandXML>)";
+    using K = LandXmlWarningKind;
+    const struct { K kind; qint64 line; const char *text; } expected[] = {
+        {K::LengthUnit, 0, "文件的长度单位为 USSurveyFoot，数值按原样导入，未换算为米"},
+        {K::DeclaredLength, 5, "第5行：<Line> 标注长度 100.5 与起终点距离 100 不符，按起终点导入"},
+        {K::ZeroLengthSkipped, 6, "第6行：长度为0的 <Line> 已略去"},
+        {K::CentreDistances, 7, "第7行：<Curve> 圆心到起点 100 m、到终点 100.01 m，不等"},
+        {K::DeclaredRadius, 7, "第7行：<Curve> 标注半径 100.5 与圆心到起点的距离 100 不符，按几何导入"},
+        {K::DeclaredLength, 7, "第7行：<Curve> 标注长度 150 与圆心、起终点算得的 157.08 不符，按几何导入"},
+        {K::TangentOffPi, 7, "第7行：<Curve> 起点切线按几何算得 0°，与指向 <PI> 的方向相差 10304.7″"},
+        {K::SpiralChord, 8, "第8行：<Spiral> 的起终点相距 60 m，而长度 50 m 的回旋线弦长为 49.965 m"},
+        {K::StationBack, 10, "第10行：<StaEquation> 的 staBack 1049 与前面的里程推算值 1050 不符，按 staInternal 处理"},
+        {K::ShortChain, 10, "第10行：断链（短链）10 m：里程 1050 之后从 1060 接续，两行之间里程不连续"},
+        {K::LongChain, 11, "第11行：断链（长链）15 m：里程 1195 至 1210 在两行中各出现一次，按里程查找时取后一行"},
+        {K::EquationOffLine, 12, "第12行：<StaEquation> 的位置 5000 在线路之外，已忽略"},
+        {K::JointGap, 0, "第4行终点与第5行起点相距 0.01 m，切线方向相差 -8593.2″"},
+        {K::OtherProfiles, 0, "纵断面有多条设计线，只导入第一条；未导入：备选"},
+        {K::CircularAsParabola, 14, "第14行：圆形竖曲线 <CircCurve> 按同半径的抛物线导入"},
+        {K::FlatVerticalCurve, 14, "第14行：<ParaCurve> 两侧坡度相同，竖曲线已略去"},
+        {K::ProfileNotEquated, 0, "线路有断链：纵断面里程按文件原值导入，未按断链换算"},
+    };
+    const LandXmlImport imp = ImportLandXml(doc, QStringLiteral("W"));
+    ASSERT_EQ(imp.warnings.size(), std::ssize(expected)) << Texts(imp.warnings).join('\n').toStdString();
+    for (qsizetype i = 0; i < imp.warnings.size(); ++i) {
+        const LandXmlWarning &w = imp.warnings[i];
+        EXPECT_EQ(w.kind, expected[i].kind) << i;
+        EXPECT_EQ(w.line, expected[i].line) << i;
+        EXPECT_EQ(LandXmlWarningText(w), QString::fromUtf8(expected[i].text)) << i;
+    }
+    // The figures behind the texts, unrounded.
+    EXPECT_EQ(imp.warnings[1].declared, 100.5);
+    EXPECT_EQ(imp.warnings[1].derived, 100);
+    EXPECT_NEAR(imp.warnings[5].derived, 50 * std::numbers::pi, 1e-9);
+    EXPECT_NEAR(imp.warnings[6].other, std::atan2(5, 100) * 180 / std::numbers::pi * 3600, 1e-6);
+    EXPECT_EQ(imp.warnings[9].declared, 1060); // staAhead
+    EXPECT_EQ(imp.warnings[9].derived, 1050);  // staBack reckoned
+    EXPECT_EQ(imp.warnings[12].joint.row, 4);
+    EXPECT_EQ(imp.warnings[13].names, QStringList{QStringLiteral("备选")});
+
+    const LandXmlImport shortProfile = ImportLandXml(doc, QStringLiteral("短"));
+    ASSERT_EQ(shortProfile.warnings.size(), 2);
+    EXPECT_EQ(shortProfile.warnings[1].kind, K::ProfileTooShort);
+    EXPECT_EQ(LandXmlWarningText(shortProfile.warnings[1]), QStringLiteral("纵断面设计线少于两个点，未导入"));
+    QByteArray unnamedUnit = doc;
+    unnamedUnit.replace(R"(<Imperial linearUnit="USSurveyFoot" angularUnit="decimal degrees"/>)", "<Imperial/>");
+    EXPECT_EQ(LandXmlWarningText(ImportLandXml(unnamedUnit, QStringLiteral("短")).warnings.value(0)),
+              QStringLiteral("文件的长度单位为 英制，数值按原样导入，未换算为米"));
 }
 
 TEST(LandXmlExport, RoundTripReproducesEveryStation)
@@ -373,7 +457,7 @@ TEST(LandXmlImport, StationEquationsAreAppliedInOneMergePass)
 <StaEquation staInternal="1050" staAhead="1060"/>
 </Alignment></Alignments></LandXML>)";
     const LandXmlImport imp = ImportLandXml(doc);
-    EXPECT_TRUE(AnyContains(imp.warnings, QStringLiteral("第5行：<StaEquation> 的位置 900 在线路之外，已忽略")));
+    EXPECT_TRUE(AnyContains(Texts(imp.warnings), QStringLiteral("第5行：<StaEquation> 的位置 900 在线路之外，已忽略")));
     const auto table = ElementTable(imp.elementRows);
     ASSERT_EQ(CountElements(*table), 3);
     const double expected[][3] = {{1000, 1050, 0}, {1060, 1160, 50}, {2150, 2200, 150}};

@@ -21,7 +21,8 @@ QString Radius(double signedRadius)
 {
     if (signedRadius == 0)
         return QStringLiteral("直线");
-    return (signedRadius < 0 ? QStringLiteral("左") : QStringLiteral("右")) + QString::number(std::fabs(signedRadius), 'g', 10);
+    const auto turn = signedRadius < 0 ? survey::TurnDirection::Left : survey::TurnDirection::Right;
+    return survey::TurnText(turn) + QString::number(std::fabs(signedRadius), 'g', 10);
 }
 
 QString What(const survey::ContinuityFinding &f)

@@ -22,8 +22,6 @@ namespace {
 constexpr double kMmPerMetre = 1000;
 constexpr double kPerMille = 1000;
 
-const QString kLeftTurn = QStringLiteral("左");
-
 // The number cells of a row in column order; Unreadable findings for those
 // that do not read. Nothing when any of them failed.
 std::optional<QList<double>> ReadNumbers(const TextTable &table, int row, const QList<int> &columns,
@@ -188,7 +186,7 @@ bool CheckRowIsComputable(int row, const Tinput &e, ElementRefusal refusal, bool
 
 } // namespace
 
-double SignedRadius(double radius, const QString &turn) { return turn == kLeftTurn ? -radius : radius; }
+double SignedRadius(double radius, TurnDirection turn) { return turn == TurnDirection::Left ? -radius : radius; }
 
 namespace {
 
@@ -231,7 +229,7 @@ ContinuityFindings CheckElementRows(const TextTable &table, const ContinuityLimi
         e.startX = (*values)[2];
         e.startY = (*values)[3];
         e.startAzimuth = (*values)[4];
-        e.turn = table.cell(row, Turn);
+        e.turn = TurnOfCell(table.cell(row, Turn));
         e.startRadius = (*values)[5];
         e.endRadius = (*values)[6];
         if (row == 1)

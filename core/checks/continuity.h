@@ -10,7 +10,7 @@
 // positive length is evaluated at its own end station with the engine
 // (ElementPoint) and compared with the next such row's start: position gap in
 // millimetres, azimuth kink in arc seconds, station gap or overlap in metres,
-// and a jump of the signed radius (the turn "左" negating it, 0 infinite).
+// and a jump of the signed radius (a left turn negating it, 0 infinite).
 // Besides: rows out of station order, zero or negative length, cells that do
 // not read, and a table without element rows; and every rule by which the
 // computing commands refuse a table, asked of the rule's own code: a station
@@ -114,7 +114,7 @@ ContinuityFindings CheckProfileTable(const TextTable &table, const ContinuityLim
 // of a section meet without transitions.
 ContinuityFindings CheckSectionTable(const TextTable &table, const ContinuityLimits &limits = {});
 
-// The signed radius the engine works with: negated by the turn "左", 0 infinite.
-double SignedRadius(double radius, const QString &turn);
+// The signed radius the engine works with: negated by a left turn, 0 infinite.
+double SignedRadius(double radius, TurnDirection turn);
 
 } // namespace survey

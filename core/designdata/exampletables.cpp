@@ -40,7 +40,7 @@ QList<QStringList> ExampleProfileRows()
 
 QList<QStringList> ExampleSectionRows()
 {
-    const QString left = QStringLiteral("左");
+    const QString &left = LeftTurnText;
     return {
         {QStringLiteral("1断面圆弧"), "0", "1.1859", "-1.7613", "4.7809", "57.859571", left, "1.6995", "1.6995"},
         {QStringLiteral("2断面圆弧"), "1.1859", "8.3861", "-0.8440", "5.4942", "17.877500", left, "6.5610", "6.5610"},

@@ -22,24 +22,12 @@ constexpr double kMinDeflectionDegrees = 1e-7;
 // MaxJdStation written to 15 digits, so no row written reads back as length 0.
 constexpr double kLengthNoise = 1e-6;
 
+// Two coincident points have no direction between them: refused, not read as north.
 double Azimuth(const PlanePoint &a, const PlanePoint &b)
 {
-    const double dx = b.X - a.X;
-    const double dy = b.Y - a.Y;
-    if (dx == 0.0 && dy == 0.0)
+    if (b.X - a.X == 0.0 && b.Y - a.Y == 0.0)
         throw ArithmeticError::invalidOperation();
-    double az = std::atan2(dy, dx) * kDegreesPerRadian;
-    if (az < 0)
-        az += 360.0;
-    return az;
-}
-
-double NormalizeAzimuth(double az)
-{
-    az = std::fmod(az, 360.0);
-    if (az < 0)
-        az += 360.0;
-    return az;
+    return AzimuthFromTo(a.X, a.Y, b.X, b.Y);
 }
 
 PlanePoint Along(const PlanePoint &from, double azimuthDeg, double distance)
@@ -142,7 +130,7 @@ JdResult ComputeJdLine(const JdLine &line)
 
         const double azIn = Azimuth(back, here);
         const double azOut = Azimuth(here, ahead);
-        double deflection = std::fmod(azOut - azIn + 540.0, 360.0) - 180.0;
+        double deflection = DeflectionAngle(azIn, azOut);
         if (std::fabs(deflection) < kMinDeflectionDegrees || std::fabs(deflection) >= 180.0)
             throw CalcError(QStringLiteral("%1：转角为0或180°，无法设曲线").arg(name));
         const bool right = deflection > 0;
@@ -204,10 +192,10 @@ JdResult ComputeJdLine(const JdLine &line)
         c.hyPoint = Along(Along(c.zhPoint, azIn, hyLocal.x), azIn + side * 90.0, hyLocal.y);
         c.yhPoint = Along(Along(c.hzPoint, azOut, -yhLocal.x), azOut + side * 90.0, yhLocal.y);
 
-        const QString turn = right ? QStringLiteral("右") : QStringLiteral("左");
+        const QString turn = TurnText(right ? TurnDirection::Right : TurnDirection::Left);
         if (c.straightBefore > kLengthNoise)
             result.elementRows.append(
-                Row(QStringLiteral("直线"), station, c.zh, lineStart, azIn, QStringLiteral("无"), 0, 0));
+                Row(QStringLiteral("直线"), station, c.zh, lineStart, azIn, NoTurnText, 0, 0));
         if (jd.spiralIn > 0)
             result.elementRows.append(
                 Row(name + QStringLiteral("缓和1"), c.zh, c.hy, c.zhPoint, azIn, turn, 0, R));
@@ -241,7 +229,7 @@ JdResult ComputeJdLine(const JdLine &line)
     CheckStation(QStringLiteral("终点桩号"), result.endStation);
     if (result.straightAfter > kLengthNoise)
         result.elementRows.append(Row(QStringLiteral("直线"), station, result.endStation, lineStart,
-                                      Azimuth(last, end), QStringLiteral("无"), 0, 0));
+                                      Azimuth(last, end), NoTurnText, 0, 0));
     return result;
 }
 

@@ -14,6 +14,13 @@
 // with the shifts p, q of each transition taken from the exact clothoid
 // (ShiftForTransition), so a generated table closes on itself to far below a
 // millimetre.
+//
+// Example: one JD turning 90° right, R 300 with 60 m transitions either side.
+//   JdLine line{0, 0, 1000, {}, 0, 1000};                  // start X, Y, station; JDs; end X, Y
+//   line.points.push_back({"JD1", 500, 500, 300, 60, 60}); // name, X, Y, R, Ls1, Ls2
+//   const JdResult result = ComputeJdLine(line); // throws CalcError naming the JD at fault
+//   const JdCurve &jd1 = result.curves.front();  // deflection 90, t1 = t2 330.490, zh, hz, ...
+//   // result.elementRows: straight, transition, arc, transition, straight, as element table rows
 #include "core/line/elementtable.h"
 #include "core/base/planepoint.h"
 #include "core/base/stationrange.h"

@@ -231,7 +231,7 @@ QStringList JdCurveHeader()
 
 QStringList JdCurveTexts(const JdCurve &c, const QString &prefix)
 {
-    const QString side = c.deflection > 0 ? QStringLiteral("右") : QStringLiteral("左");
+    const QString side = TurnText(c.deflection > 0 ? TurnDirection::Right : TurnDirection::Left);
     auto mm = [](double v) { return FormatGeneral(Round3(v)); };
     return {c.name,
             side + DmsSymbolsText(DegreesToDms(std::fabs(c.deflection))),

@@ -22,7 +22,16 @@
 // their precision (and at most a micrometre), so arithmetic noise never reaches
 // a cell. Lengths are metres, or whatever
 // unit the file declares (it is reported, never converted).
+//
+// Example: the one alignment of a file into an element table, and what the
+// import has to say about it (fileName names the file).
+//   const LandXmlImport imp = ImportLandXml(OpenLandXmlFile(fileName));
+//   TextTable elements(ElementColumn::Count, 1);
+//   FillTable(elements, ElementTableHeader(), imp.elementRows); // profileRows likewise, when not empty
+//   for (const LandXmlWarning &w : imp.warnings)
+//       qWarning().noquote() << LandXmlWarningText(w);
 #include "core/base/calcerror.h"
+#include "core/line/elementjoints.h"
 
 #include <QByteArray>
 #include <QList>
@@ -61,11 +70,49 @@ struct LandXmlElementSource {
     double startX = 0, startY = 0, endX = 0, endY = 0;
 };
 
+// What an import reports without refusing the file. The amounts are the
+// kind's, as its comment names them (metres unless it says otherwise); the
+// figures a text shows rounded are kept unrounded here.
+enum class LandXmlWarningKind {
+    LengthUnit,         // the file's lengths are not metres; names: its unit (empty: imperial, unnamed)
+    ZeroLengthSkipped,  // a Line, Curve or Spiral of length 0 got no row
+    DeclaredLength,     // declared: the length attribute; derived: the chord (Line) or the arc from centre and ends (Curve)
+    CentreDistances,    // a Curve's centre: derived its distance to the start, other to the end
+    DeclaredRadius,     // declared: a Curve's radius attribute; derived: centre to start
+    SpiralChord,        // declared: the Spiral's length; derived: its ends' distance; other: the chord of a clothoid that long
+    TangentOffPi,       // derived: the start tangent the geometry gives, degrees; other: the PI's direction minus it, arc seconds
+    StationBack,        // declared: staBack; derived: the station reckoned from staInternal and the equations before
+    EquationOffLine,    // declared: the equation's staInternal, beyond the line's ends; ignored
+    ShortChain,         // declared: staAhead; derived: staBack, behind it (stations skipped)
+    LongChain,          // declared: staAhead; derived: staBack, beyond it (stations met twice)
+    JointGap,           // joint: an element row that ends away from the next one's start
+    OtherProfiles,      // names: the design profiles after the first, not imported
+    ProfileTooShort,    // the design profile has fewer than two points; not imported
+    FlatVerticalCurve,  // a vertical curve between equal grades: left out
+    CircularAsParabola, // a CircCurve imported as the parabola of the same radius
+    ProfileNotEquated,  // the alignment has station equations; the profile's stations are taken as written
+};
+
+struct LandXmlWarning {
+    LandXmlWarningKind kind = LandXmlWarningKind::LengthUnit;
+    qint64 line = 0;      // of the element in the file (0: the file or profile as a whole)
+    QString element;      // the element's tag: Line, Curve, Spiral, StaEquation, ParaCurve, CircCurve
+    double declared = 0;  // the file's own figure
+    double derived = 0;   // the figure its geometry gives
+    double other = 0;     // a third figure, for the kinds that name one
+    QStringList names;
+    JointMismatch joint{};
+};
+using LandXmlWarnings = QList<LandXmlWarning>;
+
+// The sentence a user reads: "第12行：<Line> 标注长度 100 与起终点距离 99.5 不符，按起终点导入".
+QString LandXmlWarningText(const LandXmlWarning &warning);
+
 struct LandXmlImport {
     QString alignmentName;
     QList<QStringList> elementRows;  // nine cells each, the element table's columns
     QList<QStringList> profileRows;  // six cells each; empty without a design profile
-    QStringList warnings;
+    LandXmlWarnings warnings;        // in the order the import met them
     std::vector<LandXmlElementSource> sources;
 };
 

@@ -56,7 +56,7 @@ void WriteElement(QXmlStreamWriter &w, const Tinput &t, int row)
     const double L = t.endStation - t.startStation;
     if (!(L > 0))
         throw CalcError(QStringLiteral("平曲线第%1行：终点桩号不大于起点桩号，无法导出").arg(row));
-    const bool left = t.turn == QStringLiteral("左");
+    const bool left = t.turn == TurnDirection::Left;
     const double k0 = SignedCurvature(t.startRadius, left);
     const double k1 = SignedCurvature(t.endRadius, left);
     const StakePoint end = ElementPoint(t, t.endStation);
@@ -64,9 +64,7 @@ void WriteElement(QXmlStreamWriter &w, const Tinput &t, int row)
         // dir (counter-clockwise from east, as design programs write it)
         // carries the direction of a straight too short for its two points
         // to tell it: the JD method leaves such straights between curves.
-        double dir = std::fmod(90.0 - t.startAzimuth, 360.0);
-        if (dir < 0)
-            dir += 360.0;
+        const double dir = NormalizeAzimuth(90.0 - t.startAzimuth);
         w.writeStartElement(QStringLiteral("Line"));
         w.writeAttribute(QStringLiteral("dir"), Num(dir));
         w.writeAttribute(QStringLiteral("length"), Num(L));

@@ -46,8 +46,6 @@ constexpr double kSameRadius = 1e-9;
 // than a double holds.
 constexpr int kFullDecimals = 12;
 
-QString At(qint64 line) { return QStringLiteral("第%1行").arg(line); }
-
 QString Limit() { return FormatGeneral(kMaxMagnitude); }
 
 // ---- numbers and points -------------------------------------------------
@@ -57,7 +55,7 @@ double Number(const QString &text, const QString &what, qint64 line)
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v))
-        throw LandXmlError(QStringLiteral("%1：%2 的值 '%3' 不是数字").arg(At(line), what, text));
+        throw LandXmlError(QStringLiteral("%1：%2 的值 '%3' 不是数字").arg(AtLine(line), what, text));
     return v;
 }
 
@@ -66,7 +64,7 @@ double Position(const QString &text, const QString &what, qint64 line)
 {
     const double v = Number(text, what, line);
     if (!(std::fabs(v) <= kMaxMagnitude))
-        throw LandXmlError(QStringLiteral("%1：%2 '%3' 超出范围（绝对值不大于 %4 m）").arg(At(line), what, text.trimmed(), Limit()));
+        throw LandXmlError(QStringLiteral("%1：%2 '%3' 超出范围（绝对值不大于 %4 m）").arg(AtLine(line), what, text.trimmed(), Limit()));
     return v;
 }
 
@@ -120,7 +118,7 @@ std::optional<double> NonNegative(const QXmlStreamAttributes &attrs, const char 
     const auto v = Attribute(attrs, name, element, line);
     if (v && *v < 0)
         throw LandXmlError(QStringLiteral("%1：<%2> 的 %3 为负数（%4），不能导入")
-                               .arg(At(line), element, QLatin1String(name), FormatGeneral(*v)));
+                               .arg(AtLine(line), element, QLatin1String(name), FormatGeneral(*v)));
     return v;
 }
 
@@ -129,7 +127,7 @@ double RadiusAttribute(const QXmlStreamAttributes &attrs, const char *name, cons
 {
     const QString text = attrs.value(QLatin1String(name)).toString().trimmed();
     if (!attrs.hasAttribute(QLatin1String(name)))
-        throw LandXmlError(QStringLiteral("%1：<%2> 缺少 %3").arg(At(line), element, QLatin1String(name)));
+        throw LandXmlError(QStringLiteral("%1：<%2> 缺少 %3").arg(AtLine(line), element, QLatin1String(name)));
     if (text.compare(QLatin1String("INF"), Qt::CaseInsensitive) == 0 ||
         text.compare(QLatin1String("Infinity"), Qt::CaseInsensitive) == 0)
         return 0;
@@ -145,34 +143,22 @@ struct NE {
 NE Point(const RawPoint &p, const char *which, const RawElement &e, const RawFile &file)
 {
     if (!p.present)
-        throw LandXmlError(QStringLiteral("%1：<%2> 缺少 <%3>").arg(At(e.line), e.kind, QLatin1String(which)));
+        throw LandXmlError(QStringLiteral("%1：<%2> 缺少 <%3>").arg(AtLine(e.line), e.kind, QLatin1String(which)));
     QString text = p.text;
     if (!p.ref.isEmpty()) {
         if (!file.cgPoints.contains(p.ref))
-            throw LandXmlError(QStringLiteral("%1：<%2> 引用的点 '%3' 在文件中找不到").arg(At(p.line), QLatin1String(which), p.ref));
+            throw LandXmlError(QStringLiteral("%1：<%2> 引用的点 '%3' 在文件中找不到").arg(AtLine(p.line), QLatin1String(which), p.ref));
         text = file.cgPoints.value(p.ref);
     }
     const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() < 2)
-        throw LandXmlError(QStringLiteral("%1：<%2> 应为“北坐标 东坐标”，实为 '%3'").arg(At(p.line), QLatin1String(which), text));
+        throw LandXmlError(QStringLiteral("%1：<%2> 应为“北坐标 东坐标”，实为 '%3'").arg(AtLine(p.line), QLatin1String(which), text));
     const QString what = QStringLiteral("<%1> 的坐标").arg(QLatin1String(which));
     const int decimals = std::min(WrittenDecimals(parts[0]), WrittenDecimals(parts[1]));
     return {Position(parts[0], what, p.line), Position(parts[1], what, p.line), 0.5 * std::pow(10.0, -decimals)};
 }
 
-double AzimuthDeg(const NE &a, const NE &b)
-{
-    double az = std::atan2(b.y - a.y, b.x - a.x) * kDegreesPerRadian;
-    if (az < 0)
-        az += 360.0;
-    return az;
-}
-
-double Normalize(double az)
-{
-    az = std::fmod(az, 360.0);
-    return az < 0 ? az + 360.0 : az;
-}
+double AzimuthDeg(const NE &a, const NE &b) { return AzimuthFromTo(a.x, a.y, b.x, b.y); }
 
 // How far (metres) a value derived from these points may be moved by tidying.
 double TidyTolerance(const NE &a, const NE &b)
@@ -184,18 +170,19 @@ double TidyTolerance(const NE &a, const NE &b)
 // at most `tolerance`.
 double TidyAzimuth(double az, double tolerance, double reach)
 {
-    return Normalize(Tidy(Normalize(az), tolerance / std::max(reach, 1.0) * kDegreesPerRadian));
+    return NormalizeAzimuth(Tidy(NormalizeAzimuth(az), tolerance / std::max(reach, 1.0) * kDegreesPerRadian));
 }
 
 // ---- elements ------------------------------------------------------------
 
 struct Piece {
     Tinput element;        // stations internal (continuous from staStart)
+    QString turnCell;      // the row's turn text: LeftTurnText, RightTurnText, or NoTurnText for a line
     int sourceIndex = 0;
 };
 
 Tinput MakeElement(const QString &kindName, double s0, double length, const NE &start, double az,
-                   const QString &turn, double r0, double r1)
+                   TurnDirection turn, double r0, double r1)
 {
     Tinput t;
     t.name = kindName;
@@ -203,7 +190,7 @@ Tinput MakeElement(const QString &kindName, double s0, double length, const NE &
     t.endStation = s0 + length;
     t.startX = start.x;
     t.startY = start.y;
-    t.startAzimuth = Normalize(az);
+    t.startAzimuth = NormalizeAzimuth(az);
     t.turn = turn;
     t.startRadius = r0;
     t.endRadius = r1;
@@ -219,36 +206,51 @@ void CheckEngineLimits(const RawElement &e, const Tinput &t)
     const double length = t.endStation - t.startStation;
     if (!(length <= MaxElementLength))
         throw LandXmlError(QStringLiteral("%1：<%2> 长 %3 m，超过 %4 m，不是道路或隧道线形")
-                               .arg(At(e.line), e.kind, FormatGeneral(length), FormatGeneral(MaxElementLength)));
+                               .arg(AtLine(e.line), e.kind, FormatGeneral(length), FormatGeneral(MaxElementLength)));
     if (!(ElementTurn(t) <= MaxElementTurn))
         throw LandXmlError(QStringLiteral("%1：<%2> 的切线转角超过一周（长 %3 m，半径 %4 至 %5），不是道路或隧道线形")
-                               .arg(At(e.line), e.kind, FormatGeneral(length), RadiusText(t.startRadius),
+                               .arg(AtLine(e.line), e.kind, FormatGeneral(length), RadiusText(t.startRadius),
                                     RadiusText(t.endRadius)));
 }
 
-QString Turn(const QXmlStreamAttributes &attrs, const RawElement &e, std::optional<bool> derivedRight)
+TurnDirection Turn(const QXmlStreamAttributes &attrs, const RawElement &e, std::optional<TurnDirection> derived)
 {
     const QString rot = attrs.value(QLatin1String("rot")).toString().trimmed().toLower();
     if (rot == QLatin1String("cw"))
-        return QStringLiteral("右");
+        return TurnDirection::Right;
     if (rot == QLatin1String("ccw"))
-        return QStringLiteral("左");
-    if (rot.isEmpty() && derivedRight)
-        return *derivedRight ? QStringLiteral("右") : QStringLiteral("左");
-    throw LandXmlError(QStringLiteral("%1：<%2> 的转向 rot='%3' 无法识别（应为 cw 或 ccw）").arg(At(e.line), e.kind, rot));
+        return TurnDirection::Left;
+    if (rot.isEmpty() && derived)
+        return *derived;
+    throw LandXmlError(QStringLiteral("%1：<%2> 的转向 rot='%3' 无法识别（应为 cw 或 ccw）").arg(AtLine(e.line), e.kind, rot));
 }
+
+LandXmlWarning Warning(LandXmlWarningKind kind, qint64 line = 0, const QString &element = QString())
+{
+    LandXmlWarning w;
+    w.kind = kind;
+    w.line = line;
+    w.element = element;
+    return w;
+}
+
+LandXmlWarning ElementWarning(LandXmlWarningKind kind, const RawElement &e) { return Warning(kind, e.line, e.kind); }
 
 // The PI of a curve or spiral lies on its start tangent; a PI off the derived
 // tangent means the file's rot, radii or length disagree with its points.
-void CheckTangentPoint(const RawElement &e, const RawFile &file, const NE &start, double az, QStringList &warnings)
+void CheckTangentPoint(const RawElement &e, const RawFile &file, const NE &start, double az,
+                       LandXmlWarnings &warnings)
 {
     if (!e.pi.present)
         return;
     const NE pi = Point(e.pi, "PI", e, file);
     const double seconds = AzimuthDifference(az, AzimuthDeg(start, pi)) * kSecondsPerDegree;
-    if (std::fabs(seconds) > JointAzimuthToleranceSeconds)
-        warnings << QStringLiteral("%1：<%2> 起点切线按几何算得 %3°，与指向 <PI> 的方向相差 %4″")
-                        .arg(At(e.line), e.kind, FormatGeneral(Normalize(az)), FormatGeneral(RoundDigits(seconds, 1)));
+    if (std::fabs(seconds) > JointAzimuthToleranceSeconds) {
+        LandXmlWarning w = ElementWarning(LandXmlWarningKind::TangentOffPi, e);
+        w.derived = NormalizeAzimuth(az);
+        w.other = seconds;
+        warnings << w;
+    }
 }
 
 // A line's direction: its dir attribute where the file's directions are
@@ -262,7 +264,7 @@ double LineAzimuth(const RawElement &e, const RawFile &file, const NE &start, co
     bool read = false;
     const double dir = e.attrs.value(QLatin1String("dir")).toString().trimmed().toDouble(&read);
     if (read && degrees && std::isfinite(dir)) { // a dir in another notation is no help
-        const double az = Normalize(90.0 - dir); // counter-clockwise from east
+        const double az = NormalizeAzimuth(90.0 - dir); // counter-clockwise from east
         const double uncertain = (start.precision + end.precision) / chord * kDegreesPerRadian;
         if (std::fabs(AzimuthDifference(az, fromPoints)) <= uncertain)
             return az;
@@ -270,117 +272,164 @@ double LineAzimuth(const RawElement &e, const RawFile &file, const NE &start, co
     return TidyAzimuth(fromPoints, TidyTolerance(start, end), chord);
 }
 
-// Converts one raw element; returns nothing for a zero-length placeholder.
-std::optional<Tinput> ConvertElement(const RawElement &e, const RawFile &file, double station, QStringList &warnings,
-                                     NE &startOut, NE &endOut)
+// What every kind of element is converted from: its end points as the file
+// gives them, the chord between them, and how far a value derived from them
+// may be tidied.
+struct ElementEnds {
+    NE start;
+    NE end;
+    double chord = 0;
+    double tolerance = 0;
+};
+
+LandXmlWarning ZeroLengthSkipped(const RawElement &e) { return ElementWarning(LandXmlWarningKind::ZeroLengthSkipped, e); }
+
+LandXmlWarning Disagreement(LandXmlWarningKind kind, const RawElement &e, double declared, double derived)
 {
-    const NE start = Point(e.start, "Start", e, file);
-    const NE end = Point(e.end, "End", e, file);
-    startOut = start;
-    endOut = end;
-    const double chord = std::hypot(end.x - start.x, end.y - start.y);
-    const double tolerance = TidyTolerance(start, end);
+    LandXmlWarning w = ElementWarning(kind, e);
+    w.declared = declared;
+    w.derived = derived;
+    return w;
+}
 
-    if (e.kind == QLatin1String("Line")) {
-        const auto declared = NonNegative(e.attrs, "length", e.kind, e.line);
-        if (chord < kZeroLength) {
-            warnings << QStringLiteral("%1：长度为0的 <Line> 已略去").arg(At(e.line));
-            return std::nullopt;
-        }
-        double length = Tidy(chord, tolerance);
-        if (declared) {
-            if (std::fabs(*declared - chord) > kDeclaredTolerance)
-                warnings << QStringLiteral("%1：<Line> 标注长度 %2 与起终点距离 %3 不符，按起终点导入")
-                                .arg(At(e.line), FormatGeneral(*declared), FormatGeneral(Round3(chord)));
-            else
-                length = *declared; // the writer's own figure carries its stations exactly
-        }
-        const Tinput t = MakeElement(QStringLiteral("直线"), station, length, start,
-                                     LineAzimuth(e, file, start, end, chord), QStringLiteral("无"), 0, 0);
-        CheckEngineLimits(e, t);
-        return t;
+// A <Line>: its length from the points (or the declared one where they
+// agree), its direction by LineAzimuth.
+std::optional<Piece> ConvertLine(const RawElement &e, const RawFile &file, double station, const ElementEnds &p,
+                                 LandXmlWarnings &warnings)
+{
+    const auto declared = NonNegative(e.attrs, "length", e.kind, e.line);
+    if (p.chord < kZeroLength) {
+        warnings << ZeroLengthSkipped(e);
+        return std::nullopt;
     }
-
-    if (e.kind == QLatin1String("Curve")) {
-        const QString crvType = e.attrs.value(QLatin1String("crvType")).toString();
-        if (!crvType.isEmpty() && crvType != QLatin1String("arc"))
-            throw LandXmlError(QStringLiteral("%1：<Curve> 的类型 crvType='%2' 不支持（只导入圆弧 arc）").arg(At(e.line), crvType));
-        const NE c = Point(e.center, "Center", e, file);
-        const double fromCenter = std::hypot(start.x - c.x, start.y - c.y);
-        const double Rend = std::hypot(end.x - c.x, end.y - c.y);
-        if (fromCenter < kZeroLength)
-            throw LandXmlError(QStringLiteral("%1：<Curve> 的圆心与起点重合").arg(At(e.line)));
-        if (std::fabs(fromCenter - Rend) > kDeclaredTolerance)
-            warnings << QStringLiteral("%1：<Curve> 圆心到起点 %2 m、到终点 %3 m，不等").arg(
-                At(e.line), FormatGeneral(Round3(fromCenter)), FormatGeneral(Round3(Rend)));
-        // The declared radius where the points agree with it as far as their
-        // digits go; otherwise the points' radius, reported when far off.
-        const double arcTolerance = std::min(tolerance, c.precision);
-        double R = Tidy(fromCenter, arcTolerance);
-        if (const auto r = NonNegative(e.attrs, "radius", e.kind, e.line)) {
-            if (std::fabs(*r - fromCenter) <= std::max(std::min(start.precision, c.precision), kSameRadius))
-                R = *r;
-            else if (std::fabs(*r - fromCenter) > kDeclaredTolerance)
-                warnings << QStringLiteral("%1：<Curve> 标注半径 %2 与圆心到起点的距离 %3 不符，按几何导入")
-                                .arg(At(e.line), FormatGeneral(*r), FormatGeneral(Round3(fromCenter)));
-        }
-        const double cross = (start.x - c.x) * (end.y - c.y) - (start.y - c.y) * (end.x - c.x);
-        const QString turn = Turn(e.attrs, e, cross > 0); // radial azimuth growing: turning right
-        const bool right = turn == QStringLiteral("右");
-        const double a0 = AzimuthDeg(c, start);
-        const double a1 = AzimuthDeg(c, end);
-        const double sweep = Normalize(right ? a1 - a0 : a0 - a1);
-        double length = fromCenter * sweep / kDegreesPerRadian;
-        const auto declared = NonNegative(e.attrs, "length", e.kind, e.line);
-        // A sweep of 0 with a declared length of a whole circle is a full circle.
-        if (declared && length < kZeroLength && *declared > kZeroLength)
-            length = 2 * std::numbers::pi * fromCenter;
-        if (length < kZeroLength) {
-            warnings << QStringLiteral("%1：长度为0的 <Curve> 已略去").arg(At(e.line));
-            return std::nullopt;
-        }
-        if (declared && std::fabs(*declared - length) > kDeclaredTolerance)
-            warnings << QStringLiteral("%1：<Curve> 标注长度 %2 与圆心、起终点算得的 %3 不符，按几何导入")
-                            .arg(At(e.line), FormatGeneral(*declared), FormatGeneral(Round3(length)));
-        else if (declared)
-            length = *declared;
+    double length = Tidy(p.chord, p.tolerance);
+    if (declared) {
+        if (std::fabs(*declared - p.chord) > kDeclaredTolerance)
+            warnings << Disagreement(LandXmlWarningKind::DeclaredLength, e, *declared, p.chord);
         else
-            length = Tidy(length, arcTolerance);
-        const double az = TidyAzimuth(a0 + (right ? 90.0 : -90.0), arcTolerance, length);
-        CheckTangentPoint(e, file, start, az, warnings);
-        const Tinput t = MakeElement(QStringLiteral("圆曲线"), station, length, start, az, turn, R, R);
-        CheckEngineLimits(e, t);
-        return t;
+            length = *declared; // the writer's own figure carries its stations exactly
     }
+    const Tinput t = MakeElement(QStringLiteral("直线"), station, length, p.start,
+                                 LineAzimuth(e, file, p.start, p.end, p.chord), TurnDirection::Right, 0, 0);
+    CheckEngineLimits(e, t);
+    return Piece{t, NoTurnText};
+}
 
-    // Spiral
+// A curve's radius: the declared one where the points agree with it as far
+// as their digits go; otherwise the points' own, reported when far off.
+double CurveRadius(const RawElement &e, const NE &start, const NE &centre, double fromCenter, double tolerance,
+                   LandXmlWarnings &warnings)
+{
+    double R = Tidy(fromCenter, tolerance);
+    if (const auto r = NonNegative(e.attrs, "radius", e.kind, e.line)) {
+        if (std::fabs(*r - fromCenter) <= std::max(std::min(start.precision, centre.precision), kSameRadius))
+            R = *r;
+        else if (std::fabs(*r - fromCenter) > kDeclaredTolerance)
+            warnings << Disagreement(LandXmlWarningKind::DeclaredRadius, e, *r, fromCenter);
+    }
+    return R;
+}
+
+// A <Curve>: radius, sweep and start tangent from its centre and ends; the
+// declared radius and length where the points agree with them.
+std::optional<Piece> ConvertCurve(const RawElement &e, const RawFile &file, double station, const ElementEnds &p,
+                                  LandXmlWarnings &warnings)
+{
+    const NE &start = p.start;
+    const NE &end = p.end;
+    const QString crvType = e.attrs.value(QLatin1String("crvType")).toString();
+    if (!crvType.isEmpty() && crvType != QLatin1String("arc"))
+        throw LandXmlError(QStringLiteral("%1：<Curve> 的类型 crvType='%2' 不支持（只导入圆弧 arc）").arg(AtLine(e.line), crvType));
+    const NE c = Point(e.center, "Center", e, file);
+    const double fromCenter = std::hypot(start.x - c.x, start.y - c.y);
+    const double Rend = std::hypot(end.x - c.x, end.y - c.y);
+    if (fromCenter < kZeroLength)
+        throw LandXmlError(QStringLiteral("%1：<Curve> 的圆心与起点重合").arg(AtLine(e.line)));
+    if (std::fabs(fromCenter - Rend) > kDeclaredTolerance) {
+        LandXmlWarning w = ElementWarning(LandXmlWarningKind::CentreDistances, e);
+        w.derived = fromCenter;
+        w.other = Rend;
+        warnings << w;
+    }
+    const double arcTolerance = std::min(p.tolerance, c.precision);
+    const double R = CurveRadius(e, start, c, fromCenter, arcTolerance, warnings);
+    const double cross = (start.x - c.x) * (end.y - c.y) - (start.y - c.y) * (end.x - c.x);
+    // The radial azimuth growing from start to end: turning right.
+    const TurnDirection turn = Turn(e.attrs, e, cross > 0 ? TurnDirection::Right : TurnDirection::Left);
+    const bool right = turn == TurnDirection::Right;
+    const double a0 = AzimuthDeg(c, start);
+    const double a1 = AzimuthDeg(c, end);
+    const double sweep = NormalizeAzimuth(right ? a1 - a0 : a0 - a1);
+    double length = fromCenter * sweep / kDegreesPerRadian;
+    const auto declared = NonNegative(e.attrs, "length", e.kind, e.line);
+    // A sweep of 0 with a declared length of a whole circle is a full circle.
+    if (declared && length < kZeroLength && *declared > kZeroLength)
+        length = 2 * std::numbers::pi * fromCenter;
+    if (length < kZeroLength) {
+        warnings << ZeroLengthSkipped(e);
+        return std::nullopt;
+    }
+    if (declared && std::fabs(*declared - length) > kDeclaredTolerance)
+        warnings << Disagreement(LandXmlWarningKind::DeclaredLength, e, *declared, length);
+    else if (declared)
+        length = *declared;
+    else
+        length = Tidy(length, arcTolerance);
+    const double az = TidyAzimuth(a0 + (right ? 90.0 : -90.0), arcTolerance, length);
+    CheckTangentPoint(e, file, start, az, warnings);
+    const Tinput t = MakeElement(QStringLiteral("圆曲线"), station, length, start, az, turn, R, R);
+    CheckEngineLimits(e, t);
+    return Piece{t, TurnText(turn)};
+}
+
+// A <Spiral>: its shape from its length and radii alone; the start tangent is
+// the file's chord turned back by the angle the engine's own chord makes.
+std::optional<Piece> ConvertSpiral(const RawElement &e, const RawFile &file, double station, const ElementEnds &p,
+                                   LandXmlWarnings &warnings)
+{
     const QString type = e.attrs.value(QLatin1String("spiType")).toString();
     if (!type.isEmpty() && type != QLatin1String("clothoid"))
-        throw LandXmlError(QStringLiteral("%1：<Spiral> 的线型 spiType='%2' 不支持（只导入回旋线 clothoid）").arg(At(e.line), type));
+        throw LandXmlError(QStringLiteral("%1：<Spiral> 的线型 spiType='%2' 不支持（只导入回旋线 clothoid）").arg(AtLine(e.line), type));
     const auto length = NonNegative(e.attrs, "length", e.kind, e.line);
     if (!length)
-        throw LandXmlError(QStringLiteral("%1：<Spiral> 缺少 length").arg(At(e.line)));
+        throw LandXmlError(QStringLiteral("%1：<Spiral> 缺少 length").arg(AtLine(e.line)));
     const double r0 = RadiusAttribute(e.attrs, "radiusStart", e.kind, e.line);
     const double r1 = RadiusAttribute(e.attrs, "radiusEnd", e.kind, e.line);
     if (*length < kZeroLength) {
-        warnings << QStringLiteral("%1：长度为0的 <Spiral> 已略去").arg(At(e.line));
+        warnings << ZeroLengthSkipped(e);
         return std::nullopt;
     }
-    const QString turn = Turn(e.attrs, e, std::nullopt);
-    // The chord of the element laid out from azimuth 0 by the engine; the file's
-    // chord turned back by that angle is the start tangent.
-    Tinput local = MakeElement(QStringLiteral("缓和曲线"), 0, *length, {0, 0, 0}, 0, turn, r0, r1);
+    const TurnDirection turn = Turn(e.attrs, e, std::nullopt);
+    // The chord of the element laid out from azimuth 0 by the engine.
+    const Tinput local = MakeElement(QStringLiteral("缓和曲线"), 0, *length, {0, 0, 0}, 0, turn, r0, r1);
     CheckEngineLimits(e, local);
     const StakePoint tip = ElementPoint(local, *length);
     const double localChord = std::hypot(tip.X, tip.Y);
-    if (std::fabs(localChord - chord) > kDeclaredTolerance)
-        warnings << QStringLiteral("%1：<Spiral> 的起终点相距 %2 m，而长度 %3 m 的回旋线弦长为 %4 m")
-                        .arg(At(e.line), FormatGeneral(Round3(chord)), FormatGeneral(*length),
-                             FormatGeneral(Round3(localChord)));
-    const double az = TidyAzimuth(AzimuthDeg(start, end) - std::atan2(tip.Y, tip.X) * kDegreesPerRadian, tolerance,
-                                  chord);
-    CheckTangentPoint(e, file, start, az, warnings);
-    return MakeElement(QStringLiteral("缓和曲线"), station, *length, start, az, turn, r0, r1);
+    if (std::fabs(localChord - p.chord) > kDeclaredTolerance) {
+        LandXmlWarning w = Disagreement(LandXmlWarningKind::SpiralChord, e, *length, p.chord);
+        w.other = localChord;
+        warnings << w;
+    }
+    const double az = TidyAzimuth(AzimuthDeg(p.start, p.end) - std::atan2(tip.Y, tip.X) * kDegreesPerRadian,
+                                  p.tolerance, p.chord);
+    CheckTangentPoint(e, file, p.start, az, warnings);
+    return Piece{MakeElement(QStringLiteral("缓和曲线"), station, *length, p.start, az, turn, r0, r1), TurnText(turn)};
+}
+
+// Converts one raw element; returns nothing for a zero-length placeholder.
+// ends receives its end points as the file gives them.
+std::optional<Piece> ConvertElement(const RawElement &e, const RawFile &file, double station,
+                                    LandXmlWarnings &warnings, ElementEnds &ends)
+{
+    ends.start = Point(e.start, "Start", e, file);
+    ends.end = Point(e.end, "End", e, file);
+    ends.chord = std::hypot(ends.end.x - ends.start.x, ends.end.y - ends.start.y);
+    ends.tolerance = TidyTolerance(ends.start, ends.end);
+    if (e.kind == QLatin1String("Line"))
+        return ConvertLine(e, file, station, ends, warnings);
+    if (e.kind == QLatin1String("Curve"))
+        return ConvertCurve(e, file, station, ends, warnings);
+    return ConvertSpiral(e, file, station, ends, warnings);
 }
 
 // ---- station equations -----------------------------------------------------
@@ -392,7 +441,15 @@ struct Equation {
     qint64 line = 0;
 };
 
-std::vector<Equation> Equations(const RawAlignment &a, QStringList &warnings)
+LandXmlWarning EquationWarning(LandXmlWarningKind kind, qint64 line, double declared, double derived)
+{
+    LandXmlWarning w = Warning(kind, line, QStringLiteral("StaEquation"));
+    w.declared = declared;
+    w.derived = derived;
+    return w;
+}
+
+std::vector<Equation> Equations(const RawAlignment &a, LandXmlWarnings &warnings)
 {
     std::vector<Equation> out;
     out.reserve(a.equations.size());
@@ -402,15 +459,14 @@ std::vector<Equation> Equations(const RawAlignment &a, QStringList &warnings)
         const auto back = PositionAttribute(q.attrs, "staBack", QStringLiteral("StaEquation"), q.line);
         const auto internal = PositionAttribute(q.attrs, "staInternal", QStringLiteral("StaEquation"), q.line);
         if (!ahead || (!back && !internal))
-            throw LandXmlError(QStringLiteral("%1：<StaEquation> 需要 staAhead 以及 staInternal 或 staBack").arg(At(q.line)));
+            throw LandXmlError(QStringLiteral("%1：<StaEquation> 需要 staAhead 以及 staInternal 或 staBack").arg(AtLine(q.line)));
         Equation e;
         e.line = q.line;
         e.internal = internal ? *internal : *back - offset;
         e.back = e.internal + offset;
         e.ahead = *ahead;
         if (back && std::fabs(*back - e.back) > kDeclaredTolerance)
-            warnings << QStringLiteral("%1：<StaEquation> 的 staBack %2 与前面的里程推算值 %3 不符，按 staInternal 处理")
-                            .arg(At(q.line), FormatGeneral(*back), FormatGeneral(Round3(e.back)));
+            warnings << EquationWarning(LandXmlWarningKind::StationBack, q.line, *back, e.back);
         offset = e.ahead - e.internal;
         out.push_back(e);
     }
@@ -426,17 +482,12 @@ double CurvatureAt(const Tinput &t, double station)
     return k0 + (k1 - k0) * (station - t.startStation) / L;
 }
 
-void ReportChain(const Equation &q, QStringList &warnings)
+void ReportChain(const Equation &q, LandXmlWarnings &warnings)
 {
-    const double chain = q.ahead - q.back;
-    if (chain > 0)
-        warnings << QStringLiteral("%1：断链（短链）%2 m：里程 %3 之后从 %4 接续，两行之间里程不连续")
-                        .arg(At(q.line), FormatGeneral(Round3(chain)), FormatGeneral(Round3(q.back)),
-                             FormatGeneral(Round3(q.ahead)));
-    else if (chain < 0)
-        warnings << QStringLiteral("%1：断链（长链）%2 m：里程 %3 至 %4 在两行中各出现一次，按里程查找时取后一行")
-                        .arg(At(q.line), FormatGeneral(Round3(-chain)), FormatGeneral(Round3(q.ahead)),
-                             FormatGeneral(Round3(q.back)));
+    if (q.ahead > q.back)
+        warnings << EquationWarning(LandXmlWarningKind::ShortChain, q.line, q.ahead, q.back);
+    else if (q.ahead < q.back)
+        warnings << EquationWarning(LandXmlWarningKind::LongChain, q.line, q.ahead, q.back);
 }
 
 // Splits the pieces at each equation inside an element and shifts every piece
@@ -445,7 +496,7 @@ void ReportChain(const Equation &q, QStringList &warnings)
 // offset of the last equation at or before its start, and an equation inside
 // it cuts it in two.
 std::vector<Piece> ApplyEquations(const std::vector<Piece> &pieces, const std::vector<Equation> &sorted,
-                                  QStringList &warnings)
+                                  LandXmlWarnings &warnings)
 {
     if (sorted.empty() || pieces.empty())
         return pieces;
@@ -455,7 +506,7 @@ std::vector<Piece> ApplyEquations(const std::vector<Piece> &pieces, const std::v
     equations.reserve(sorted.size());
     for (const Equation &q : sorted) {
         if (q.internal < first - kEquationAtJoint || q.internal > last + kEquationAtJoint) {
-            warnings << QStringLiteral("%1：<StaEquation> 的位置 %2 在线路之外，已忽略").arg(At(q.line), FormatGeneral(q.internal));
+            warnings << EquationWarning(LandXmlWarningKind::EquationOffLine, q.line, q.internal, 0);
             continue;
         }
         ReportChain(q, warnings);
@@ -489,7 +540,7 @@ std::vector<Piece> ApplyEquations(const std::vector<Piece> &pieces, const std::v
             t.startStation = at;
             t.startX = p.X;
             t.startY = p.Y;
-            t.startAzimuth = Normalize(p.azimuth);
+            t.startAzimuth = NormalizeAzimuth(p.azimuth);
             t.startRadius = head.element.endRadius;
             place(std::move(head));
         }
@@ -500,13 +551,16 @@ std::vector<Piece> ApplyEquations(const std::vector<Piece> &pieces, const std::v
 
 // ---- profile -------------------------------------------------------------
 
-QList<QStringList> ProfileRows(const RawAlignment &a, QStringList &warnings)
+QList<QStringList> ProfileRows(const RawAlignment &a, LandXmlWarnings &warnings)
 {
     QList<QStringList> rows;
     if (!a.profAlignSeen)
         return rows;
-    if (!a.otherProfAligns.isEmpty())
-        warnings << QStringLiteral("纵断面有多条设计线，只导入第一条；未导入：%1").arg(a.otherProfAligns.join(QStringLiteral("、")));
+    if (!a.otherProfAligns.isEmpty()) {
+        LandXmlWarning w = Warning(LandXmlWarningKind::OtherProfiles);
+        w.names = a.otherProfAligns;
+        warnings << w;
+    }
     struct P {
         double s, z;
         const RawProfilePoint *raw;
@@ -515,26 +569,26 @@ QList<QStringList> ProfileRows(const RawAlignment &a, QStringList &warnings)
     for (const RawProfilePoint &rp : a.profile) {
         const QStringList parts = rp.text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (parts.size() < 2)
-            throw LandXmlError(QStringLiteral("%1：<%2> 应为“里程 高程”，实为 '%3'").arg(At(rp.line), rp.kind, rp.text));
+            throw LandXmlError(QStringLiteral("%1：<%2> 应为“里程 高程”，实为 '%3'").arg(AtLine(rp.line), rp.kind, rp.text));
         const QString what = QStringLiteral("<%1>").arg(rp.kind);
         const P p{Position(parts[0], what, rp.line), Position(parts[1], what, rp.line), &rp};
         // A point behind the one before it would make the grades between
         // them answer heights the design never gave.
         if (!pts.empty() && p.s < pts.back().s)
             throw LandXmlError(QStringLiteral("%1：<%2> 的里程 %3 小于前一点（第%4行）的 %5，变坡点须按里程递增排列")
-                                   .arg(At(rp.line), rp.kind, FormatGeneral(p.s))
+                                   .arg(AtLine(rp.line), rp.kind, FormatGeneral(p.s))
                                    .arg(pts.back().raw->line)
                                    .arg(FormatGeneral(pts.back().s)));
         pts.push_back(p);
     }
     if (pts.size() < 2) {
-        warnings << QStringLiteral("纵断面设计线少于两个点，未导入");
+        warnings << Warning(LandXmlWarningKind::ProfileTooShort);
         return rows;
     }
     auto grade = [&](const P &p0, const P &p1) {
         if (p1.s == p0.s)
             throw LandXmlError(QStringLiteral("%1：<%2> 与前一点里程相同（%3），坡度无法计算")
-                                   .arg(At(p1.raw->line), p1.raw->kind, FormatGeneral(p1.s)));
+                                   .arg(AtLine(p1.raw->line), p1.raw->kind, FormatGeneral(p1.s)));
         return (p1.z - p0.z) / (p1.s - p0.s);
     };
     auto row = [&](int n, double gIn, double gOut, double R, const P &p) {
@@ -560,11 +614,11 @@ QList<QStringList> ProfileRows(const RawAlignment &a, QStringList &warnings)
             else if (L && w > 0)
                 R = *L / w;
             else if (L && *L > 0)
-                warnings << QStringLiteral("%1：<%2> 两侧坡度相同，竖曲线已略去").arg(At(rp.line), rp.kind);
+                warnings << Warning(LandXmlWarningKind::FlatVerticalCurve, rp.line, rp.kind);
             else if (!L)
-                throw LandXmlError(QStringLiteral("%1：<%2> 缺少 length").arg(At(rp.line), rp.kind));
+                throw LandXmlError(QStringLiteral("%1：<%2> 缺少 length").arg(AtLine(rp.line), rp.kind));
             if (rp.kind == QLatin1String("CircCurve"))
-                warnings << QStringLiteral("%1：圆形竖曲线 <CircCurve> 按同半径的抛物线导入").arg(At(rp.line));
+                warnings << Warning(LandXmlWarningKind::CircularAsParabola, rp.line, rp.kind);
         }
         rows << row(static_cast<int>(i), gIn, gOut, R, pts[i]);
     }
@@ -592,7 +646,7 @@ const RawAlignment &Choose(const RawFile &file, const QString &name)
             continue;
         if (!found)
             found = &a;
-        lines << At(a.line);
+        lines << AtLine(a.line);
     }
     if (lines.size() > 1)
         throw LandXmlError(QStringLiteral("文件中有 %1 条线路都名为“%2”（%3），无法确定导入哪一条")
@@ -603,10 +657,11 @@ const RawAlignment &Choose(const RawFile &file, const QString &name)
     throw LandXmlError(QStringLiteral("文件中没有名为“%1”的线路；有：%2").arg(name, names.join(QStringLiteral("、"))));
 }
 
-QStringList RowTexts(const Tinput &t, int number)
+QStringList RowTexts(const Piece &p, int number)
 {
+    const Tinput &t = p.element;
     return {QStringLiteral("%1%2").arg(number).arg(t.name), FormatGeneral(t.startStation), FormatGeneral(t.endStation),
-            FormatGeneral(t.startX), FormatGeneral(t.startY), FormatGeneral(t.startAzimuth), t.turn,
+            FormatGeneral(t.startX), FormatGeneral(t.startY), FormatGeneral(t.startAzimuth), p.turnCell,
             FormatGeneral(t.startRadius), FormatGeneral(t.endRadius)};
 }
 
@@ -616,11 +671,13 @@ LandXmlImport ImportAlignment(const RawFile &file, const RawAlignment &a)
         throw LandXmlError(a.refusal);
     LandXmlImport result;
     result.alignmentName = a.name;
-    if (file.imperial || (!file.linearUnit.isEmpty() && file.linearUnit != QLatin1String("meter")))
-        result.warnings << QStringLiteral("文件的长度单位为 %1，数值按原样导入，未换算为米")
-                               .arg(file.linearUnit.isEmpty() ? QStringLiteral("英制") : file.linearUnit);
+    if (file.imperial || (!file.linearUnit.isEmpty() && file.linearUnit != QLatin1String("meter"))) {
+        LandXmlWarning w = Warning(LandXmlWarningKind::LengthUnit);
+        w.names = QStringList{file.linearUnit};
+        result.warnings << w;
+    }
     if (a.elements.empty())
-        throw LandXmlError(QStringLiteral("%1：线路“%2”没有平面线元（<CoordGeom> 中无 Line、Curve、Spiral）").arg(At(a.line), a.name));
+        throw LandXmlError(QStringLiteral("%1：线路“%2”没有平面线元（<CoordGeom> 中无 Line、Curve、Spiral）").arg(AtLine(a.line), a.name));
 
     const double staStart = PositionAttribute(a.attrs, "staStart", QStringLiteral("Alignment"), a.line).value_or(0.0);
     std::vector<Piece> pieces;
@@ -628,33 +685,34 @@ LandXmlImport ImportAlignment(const RawFile &file, const RawAlignment &a)
     double station = staStart;
     for (size_t i = 0; i < a.elements.size(); ++i) {
         const RawElement &raw = a.elements[i];
-        NE s, e;
-        std::optional<Tinput> t;
+        ElementEnds ends;
+        std::optional<Piece> piece;
         try {
-            t = ConvertElement(raw, file, station, result.warnings, s, e);
+            piece = ConvertElement(raw, file, station, result.warnings, ends);
         } catch (const LandXmlError &) {
             throw;
         } catch (const CalcError &failure) {
             // The engine's own failures (an integration that did not settle) by the file's line.
-            throw LandXmlError(QStringLiteral("%1：<%2> %3").arg(At(raw.line), raw.kind, failure.message()));
+            throw LandXmlError(QStringLiteral("%1：<%2> %3").arg(AtLine(raw.line), raw.kind, failure.message()));
         }
         LandXmlElementSource src;
         src.line = static_cast<int>(raw.line);
-        src.startX = s.x;
-        src.startY = s.y;
-        src.endX = e.x;
-        src.endY = e.y;
+        src.startX = ends.start.x;
+        src.startY = ends.start.y;
+        src.endX = ends.end.x;
+        src.endY = ends.end.y;
         result.sources.push_back(src);
-        if (!t)
+        if (!piece)
             continue;
-        pieces.push_back({*t, static_cast<int>(i)});
-        station = t->endStation;
+        piece->sourceIndex = static_cast<int>(i);
+        pieces.push_back(*piece);
+        station = piece->element.endStation;
         if (!(std::fabs(station) <= kMaxMagnitude))
             throw LandXmlError(QStringLiteral("%1：<%2> 的终点里程 %3 超出范围（绝对值不大于 %4 m）")
-                                   .arg(At(raw.line), raw.kind, FormatGeneral(station), Limit()));
+                                   .arg(AtLine(raw.line), raw.kind, FormatGeneral(station), Limit()));
     }
     if (pieces.empty())
-        throw LandXmlError(QStringLiteral("%1：线路“%2”的线元长度都为0").arg(At(a.line), a.name));
+        throw LandXmlError(QStringLiteral("%1：线路“%2”的线元长度都为0").arg(AtLine(a.line), a.name));
 
     try {
         pieces = ApplyEquations(pieces, Equations(a, result.warnings), result.warnings);
@@ -662,24 +720,27 @@ LandXmlImport ImportAlignment(const RawFile &file, const RawAlignment &a)
         elements.reserve(pieces.size());
         for (size_t r = 0; r < pieces.size(); ++r) {
             elements.push_back(pieces[r].element);
-            result.elementRows.append(RowTexts(pieces[r].element, static_cast<int>(r) + 1));
+            result.elementRows.append(RowTexts(pieces[r], static_cast<int>(r) + 1));
             LandXmlElementSource &src = result.sources[static_cast<size_t>(pieces[r].sourceIndex)];
             if (src.firstRow == 0)
                 src.firstRow = static_cast<int>(r) + 1;
             src.lastRow = static_cast<int>(r) + 1;
         }
         std::erase_if(result.sources, [](const LandXmlElementSource &s) { return s.firstRow == 0; });
-        for (const JointMismatch &m : CheckSuccessorJoints(elements))
-            result.warnings << JointMismatchText(m);
+        for (const JointMismatch &m : CheckSuccessorJoints(elements)) {
+            LandXmlWarning w = Warning(LandXmlWarningKind::JointGap);
+            w.joint = m;
+            result.warnings << w;
+        }
     } catch (const LandXmlError &) {
         throw;
     } catch (const CalcError &failure) {
-        throw LandXmlError(QStringLiteral("%1：线路“%2”：%3").arg(At(a.line), a.name, failure.message()));
+        throw LandXmlError(QStringLiteral("%1：线路“%2”：%3").arg(AtLine(a.line), a.name, failure.message()));
     }
 
     result.profileRows = ProfileRows(a, result.warnings);
     if (!result.profileRows.isEmpty() && !a.equations.empty())
-        result.warnings << QStringLiteral("线路有断链：纵断面里程按文件原值导入，未按断链换算");
+        result.warnings << Warning(LandXmlWarningKind::ProfileNotEquated);
     return result;
 }
 

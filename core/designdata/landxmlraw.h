@@ -3,7 +3,7 @@
 // equations and first design profile as the file wrote them (texts and
 // attributes with their line numbers), and the named points. Nothing is
 // converted here; landxmlimport.cpp turns one alignment into table rows.
-// Only core/landxml*.cpp include this header.
+// Only core/designdata/landxml*.cpp include this header.
 #include "core/designdata/landxml.h"
 
 #include <QHash>
@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace survey {
+
+// Where in the file a message points: "第12行".
+inline QString AtLine(qint64 line) { return QStringLiteral("第%1行").arg(line); }
 
 struct LandXmlRawPoint {
     bool present = false;

@@ -27,8 +27,6 @@ constexpr int kMaxNesting = 64;
 // at once, rarely enough to cost nothing.
 constexpr int kTokensPerReport = 4096;
 
-QString At(qint64 line) { return QStringLiteral("第%1行").arg(line); }
-
 QString ReaderError(const QXmlStreamReader &r)
 {
     const QString where = QStringLiteral("第%1行第%2列").arg(r.lineNumber()).arg(r.columnNumber());
@@ -139,7 +137,7 @@ void ReadCoordGeom(Reader &rd, LandXmlRawAlignment &a)
         } else {
             if (a.refusal.isEmpty())
                 a.refusal = QStringLiteral("%1：不支持的线元 <%2>，该线路无法导入（只导入 Line、Curve 和回旋线 Spiral）")
-                                .arg(At(r.lineNumber()), kind);
+                                .arg(AtLine(r.lineNumber()), kind);
             rd.skip();
         }
     }
@@ -160,7 +158,7 @@ void ReadProfAlign(Reader &rd, LandXmlRawAlignment &a)
         } else if (kind == QLatin1String("UnsymParaCurve")) {
             if (a.refusal.isEmpty())
                 a.refusal = QStringLiteral("%1：不支持的竖曲线 <UnsymParaCurve>（不对称抛物线），该线路无法导入")
-                                .arg(At(r.lineNumber()));
+                                .arg(AtLine(r.lineNumber()));
             rd.skip();
         } else {
             rd.skip();
@@ -240,7 +238,7 @@ void ReadDocument(Reader &rd, LandXmlRawFile &file)
         } else if (n == QLatin1String("Alignments") || n == QLatin1String("Units") || n == QLatin1String("CgPoints")) {
             if (++depth > kMaxNesting)
                 throw LandXmlError(QStringLiteral("%1：<%2> 嵌套超过 %3 层，不是设计文件的结构")
-                                       .arg(At(r.lineNumber()), n.toString())
+                                       .arg(AtLine(r.lineNumber()), n.toString())
                                        .arg(kMaxNesting));
         } else {
             rd.skip();
@@ -319,7 +317,7 @@ LandXmlDocument ReadLandXml(QIODevice &device, const LandXmlReadHooks &hooks)
     }
     if (r.name() != QLatin1String("LandXML"))
         throw LandXmlError(QStringLiteral("%1：根元素是 <%2>，不是 <LandXML>，这不是 LandXML 文件")
-                               .arg(At(r.lineNumber()), r.name().toString()));
+                               .arg(AtLine(r.lineNumber()), r.name().toString()));
     ReadDocument(rd, *file);
     // Reading on to the end finds any damage after the last alignment too.
     while (!r.atEnd())

@@ -8,6 +8,13 @@
 // for unsorted or overlapping rows, and an unreadable cell in any counted row
 // makes every lookup fail with that cell's conversion error (the first such
 // row, first such column), or an element the table refuses (ReadElement).
+//
+// Example: a straight of 100 m due north from (1000, 2000), staked at 50 m.
+//   TextTable table(ElementColumn::Count, 2); // the header row and one element row
+//   table.setRowTexts(1, {"直线", "0", "100", "1000", "2000", "0", "无", "0", "0"});
+//   const Alignment line(table);
+//   const std::optional<StakePoint> p = line.pointAt(50); // nothing where no row holds the station
+//   // p->X 1050, p->Y 2000, p->azimuth 0; line.find(50) == 1
 #include "core/line/elementtable.h"
 #include "core/line/geometry.h"
 

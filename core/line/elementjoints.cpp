@@ -7,16 +7,6 @@
 
 namespace survey {
 
-double AzimuthDifference(double a, double b)
-{
-    double d = std::fmod(b - a, 360.0);
-    if (d > 180.0)
-        d -= 360.0;
-    if (d <= -180.0)
-        d += 360.0;
-    return d;
-}
-
 std::vector<JointMismatch> CheckSuccessorJoints(const std::vector<Tinput> &rows)
 {
     std::vector<JointMismatch> out;

@@ -31,7 +31,4 @@ std::vector<JointMismatch> CheckSuccessorJoints(const std::vector<Tinput> &rows)
 // "第2行终点与第3行起点相距 0.012 m，切线方向相差 35.2″"
 QString JointMismatchText(const JointMismatch &m);
 
-// Difference b - a of two azimuths in degrees, folded into (-180, 180].
-double AzimuthDifference(double a, double b);
-
 } // namespace survey

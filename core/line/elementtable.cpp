@@ -7,6 +7,13 @@
 
 namespace survey {
 
+TurnDirection TurnOfCell(const QString &text)
+{
+    return text == LeftTurnText ? TurnDirection::Left : TurnDirection::Right;
+}
+
+QString TurnText(TurnDirection turn) { return turn == TurnDirection::Left ? LeftTurnText : RightTurnText; }
+
 double ElementTurn(const Tinput &e)
 {
     const double length = std::fabs(e.endStation - e.startStation);
@@ -41,7 +48,7 @@ Tinput ReadElement(const TextTable &t, int row)
     e.startX = ParseNumber(t.cell(row, ElementColumn::StartX));
     e.startY = ParseNumber(t.cell(row, ElementColumn::StartY));
     e.startAzimuth = ParseNumber(t.cell(row, ElementColumn::StartAzimuth));
-    e.turn = t.cell(row, ElementColumn::Turn);
+    e.turn = TurnOfCell(t.cell(row, ElementColumn::Turn));
     e.startRadius = ParseNumber(t.cell(row, ElementColumn::StartRadius));
     e.endRadius = ParseNumber(t.cell(row, ElementColumn::EndRadius));
     switch (RefusalOf(e)) {

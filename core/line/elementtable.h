@@ -6,6 +6,10 @@
 // left, any other text right), 7 start radius, 8 end radius (0 = infinite).
 // Row 0 is the header. These plain functions read the table afresh on every
 // call; Alignment (alignment.h) is the parsed view the engine works with.
+//
+// The turn cell's text stays in the table; an element read from it carries
+// the turn as the engine takes it (TurnOfCell), so nothing downstream compares
+// texts.
 #include "core/base/angles.h"
 
 #include <QString>
@@ -15,6 +19,25 @@ namespace survey {
 
 class TextTable;
 
+// Which way an element bends: the sign of its curvature. Right turns the
+// tangent towards increasing azimuth (clockwise, with X north and Y east);
+// Left negates both radii before the engine integrates them, so a radius typed
+// negative reverses the turn again. With both radii 0 the turn changes nothing.
+enum class TurnDirection : unsigned char { Right, Left };
+
+// The turn cell's texts as the program writes them: left, right, and the
+// straight's "none" (which the engine reads as right, like any other text).
+inline const QString LeftTurnText = QStringLiteral("左");
+inline const QString RightTurnText = QStringLiteral("右");
+inline const QString NoTurnText = QStringLiteral("无");
+
+// The engine's reading of a turn cell: exactly "左" turns left; every other
+// text turns right, "右" and "无" as well as the empty cell, " 左" with a blank
+// before it or "左 " after it. Nothing is trimmed or folded.
+TurnDirection TurnOfCell(const QString &text);
+// LeftTurnText or RightTurnText.
+QString TurnText(TurnDirection turn);
+
 struct Tinput {
     QString name;
     double startStation = 0;
@@ -22,7 +45,7 @@ struct Tinput {
     double startX = 0;
     double startY = 0;
     double startAzimuth = 0;
-    QString turn;
+    TurnDirection turn = TurnDirection::Right; // TurnOfCell of the row's turn cell
     double startRadius = 0;
     double endRadius = 0;
 };

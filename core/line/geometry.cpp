@@ -14,12 +14,11 @@ namespace {
 ElementOffset Integrate(double a, double l, double L, double Re, double Rs, IntegrationTrace *trace)
 {
     const double C = checkedDivide(checkedDivide(1.0, Re) - checkedDivide(1.0, Rs), L);
-    // The tangent's start direction taken within one turn: cos and sin are
-    // periodic, and at an azimuth such as 1.8e17 degrees the angle's own
-    // rounding (half a radian) would swallow the turning along the element
-    // and leave the integration to its attempt cap. Identical for azimuths
-    // within (-360, 360).
-    const double a0 = std::fmod(a, 360.0) * kRadiansPerDegree;
+    // The tangent's start direction taken within one turn: at an azimuth such
+    // as 1.8e17 degrees the angle's own rounding (half a radian) would swallow
+    // the turning along the element and leave the integration to its attempt
+    // cap.
+    const double a0 = WithinOneTurn(a) * kRadiansPerDegree;
     auto theta = [&](double t) { return a0 + t / Rs + C * t * t / 2.0; };
 
     double px = 0;
@@ -91,7 +90,7 @@ SignedRadii ElementRadii(const Tinput &e)
 {
     SignedRadii r{e.startRadius == 0.0 ? StraightRadius : e.startRadius,
                   e.endRadius == 0.0 ? StraightRadius : e.endRadius};
-    if (e.turn == QStringLiteral("左")) {
+    if (e.turn == TurnDirection::Left) {
         r.start = -r.start;
         r.end = -r.end;
     }
@@ -103,7 +102,7 @@ ElementShape ShapeOf(const Tinput &e)
     ElementShape shape;
     const SignedRadii r = ElementRadii(e);
     shape.rs = r.start;
-    shape.a0 = std::fmod(e.startAzimuth, 360.0) * kRadiansPerDegree; // as Integrate takes it
+    shape.a0 = WithinOneTurn(e.startAzimuth) * kRadiansPerDegree; // as Integrate takes it
     shape.tx = std::cos(shape.a0);
     shape.ty = std::sin(shape.a0);
     try {

@@ -61,7 +61,7 @@ StakePoint ElementPoint(const Tinput &element, double station);
 StakePoint ElementPointTraced(const Tinput &element, double station, IntegrationTrace &trace);
 
 // The signed radii ElementPoint integrates with: a radius of exactly 0 becomes
-// StraightRadius, and both are negated for a left turn ("左").
+// StraightRadius, and both are negated for a left turn.
 struct SignedRadii {
     double start = 0;
     double end = 0;

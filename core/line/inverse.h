@@ -13,6 +13,13 @@
 // The result texts are the interface to the tunnel windows and must stay as
 // they are: station "120", offset "左边距=7" / "右边距=0.35", foot X and Y,
 // all rounded with Round3; the elevation unrounded.
+//
+// Example: a point 10 m west of station 50 on alignment.h's straight due north.
+//   TextTable table(ElementColumn::Count, 2);
+//   table.setRowTexts(1, {"直线", "0", "100", "1000", "2000", "0", "无", "0", "0"});
+//   const Alignment line(table);
+//   const InverseResult r = InverseStation(line, 1050, 1990);
+//   // r.station 50, r.side LineSide::Left, r.signedOffset -10; r.texts.offset "左边距=10"
 #include "core/profile/profile.h"
 
 #include <QString>

@@ -16,8 +16,6 @@ namespace {
 // tolerance would want 11,000; anything beyond that is no road.
 constexpr int kMaxStepsPerElement = 20000;
 
-const QString kLeftTurn = QStringLiteral("左");
-
 // The curvature line of an element as the engine forms it.
 struct Curvature {
     double a = 0;  // start azimuth, radians
@@ -28,14 +26,9 @@ struct Curvature {
 
 Curvature CurvatureOf(const Tinput &e)
 {
-    double rs = e.startRadius == 0 ? StraightRadius : e.startRadius;
-    double re = e.endRadius == 0 ? StraightRadius : e.endRadius;
-    if (e.turn == kLeftTurn) {
-        rs = -rs;
-        re = -re;
-    }
+    const SignedRadii r = ElementRadii(e);
     const double length = e.endStation - e.startStation;
-    return {e.startAzimuth * kRadiansPerDegree, rs, length != 0 ? (1 / re - 1 / rs) / length : 0};
+    return {e.startAzimuth * kRadiansPerDegree, r.start, length != 0 ? (1 / r.end - 1 / r.start) / length : 0};
 }
 
 // The point at distance t1 from the element start, from the point at t0 by

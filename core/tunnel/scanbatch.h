@@ -9,6 +9,14 @@
 //
 // Progress and cancelling go through atomics the caller owns, so a window
 // can poll them from a timer while the run goes on in another thread.
+//
+// Example: a point file checked against the three tables (route, profile and
+// section are TextTables, fileName the scanner's file).
+//   const ScanTables tables{route.texts(), profile.texts(), section.texts()};
+//   const QByteArray bytes = ReadPointFileBytes(fileName);
+//   const ScanPointFile file = ParseScanPoints(bytes, GuessScanFormat(PreviewLines(bytes, 20)));
+//   const std::vector<ScanResult> results = CheckScanPoints(tables, file.points);
+//   // results[i] is file.points[i]'s verdict, amount (+ over-, - under-break) and station
 #include "core/tunnel/scancheck.h"
 
 #include <QList>

@@ -1,0 +1,70 @@
+// The sentences of the LandXML import's warnings, made from their figures:
+// lengths and stations at the millimetre, angles' differences at the tenth of
+// a second, declared figures as the file wrote them.
+#include "core/base/numberformat.h"
+#include "core/designdata/landxml.h"
+#include "core/designdata/landxmlraw.h"
+
+namespace survey {
+namespace {
+
+QString Mm(double metres) { return FormatGeneral(Round3(metres)); }
+
+} // namespace
+
+QString LandXmlWarningText(const LandXmlWarning &w)
+{
+    const QString at = AtLine(w.line);
+    switch (w.kind) {
+    case LandXmlWarningKind::LengthUnit: {
+        const QString unit = w.names.value(0);
+        return QStringLiteral("文件的长度单位为 %1，数值按原样导入，未换算为米")
+            .arg(unit.isEmpty() ? QStringLiteral("英制") : unit);
+    }
+    case LandXmlWarningKind::ZeroLengthSkipped:
+        return QStringLiteral("%1：长度为0的 <%2> 已略去").arg(at, w.element);
+    case LandXmlWarningKind::DeclaredLength:
+        if (w.element == QLatin1String("Line"))
+            return QStringLiteral("%1：<Line> 标注长度 %2 与起终点距离 %3 不符，按起终点导入")
+                .arg(at, FormatGeneral(w.declared), Mm(w.derived));
+        return QStringLiteral("%1：<%2> 标注长度 %3 与圆心、起终点算得的 %4 不符，按几何导入")
+            .arg(at, w.element, FormatGeneral(w.declared), Mm(w.derived));
+    case LandXmlWarningKind::CentreDistances:
+        return QStringLiteral("%1：<%2> 圆心到起点 %3 m、到终点 %4 m，不等").arg(at, w.element, Mm(w.derived), Mm(w.other));
+    case LandXmlWarningKind::DeclaredRadius:
+        return QStringLiteral("%1：<%2> 标注半径 %3 与圆心到起点的距离 %4 不符，按几何导入")
+            .arg(at, w.element, FormatGeneral(w.declared), Mm(w.derived));
+    case LandXmlWarningKind::SpiralChord:
+        return QStringLiteral("%1：<%2> 的起终点相距 %3 m，而长度 %4 m 的回旋线弦长为 %5 m")
+            .arg(at, w.element, Mm(w.derived), FormatGeneral(w.declared), Mm(w.other));
+    case LandXmlWarningKind::TangentOffPi:
+        return QStringLiteral("%1：<%2> 起点切线按几何算得 %3°，与指向 <PI> 的方向相差 %4″")
+            .arg(at, w.element, FormatGeneral(w.derived), FormatGeneral(RoundDigits(w.other, 1)));
+    case LandXmlWarningKind::StationBack:
+        return QStringLiteral("%1：<StaEquation> 的 staBack %2 与前面的里程推算值 %3 不符，按 staInternal 处理")
+            .arg(at, FormatGeneral(w.declared), Mm(w.derived));
+    case LandXmlWarningKind::EquationOffLine:
+        return QStringLiteral("%1：<StaEquation> 的位置 %2 在线路之外，已忽略").arg(at, FormatGeneral(w.declared));
+    case LandXmlWarningKind::ShortChain:
+        return QStringLiteral("%1：断链（短链）%2 m：里程 %3 之后从 %4 接续，两行之间里程不连续")
+            .arg(at, Mm(w.declared - w.derived), Mm(w.derived), Mm(w.declared));
+    case LandXmlWarningKind::LongChain:
+        return QStringLiteral("%1：断链（长链）%2 m：里程 %3 至 %4 在两行中各出现一次，按里程查找时取后一行")
+            .arg(at, Mm(-(w.declared - w.derived)), Mm(w.declared), Mm(w.derived));
+    case LandXmlWarningKind::JointGap:
+        return JointMismatchText(w.joint);
+    case LandXmlWarningKind::OtherProfiles:
+        return QStringLiteral("纵断面有多条设计线，只导入第一条；未导入：%1").arg(w.names.join(QStringLiteral("、")));
+    case LandXmlWarningKind::ProfileTooShort:
+        return QStringLiteral("纵断面设计线少于两个点，未导入");
+    case LandXmlWarningKind::FlatVerticalCurve:
+        return QStringLiteral("%1：<%2> 两侧坡度相同，竖曲线已略去").arg(at, w.element);
+    case LandXmlWarningKind::CircularAsParabola:
+        return QStringLiteral("%1：圆形竖曲线 <%2> 按同半径的抛物线导入").arg(at, w.element);
+    case LandXmlWarningKind::ProfileNotEquated:
+        return QStringLiteral("线路有断链：纵断面里程按文件原值导入，未按断链换算");
+    }
+    return QString();
+}
+
+} // namespace survey
