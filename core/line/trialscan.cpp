@@ -70,7 +70,88 @@ double SlopeCurvature(double a, double b)
     return 3 * a * b + a * a * a + 3 * b + 3 * a * a;
 }
 
+// Stretches a run of Alignment::stretchRuns() holds, at most.
+constexpr size_t kRunStretches = 16;
+
+// Every station with l in [l1, l2] of the row evaluates without a failure,
+// and the bounds hold there.
+bool Tame(const Alignment &alignment, int row, double l1, double l2)
+{
+    const ElementShape &sh = alignment.shape(row);
+    if (!sh.integrable)
+        return false;
+    const Tinput &e = alignment.readElement(row);
+    const double lmax = std::max(std::fabs(l1), std::fabs(l2));
+    const double angle = AngleReach(sh, lmax);
+    if (!(angle < kMaxAngle && lmax < kMaxLength && std::fabs(e.startX) < kMaxLength
+          && std::fabs(e.startY) < kMaxLength))
+        return false;
+    // The last attempt allowed is provably accepted, whatever came before it.
+    const double kappa = std::max({Kappa(sh, 0), Kappa(sh, l1), Kappa(sh, l2)});
+    const double err = MidpointError(sh, lmax, kappa);
+    const double last = MaxIntegrationAttempts;
+    const double change = err / Pow4(last) + err / Pow4(last - 1) + 2 * Rounding(kMaxParts, lmax, angle);
+    return change <= IntegrationTolerance / 2;
+}
+
 } // namespace
+
+std::vector<Alignment::StretchRun> StretchRunsOf(const Alignment &alignment,
+                                                 const std::vector<Alignment::Stretch> &stretches)
+{
+    std::vector<Alignment::StretchRun> runs;
+    struct Reach {
+        double x, y;      // the element's start point
+        double reach;     // the farthest a computed point lies from it
+        double magnitude;
+    };
+    std::vector<Reach> reaches;
+    for (size_t first = 0; first < stretches.size(); first += kRunStretches) {
+        Alignment::StretchRun run{first, std::min(first + kRunStretches, stretches.size()), 0, 0, 0, 0, true};
+        reaches.clear();
+        for (size_t i = run.first; i < run.end; ++i) {
+            const Alignment::Stretch &st = stretches[i];
+            if (st.row == 0)
+                continue; // a gap: no trial falls there
+            const Tinput &e = alignment.readElement(st.row);
+            const ElementShape &sh = alignment.shape(st.row);
+            const double l1 = st.from - e.startStation;
+            const double l2 = st.to - e.startStation;
+            if (!Tame(alignment, st.row, l1, l2)) {
+                run.tame = false;
+                break;
+            }
+            // As TrialScan::coarseBound takes it for any trials of the stretch:
+            // the exact line stays within |l| of the start, the computed one
+            // within the integration's error of it (one attempt at the least).
+            const double lmax = std::max(std::fabs(l1), std::fabs(l2));
+            const double kappa = std::max({Kappa(sh, 0), Kappa(sh, l1), Kappa(sh, l2)});
+            const double err = kSqrt2 * (MidpointError(sh, lmax, kappa) + Rounding(kMaxParts, lmax, AngleReach(sh, lmax)));
+            reaches.push_back({e.startX, e.startY, lmax + err, std::fabs(e.startX) + std::fabs(e.startY) + 2 * lmax});
+        }
+        if (run.tame && !reaches.empty()) {
+            double lox = reaches.front().x, hix = lox, loy = reaches.front().y, hiy = loy;
+            for (const Reach &r : reaches) {
+                lox = std::min(lox, r.x);
+                hix = std::max(hix, r.x);
+                loy = std::min(loy, r.y);
+                hiy = std::max(hiy, r.y);
+            }
+            run.cx = (lox + hix) / 2;
+            run.cy = (loy + hiy) / 2;
+            for (const Reach &r : reaches) {
+                const double toStart = Distance(run.cx, run.cy, r.x, r.y);
+                run.radius = std::max(run.radius, toStart + r.reach);
+                run.magnitude = std::max(run.magnitude, r.magnitude + toStart + 1.0);
+            }
+            // The sums above and the distance to the centre are rounded too.
+            run.radius += 16.0 * kEps * (std::fabs(run.cx) + std::fabs(run.cy) + run.radius);
+            run.tame = std::isfinite(run.radius) && std::isfinite(run.magnitude);
+        }
+        runs.push_back(run);
+    }
+    return runs;
+}
 
 TrialScan::TrialScan(const Alignment &alignment, double x, double y) : m_alignment(alignment), m_x(x), m_y(y) {}
 
@@ -141,25 +222,9 @@ long long TrialScan::firstAtLeast(double s, bool strictly) const
     return above;
 }
 
-// Every station with l in [l1, l2] evaluates without a failure, and the
-// bounds hold there.
 bool TrialScan::tame(int row, double l1, double l2) const
 {
-    const ElementShape &sh = m_alignment.shape(row);
-    if (!sh.integrable)
-        return false;
-    const Tinput &e = m_alignment.readElement(row);
-    const double lmax = std::max(std::fabs(l1), std::fabs(l2));
-    const double angle = AngleReach(sh, lmax);
-    if (!(angle < kMaxAngle && lmax < kMaxLength && std::fabs(e.startX) < kMaxLength
-          && std::fabs(e.startY) < kMaxLength))
-        return false;
-    // The last attempt allowed is provably accepted, whatever came before it.
-    const double kappa = std::max({Kappa(sh, 0), Kappa(sh, l1), Kappa(sh, l2)});
-    const double err = MidpointError(sh, lmax, kappa);
-    const double last = MaxIntegrationAttempts;
-    const double change = err / Pow4(last) + err / Pow4(last - 1) + 2 * Rounding(kMaxParts, lmax, angle);
-    return change <= IntegrationTolerance / 2;
+    return Tame(m_alignment, row, l1, l2);
 }
 
 // A lower bound of the distance every trial with l in [l1, l2] of the row
@@ -252,6 +317,16 @@ double TrialScan::coarseBound(const Span &span) const
     const double coordinates = 16.0 * kEps
         * (std::fabs(e.startX) + std::fabs(e.startY) + std::fabs(m_x) + std::fabs(m_y) + 2 * lmax + toStart + 1.0);
     return toStart - lmax - err - coordinates;
+}
+
+// A lower bound of the distance any trial of the run computes: the run's disk,
+// less the rounding of the coordinates as coarseBound counts it.
+double TrialScan::runLowerBound(const Alignment::StretchRun &run) const
+{
+    const double toCentre = Distance(run.cx, run.cy, m_x, m_y);
+    const double coordinates = 16.0 * kEps * (run.magnitude + std::fabs(m_x) + std::fabs(m_y) + toCentre);
+    const double rounding = 16.0 * kEps * (std::fabs(run.cx) + std::fabs(run.cy) + std::fabs(m_x) + std::fabs(m_y));
+    return toCentre - run.radius - coordinates - rounding;
 }
 
 void TrialScan::evaluate(int row, long long k)
@@ -354,25 +429,36 @@ void TrialScan::pass(double lo, double hi, double step, long long count, double 
     const double first = station(0);
     const double last = station(count);
 
-    // The stretches the trials fall into, with their trials.
-    auto it = std::lower_bound(stretches.begin(), stretches.end(), first,
-                               [](const Alignment::Stretch &st, double s) { return st.to < s; });
+    // The stretches the trials fall into, with their trials. A run of
+    // stretches that lies farther than the best distance known is passed
+    // over; every one of its stretches would be (its coarse bound is never
+    // below the run's).
+    const auto it = std::lower_bound(stretches.begin(), stretches.end(), first,
+                                     [](const Alignment::Stretch &st, double s) { return st.to < s; });
+    const size_t begin = static_cast<size_t>(it - stretches.begin());
+    const auto &runs = m_alignment.stretchRuns();
     std::vector<Span> spans;
     std::vector<bool> tameSpans;
     std::vector<double> coarse;
-    for (; it != stretches.end() && it->from <= last; ++it) {
-        if (it->row == 0)
+    for (size_t r = begin / kRunStretches; r < runs.size() && stretches[runs[r].first].from <= last; ++r) {
+        const Alignment::StretchRun &run = runs[r];
+        if (run.tame && runLowerBound(run) > m_pass.bound)
             continue;
-        const bool single = it->from == it->to;
-        const long long k1 = firstAtLeast(it->from, !single);
-        const long long k2 = single ? firstAtLeast(it->to, true) : firstAtLeast(it->to, false);
-        if (k1 >= k2)
-            continue;
-        Span span{it->row, k1, k2 - 1};
-        const bool isTame = tame(span.row, along(span.row, span.first), along(span.row, span.last));
-        spans.push_back(span);
-        tameSpans.push_back(isTame);
-        coarse.push_back(isTame ? coarseBound(span) : -std::numeric_limits<double>::infinity());
+        for (size_t i = std::max(begin, run.first); i < run.end && stretches[i].from <= last; ++i) {
+            const Alignment::Stretch &st = stretches[i];
+            if (st.row == 0)
+                continue;
+            const bool single = st.from == st.to;
+            const long long k1 = firstAtLeast(st.from, !single);
+            const long long k2 = single ? firstAtLeast(st.to, true) : firstAtLeast(st.to, false);
+            if (k1 >= k2)
+                continue;
+            Span span{st.row, k1, k2 - 1};
+            const bool isTame = tame(span.row, along(span.row, span.first), along(span.row, span.last));
+            spans.push_back(span);
+            tameSpans.push_back(isTame);
+            coarse.push_back(isTame ? coarseBound(span) : -std::numeric_limits<double>::infinity());
+        }
     }
 
     // Seed from the tame stretch that may come nearest.

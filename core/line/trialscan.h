@@ -39,6 +39,11 @@ constexpr long long MaxSearchParts = 30'000'000;
 inline const QString SearchTooCostlyText =
     QStringLiteral("反算计算量过大：曲线元素过长或曲率过大，请检查线路要素");
 
+// The runs of Alignment::stretchRuns(), worked out from the table's elements
+// (called by the alignment as it parses its table).
+std::vector<Alignment::StretchRun> StretchRunsOf(const Alignment &alignment,
+                                                 const std::vector<Alignment::Stretch> &stretches);
+
 class TrialScan {
 public:
     TrialScan(const Alignment &alignment, double x, double y);
@@ -82,6 +87,7 @@ private:
     double lowerBound(const Anchor &a, int row, double l1, double l2) const;
     double lowerBound(int row, double l1, double l2) const;
     double coarseBound(const Span &span) const;
+    double runLowerBound(const Alignment::StretchRun &run) const;
     void visit(const Span &span, long long first, long long last);
     void evaluate(int row, long long k);
     void seed(const Span &span, long long first, long long last);
