@@ -429,22 +429,31 @@ void TrialScan::pass(double lo, double hi, double step, long long count, double 
     const double first = station(0);
     const double last = station(count);
 
-    // The stretches the trials fall into, with their trials. A run of
-    // stretches that lies farther than the best distance known is passed
-    // over; every one of its stretches would be (its coarse bound is never
-    // below the run's).
+    // The stretches the trials fall into, a run of them at a time. A run that
+    // lies farther than the best distance known is passed over: every one of
+    // its stretches would be, as its coarse bound is never below the run's.
     const auto it = std::lower_bound(stretches.begin(), stretches.end(), first,
                                      [](const Alignment::Stretch &st, double s) { return st.to < s; });
     const size_t begin = static_cast<size_t>(it - stretches.begin());
+    if (begin == stretches.size())
+        return;
     const auto &runs = m_alignment.stretchRuns();
-    std::vector<Span> spans;
-    std::vector<bool> tameSpans;
-    std::vector<double> coarse;
-    for (size_t r = begin / kRunStretches; r < runs.size() && stretches[runs[r].first].from <= last; ++r) {
-        const Alignment::StretchRun &run = runs[r];
-        if (run.tame && runLowerBound(run) > m_pass.bound)
-            continue;
-        for (size_t i = std::max(begin, run.first); i < run.end && stretches[i].from <= last; ++i) {
+    const size_t firstRun = begin / kRunStretches;
+    size_t endRun = firstRun;
+    while (endRun < runs.size() && stretches[std::max(begin, runs[endRun].first)].from <= last)
+        ++endRun;
+    std::vector<double> runBounds;
+    for (size_t r = firstRun; r < endRun; ++r)
+        runBounds.push_back(runs[r].tame ? runLowerBound(runs[r]) : -std::numeric_limits<double>::infinity());
+
+    struct Found {
+        Span span;
+        bool tame;
+        double coarse;
+    };
+    auto spansOf = [&](size_t r) {
+        std::vector<Found> found;
+        for (size_t i = std::max(begin, runs[r].first); i < runs[r].end && stretches[i].from <= last; ++i) {
             const Alignment::Stretch &st = stretches[i];
             if (st.row == 0)
                 continue;
@@ -453,34 +462,45 @@ void TrialScan::pass(double lo, double hi, double step, long long count, double 
             const long long k2 = single ? firstAtLeast(st.to, true) : firstAtLeast(st.to, false);
             if (k1 >= k2)
                 continue;
-            Span span{st.row, k1, k2 - 1};
+            const Span span{st.row, k1, k2 - 1};
             const bool isTame = tame(span.row, along(span.row, span.first), along(span.row, span.last));
-            spans.push_back(span);
-            tameSpans.push_back(isTame);
-            coarse.push_back(isTame ? coarseBound(span) : -std::numeric_limits<double>::infinity());
+            found.push_back({span, isTame, isTame ? coarseBound(span) : -std::numeric_limits<double>::infinity()});
         }
-    }
+        return found;
+    };
 
-    // Seed from the tame stretch that may come nearest.
-    size_t seedSpan = spans.size();
-    for (size_t i = 0; i < spans.size(); ++i)
-        if (tameSpans[i] && (seedSpan == spans.size() || coarse[i] < coarse[seedSpan]))
-            seedSpan = i;
-    if (seedSpan < spans.size())
-        seed(spans[seedSpan], spans[seedSpan].first, spans[seedSpan].last);
+    // Seed from the tame stretch that may come nearest, in the tame run that may.
+    size_t seedRun = endRun;
+    for (size_t r = firstRun; r < endRun; ++r)
+        if (runs[r].tame && (seedRun == endRun || runBounds[r - firstRun] < runBounds[seedRun - firstRun]))
+            seedRun = r;
+    std::vector<Found> seedSpans;
+    if (seedRun < endRun) {
+        seedSpans = spansOf(seedRun);
+        const Found *nearest = nullptr;
+        for (const Found &f : seedSpans)
+            if (f.tame && (!nearest || f.coarse < nearest->coarse))
+                nearest = &f;
+        if (nearest)
+            seed(nearest->span, nearest->span.first, nearest->span.last);
+    }
 
     // Sweep in station order. A stretch whose evaluation might fail gets every
     // trial evaluated in order, as the plain scan does.
-    for (size_t i = 0; i < spans.size(); ++i) {
-        const Span &span = spans[i];
-        if (!tameSpans[i]) {
-            for (long long k = span.first; k <= span.last; ++k)
-                evaluate(span.row, k);
+    for (size_t r = firstRun; r < endRun; ++r) {
+        if (runs[r].tame && runBounds[r - firstRun] > m_pass.bound)
             continue;
+        const std::vector<Found> found = r == seedRun ? seedSpans : spansOf(r);
+        for (const Found &f : found) {
+            if (!f.tame) {
+                for (long long k = f.span.first; k <= f.span.last; ++k)
+                    evaluate(f.span.row, k);
+                continue;
+            }
+            if (f.coarse > m_pass.bound)
+                continue;
+            visit(f.span, f.span.first, f.span.last);
         }
-        if (coarse[i] > m_pass.bound)
-            continue;
-        visit(span, span.first, span.last);
     }
 
     if (m_pass.winner >= 0 && m_pass.winnerDistance < best) {
