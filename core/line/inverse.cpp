@@ -138,7 +138,11 @@ InverseResult Search::run()
         r.elevationAsked = true;
     }
 
-    const auto c = m_alignment.pointAt(m_bestStation);
+    // The pruned passes keep the point they found: its evaluation again would
+    // give the same bits.
+    std::optional<StakePoint> c = m_scan ? m_scan->found(m_bestStation) : std::nullopt;
+    if (!c)
+        c = m_alignment.pointAt(m_bestStation);
     if (!c)
         throw CalcError(StationOutsideLineText);
     const double d = m_best;

@@ -368,6 +368,7 @@ void TrialScan::evaluate(int row, long long k)
     if (d < m_pass.winnerDistance || (d == m_pass.winnerDistance && m_pass.winner >= 0 && k < m_pass.winner)) {
         m_pass.winnerDistance = d;
         m_pass.winner = k;
+        m_pass.winnerPoint = p;
     }
 }
 
@@ -422,7 +423,7 @@ void TrialScan::seed(const Span &span, long long first, long long last)
 
 void TrialScan::pass(double lo, double hi, double step, long long count, double &best, double &bestStation)
 {
-    m_pass = Pass{lo, hi, step, count, best, -1, std::numeric_limits<double>::infinity(), {}};
+    m_pass = Pass{lo, hi, step, count, best, -1, std::numeric_limits<double>::infinity(), {}, {}};
     const auto &stretches = m_alignment.stretches();
     if (count < 0 || stretches.empty())
         return;
@@ -506,6 +507,7 @@ void TrialScan::pass(double lo, double hi, double step, long long count, double 
     if (m_pass.winner >= 0 && m_pass.winnerDistance < best) {
         best = m_pass.winnerDistance;
         bestStation = station(m_pass.winner);
+        m_found = m_pass.winnerPoint;
     }
 }
 

@@ -25,6 +25,7 @@
 #include "core/line/alignment.h"
 #include "core/line/geometry.h"
 
+#include <optional>
 #include <vector>
 
 namespace survey {
@@ -51,6 +52,15 @@ public:
     // One pass: best and bestStation end as the plain loop would leave them.
     void pass(double lo, double hi, double step, long long count, double &best, double &bestStation);
 
+    // The point the last pass found nearest, when that pass found one and
+    // its station is `station`: the engine's point there, as pointAt gives it.
+    std::optional<StakePoint> found(double station) const
+    {
+        if (m_found && m_found->station == station)
+            return m_found;
+        return std::nullopt;
+    }
+
     // Stations evaluated so far (for the benchmarks).
     long long evaluations() const { return m_evaluations; }
     // Integration parts summed so far; a trial that would pass MaxSearchParts
@@ -73,6 +83,7 @@ private:
         double bound;      // the nearest distance known: prior best or an evaluated trial
         long long winner;  // the first evaluated trial of least distance, -1 for none yet
         double winnerDistance;
+        StakePoint winnerPoint;
         std::vector<long long> done;
     };
     struct Span { // the trials of one stretch: k = first .. last
@@ -99,6 +110,7 @@ private:
     Pass m_pass{};
     std::vector<Anchor> m_anchors;
     std::vector<double> m_changes;
+    std::optional<StakePoint> m_found;
     long long m_evaluations = 0;
     long long m_parts = 0;
 };
