@@ -8,9 +8,11 @@
 #include "core/profile/profile.h"
 #include "core/profile/profileview.h"
 #include "core/files/texttable.h"
+#include "core/base/numberformat.h"
 #include "core/tunnel/tunnel.h"
 
 #include <benchmark/benchmark.h>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -116,6 +118,26 @@ void BM_TunnelChain_Example(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TunnelChain_Example)->Unit(benchmark::kMillisecond);
+
+// The same chain through its numeric entry, as the scan check runs it: no texts.
+void BM_TunnelChain_Values(benchmark::State &state)
+{
+    auto profile = MakeExampleProfileTable();
+    auto sectionTable = MakeExampleSectionTable();
+    const Alignment route(Example());
+    const Alignment section(*sectionTable);
+    std::vector<std::array<double, 3>> points;
+    for (const auto &p : benchdata::TunnelPoints(route, *profile, section, 97))
+        points.push_back({ParseNumber(p.coords[0]), ParseNumber(p.coords[1]), ParseNumber(p.coords[2])});
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto &p = points[i++ % points.size()];
+        ExcavationResult r;
+        RunExcavationValues(r, route, *profile, section, p[0], p[1], p[2]);
+        benchmark::DoNotOptimize(r.values.amount);
+    }
+}
+BENCHMARK(BM_TunnelChain_Values)->Unit(benchmark::kMillisecond);
 
 // One elevation lookup on a profile of `rows` grade-change points 400 m apart
 // (alternating crest and sag), at stations spread over its length: the cost
