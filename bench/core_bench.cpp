@@ -1,6 +1,21 @@
 // Centre-line evaluation, the inverse search and the tunnel chain, on the
 // example tables, on a generated 2,000-element alignment of about 50 km and on
 // a 2,000-element line of 270 km.
+//
+// Measured on the shared 2-core machine with a load average of 11 to 16 (CPU
+// times; wall times were three to four times longer):
+//   BM_Inverse_LongLine      0.040-0.050 ms (0.20 ms before the search passed
+//                            over far runs of stretches: it looked at all
+//                            4,000 stretches in each coarse pass)
+//   BM_Inverse_Generated     0.016-0.025 ms (0.18 ms)
+//   BM_TunnelChain_Example   0.099 ms (0.100-0.107 ms)
+//   BM_TunnelChain_Values    0.089 ms
+//   BM_Elevation_ProfileRows 13.9 ns with 3 rows, 18.9 ns with 300
+// The chain's time is the integration of the centre-line and outline points
+// (sincos and the midpoint sums, 58 % of it): about 13 stations evaluated a
+// point, 4,100 integration parts in all, since each station sums every
+// attempt 1..k (k^2 parts each) until two agree; the section outline's arcs
+// of 5.5 m radius take up to 11 attempts. The texts are under 5 %.
 #include "bench/generated_alignment.h"
 #include "core/line/alignment.h"
 #include "core/designdata/exampletables.h"
