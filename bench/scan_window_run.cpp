@@ -7,6 +7,18 @@
 // Run it under /usr/bin/time -v for the peak memory.
 //
 //   surveycalc_scan_window_run [SECTIONS [POINTS_PER_SECTION]]   (defaults 2000 x 500: a million points)
+//
+// A million points, offscreen, on the shared 2-core machine with a load
+// average of 13 (wall times; longest gap in brackets):
+//   open 0.3 s; read and check 240 s (1.6 s: the results handed to the table
+//   and the statistics at the end of the run; the progress bar moved 939
+//   times); every filter 3.9 s (1.5 s each: the rows sorted afresh; it took
+//   minutes a filter before the filter model was invalidated as a whole);
+//   20 bands plotted 0.7 s (44 ms); a tolerance changed 0.3 s (0.3 s);
+//   .xlsx 79 s, 71 MB (39 s without an answer); PDF 1.3 s (1.3 s); DXF 11 s,
+//   186 MB (11 s); Esc 2 s into a second run stopped it while the file was
+//   being read. Peak memory 2.45 GB, 0.32 GB before the exports: the
+//   workbook and DXF exports are where the memory and the waits are.
 #include "scan/scanresultmodel.h"
 #include "scan/scanwindow.h"
 #include "tests/gui/fakedialogservice.h"
