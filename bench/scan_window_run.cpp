@@ -17,8 +17,9 @@
 //   20 bands plotted 0.7 s (44 ms); a tolerance changed 0.3 s (0.3 s);
 //   .xlsx 79 s, 71 MB (39 s without an answer); PDF 1.3 s (1.3 s); DXF 11 s,
 //   186 MB (11 s); Esc 2 s into a second run stopped it while the file was
-//   being read. Peak memory 2.45 GB, 0.32 GB before the exports: the
-//   workbook and DXF exports are where the memory and the waits are.
+//   being read. Peak memory 2.45 GB, 0.32 GB before the exports (which of
+//   the workbook and the DXF takes it was not told apart); those two exports
+//   are also where the window waits.
 #include "scan/scanresultmodel.h"
 #include "scan/scanwindow.h"
 #include "tests/gui/fakedialogservice.h"
