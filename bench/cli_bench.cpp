@@ -1,5 +1,15 @@
 // The batch tool's runs over many points, exactly as surveycalc-cli does them
 // (parsing, search, texts, CSV rows), with the output discarded.
+//
+// Whole runs of surveycalc-cli on the files of surveycalc_bench_inputs, on the
+// shared 2-core machine with a load average of 11 to 16:
+//   excavation, 1,000,000 tunnel points, --jobs 2: 114 s CPU, 2 min 58 s wall,
+//     15 MB peak memory (128 s CPU, 7 min 58 s wall before); the CSV is the
+//     same byte for byte. The check is about 0.1 ms CPU a point, so a
+//     million points need about 50 s wall on two idle cores.
+//   inverse, 10,000 points of the 270 km line, --jobs 1: 0.40 s CPU with a
+//     profile of 3 rows and 0.40 s with 300 rows (2.2 s before, either
+//     profile); the CSV is the same byte for byte.
 #include "generated_alignment.h"
 
 #include "cli/commands.h"

@@ -1,6 +1,21 @@
 // Centre-line evaluation, the inverse search and the tunnel chain, on the
 // example tables, on a generated 2,000-element alignment of about 50 km and on
 // a 2,000-element line of 270 km.
+//
+// Measured on the shared 2-core machine with a load average of 11 to 16 (CPU
+// times; wall times were three to four times longer):
+//   BM_Inverse_LongLine      0.040-0.050 ms (0.20 ms before the search passed
+//                            over far runs of stretches: it looked at all
+//                            4,000 stretches in each coarse pass)
+//   BM_Inverse_Generated     0.016-0.025 ms (0.18 ms)
+//   BM_TunnelChain_Example   0.099 ms (0.100-0.107 ms)
+//   BM_TunnelChain_Values    0.089 ms
+//   BM_Elevation_ProfileRows 13.9 ns with 3 rows, 18.9 ns with 300
+// The chain's time is the integration of the centre-line and outline points
+// (sincos and the midpoint sums, 58 % of it): about 13 stations evaluated a
+// point, 4,100 integration parts in all, since each station sums every
+// attempt 1..k (k^2 parts each) until two agree; the section outline's arcs
+// of 5.5 m radius take up to 11 attempts. The texts are under 5 %.
 #include "bench/generated_alignment.h"
 #include "core/line/alignment.h"
 #include "core/designdata/exampletables.h"
@@ -8,9 +23,11 @@
 #include "core/profile/profile.h"
 #include "core/profile/profileview.h"
 #include "core/files/texttable.h"
+#include "core/base/numberformat.h"
 #include "core/tunnel/tunnel.h"
 
 #include <benchmark/benchmark.h>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -116,6 +133,26 @@ void BM_TunnelChain_Example(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TunnelChain_Example)->Unit(benchmark::kMillisecond);
+
+// The same chain through its numeric entry, as the scan check runs it: no texts.
+void BM_TunnelChain_Values(benchmark::State &state)
+{
+    auto profile = MakeExampleProfileTable();
+    auto sectionTable = MakeExampleSectionTable();
+    const Alignment route(Example());
+    const Alignment section(*sectionTable);
+    std::vector<std::array<double, 3>> points;
+    for (const auto &p : benchdata::TunnelPoints(route, *profile, section, 97))
+        points.push_back({ParseNumber(p.coords[0]), ParseNumber(p.coords[1]), ParseNumber(p.coords[2])});
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto &p = points[i++ % points.size()];
+        ExcavationResult r;
+        RunExcavationValues(r, route, *profile, section, p[0], p[1], p[2]);
+        benchmark::DoNotOptimize(r.values.amount);
+    }
+}
+BENCHMARK(BM_TunnelChain_Values)->Unit(benchmark::kMillisecond);
 
 // One elevation lookup on a profile of `rows` grade-change points 400 m apart
 // (alternating crest and sag), at stations spread over its length: the cost

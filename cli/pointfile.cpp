@@ -78,22 +78,23 @@ QString FieldList(int coordinateCount)
 std::optional<PointRecord> ParsePointLine(const QString &line, long long lineNo, int coordinateCount,
                                           const QString &source)
 {
-    const QString where = QStringLiteral("%1, line %2").arg(source).arg(lineNo);
+    // Made only for a message: a large file has millions of good lines.
+    const auto where = [&] { return QStringLiteral("%1, line %2").arg(source).arg(lineNo); };
     const QString trimmed = line.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
         return std::nullopt;
     if (line.contains(QChar(0)))
-        throw FatalError(where + QStringLiteral(": a zero byte; is this a text file?"));
+        throw FatalError(where() + QStringLiteral(": a zero byte; is this a text file?"));
     QStringList fields;
     QString why;
     if (!SplitCsvLine(line, fields, why))
-        throw FatalError(where + QStringLiteral(": ") + why);
+        throw FatalError(where() + QStringLiteral(": ") + why);
     const int expected = 1 + coordinateCount;
     while (fields.size() > expected && fields.back().isEmpty())
         fields.removeLast();
     if (fields.size() != expected)
         throw FatalError(QStringLiteral("%1: expected %2 fields (%3), found %4: %5")
-                             .arg(where)
+                             .arg(where())
                              .arg(expected)
                              .arg(FieldList(coordinateCount))
                              .arg(fields.size())

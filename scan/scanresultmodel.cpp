@@ -132,7 +132,11 @@ ScanFilterModel::ScanFilterModel(QObject *parent) : QSortFilterProxyModel(parent
 void ScanFilterModel::setShow(Show show)
 {
     m_show = show;
-    invalidateFilter();
+    // The rows shown are worked out afresh and the view told once. Filtering
+    // in place tells the view of every run of rows that comes or goes, and
+    // the view's row header takes time in the rows for each: minutes for a
+    // scan of a million points whose kinds alternate.
+    invalidate();
 }
 
 bool ScanFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <vector>
 
 using namespace survey;
 
@@ -104,6 +108,42 @@ TEST(RoundDigits, DecidedOnTheDoublesExpansion)
         EXPECT_FALSE(std::signbit(r) && r == 0) << c.name;
     }
     EXPECT_DOUBLE_EQ(RoundDigits(2.345678, 1), 2.3);
+}
+
+// The rounding from the shortest digits against the rounding by the texts,
+// bit for bit, over values of every kind the program meets: coordinates and
+// stations with 3, 4 and many decimals, ties at the third decimal, values of
+// 16 and 17 digits, tiny, negative and huge ones.
+TEST(RoundDigits, ShortestDigitsAgreeWithTheTexts)
+{
+    std::mt19937_64 rng(11);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    std::vector<double> values = {0.0, -0.0, 1.0005, 1.0015, 2.5e-4, -4.9999999999999996e-4, 5e-4, 0.0625,
+                                  999999999999.9995, 1e12, 1e12 - 0.0005, 123456.78949999999, 1e-300, 5e-324,
+                                  1.5e308, std::numeric_limits<double>::min(), 1e19};
+    for (int i = 0; i < 200000; ++i) {
+        const double magnitude = std::pow(10.0, uniform(-6, 14));
+        double v = uniform(-1, 1) * magnitude;
+        switch (i % 5) {
+        case 0: break;                                              // any digits
+        case 1: v = std::round(v * 1e4) / 1e4; break;               // four decimals: ties at the fourth
+        case 2: v = (std::round(v * 1e3) + 0.5) / 1e3; break;       // a tie exactly
+        case 3: v = std::nextafter(std::round(v * 1e3) / 1e3, v); break; // a unit off three decimals
+        case 4: v = std::round(v * 1e7) / 1e7; break;
+        }
+        values.push_back(v);
+    }
+    for (double v : values) {
+        for (int decimals : {1, 3, 6}) {
+            const double fast = RoundDigits(v, decimals);
+            const double text = RoundDigitsByText(v, decimals);
+            ASSERT_EQ(std::memcmp(&fast, &text, sizeof fast), 0)
+                << std::setprecision(17) << v << " to " << decimals << ": " << fast << " vs " << text;
+        }
+        const double general = GeneralValue(v);
+        const double read = ParseNumber(FormatGeneral(v));
+        ASSERT_EQ(std::memcmp(&general, &read, sizeof general), 0) << std::setprecision(17) << v;
+    }
 }
 
 TEST(DegreesToDms, ReferenceAngles)

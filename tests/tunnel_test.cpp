@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <random>
 
 using namespace survey;
 
@@ -140,4 +141,73 @@ TEST_F(ExcavationChain, BeyondTheFeetAndFailures)
     EXPECT_EQ(noSection.failure, EmptyElementTableText);
     route->clearData();
     EXPECT_EQ(run("404481.28", "598092.984", "286.575").stopped, ExcavationStop::RouteTableEmpty);
+}
+
+// The chain's two entries against the chain put together from the steps the
+// separate windows take on texts (inverse station, transform, inverse station
+// on the section): the same texts, and the numeric entry the same numbers,
+// over points beside, above, below and off the route.
+TEST_F(ExcavationChain, TextAndNumericEntriesGiveTheStepsAnswers)
+{
+    std::mt19937_64 rng(26);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const InverseHooks elevation{{}, [this](double s) { return ElevationAtStation(*profile, s); }};
+    for (int i = 0; i < 1500; ++i) {
+        const StakePoint c = *routeLine.pointAt(uniform(-20, 380));
+        const double spread = i % 10 == 0 ? 40 : 7;
+        double x = c.X + uniform(-spread, spread);
+        double y = c.Y + uniform(-spread, spread);
+        double z = uniform(276, 292);
+        if (i % 2 == 0) { // as a surveyor types them
+            x = Round3(x);
+            y = Round3(y);
+            z = Round3(z);
+        }
+        const QString xa = FormatGeneral(x), ya = FormatGeneral(y), za = FormatGeneral(z);
+        const std::string at = (xa + ' ' + ya + ' ' + za).toStdString();
+
+        const ExcavationResult byTexts = run(xa, ya, za);
+        ExcavationResult byNumbers;
+        RunExcavationValues(byNumbers, routeLine, *profile, sectionLine, ParseNumber(xa), ParseNumber(ya),
+                            ParseNumber(za));
+        EXPECT_TRUE(byNumbers.verdict.isEmpty() && byNumbers.X0.isEmpty()) << at;
+
+        const InverseResult onRoute = InverseStation(routeLine, xa, ya, elevation);
+        EXPECT_EQ(byTexts.X0, onRoute.texts.footX) << at;
+        EXPECT_EQ(byTexts.Z0, onRoute.texts.elevation) << at;
+        if (onRoute.side == LineSide::Outside) {
+            EXPECT_EQ(byTexts.stopped, ExcavationStop::OffTheRoute) << at;
+            EXPECT_EQ(byNumbers.stopped, ExcavationStop::OffTheRoute) << at;
+            continue;
+        }
+        const SectionTexts t = TransformToSectionTexts(onRoute.texts.footX, onRoute.texts.footY,
+                                                       onRoute.texts.elevation, xa, ya, za,
+                                                       SideText(onRoute.side, RightSideText));
+        const InverseResult onSection = InverseStation(sectionLine, t.Xn, t.Yn);
+        const bool beyondFeet = onSection.side == LineSide::Outside;
+        EXPECT_EQ(byTexts.section.Xn, t.Xn) << at;
+        EXPECT_EQ(byTexts.section.Yn, t.Yn) << at;
+        EXPECT_EQ(byTexts.verdict, ExcavationVerdict(onSection)) << at;
+        EXPECT_EQ(byTexts.routeOffset, beyondFeet ? OutsideLineText : onRoute.texts.offset) << at;
+        EXPECT_EQ(byTexts.routeStation, beyondFeet ? OutsideLineText : onRoute.texts.station) << at;
+        EXPECT_EQ(byTexts.onSection.texts.station, onSection.texts.station) << at;
+
+        // The numbers of both entries, bit for bit, and the texts made from the numeric one.
+        EXPECT_EQ(byNumbers.stopped, byTexts.stopped) << at;
+        EXPECT_EQ(byNumbers.section.point.Xn, t.point.Xn) << at;
+        EXPECT_EQ(byNumbers.section.point.Yn, t.point.Yn) << at;
+        EXPECT_EQ(byNumbers.values.outsideSection, beyondFeet) << at;
+        EXPECT_EQ(byNumbers.values.underBreak, byTexts.values.underBreak) << at;
+        EXPECT_EQ(byNumbers.values.station, byTexts.values.station) << at;
+        EXPECT_EQ(byNumbers.values.routeOffset, byTexts.values.routeOffset) << at;
+        EXPECT_EQ(byNumbers.values.amount, byTexts.values.amount) << at;
+        if (!beyondFeet) {
+            EXPECT_EQ(FormatGeneral(std::fabs(byNumbers.values.amount)), byTexts.verdict.mid(2)) << at;
+        }
+        ExcavationTexts(byNumbers);
+        EXPECT_EQ(byNumbers.verdict, byTexts.verdict) << at;
+        EXPECT_EQ(byNumbers.routeOffset, byTexts.routeOffset) << at;
+        EXPECT_EQ(byNumbers.routeStation, byTexts.routeStation) << at;
+        EXPECT_EQ(byNumbers.Y0, byTexts.Y0) << at;
+    }
 }

@@ -80,6 +80,39 @@ long double RoundHalfEvenExtended(long double v)
 
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// The shortest digits that read back as |v| (v finite, non-zero), with the
+// exponent E such that |v| ~ 0.d1d2...dk * 10^E, as Expansion18 gives them.
+struct ShortestDigits {
+    char digits[24];
+    int count = 0;
+    int exponent = 0;
+};
+
+ShortestDigits Shortest(double v)
+{
+    char buf[48];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+    ShortestDigits s;
+    const char *p = buf;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            s.digits[s.count++] = *p;
+    int e = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), res.ptr, e);
+    s.exponent = e + 1;
+    return s;
+}
+
+// Below this magnitude (and above the subnormals) a value whose shortest
+// digits are 15 or fewer is its own general text's value: its 18-digit
+// expansion lies within an eighth of a unit of the 15th digit of those digits.
+// The limit keeps clear of the overflow check of FormatGeneral.
+constexpr double kShortestLimit = 1e300;
+
+// 10^n for the decimals the shortest-digits rounding takes.
+constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+constexpr int kFastDecimals = 6;
+
 } // namespace
 
 QChar NarrowForm(QChar c)
@@ -234,7 +267,46 @@ double ParseNumber(const QString &text, QChar separator)
     return v;
 }
 
+double GeneralValue(double value, QChar separator)
+{
+    if (value == 0.0)
+        return 0.0; // "0", without a sign
+    if (std::isnormal(value) && std::fabs(value) < kShortestLimit && Shortest(value).count <= kGeneralDigits)
+        return value;
+    return ParseNumber(FormatGeneral(value, separator), separator);
+}
+
 double RoundDigits(double value, int decimals, QChar separator)
+{
+    const double v1 = GeneralValue(value, separator);
+    // v1 has at most 15 significant digits. Below 10^(15 - n) their last one
+    // lies at or below the n-th decimal, and the 18-digit expansion that
+    // RoundDigitsByText rounds differs from them by less than a unit of it:
+    // both round alike, unless the digits end in a 5 just after the n-th
+    // decimal (a tie, which the expansion decides).
+    if (decimals >= 1 && decimals <= kFastDecimals && std::isnormal(v1)
+        && std::fabs(v1) < kPowersOfTen[kFastDecimals - decimals] * 1e9) {
+        const ShortestDigits s = Shortest(v1);
+        const int kept = s.exponent + decimals; // the digits up to the n-th decimal
+        if (s.count <= kept)
+            return v1;
+        const bool tie = kept >= 0 && s.count == kept + 1 && s.digits[kept] == '5';
+        if (!tie) {
+            long long n = 0;
+            for (int i = 0; i < kept; ++i)
+                n = n * 10 + (s.digits[i] - '0');
+            if (kept >= 0 && s.digits[kept] >= '5')
+                ++n;
+            if (n == 0)
+                return 0.0;
+            const double r = static_cast<double>(n) / kPowersOfTen[decimals]; // correctly rounded, as a read text
+            return v1 < 0 ? -r : r;
+        }
+    }
+    return RoundDigitsByText(v1, decimals, separator);
+}
+
+double RoundDigitsByText(double value, int decimals, QChar separator)
 {
     const double v1 = ParseNumber(FormatGeneral(value, separator), separator);
     // The pattern gives up fixed notation from 10^18 on.

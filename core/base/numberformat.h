@@ -42,11 +42,21 @@ double ParseNumber(const QString &text, QChar separator = DecimalSeparator());
 // The same, answering false instead of throwing.
 bool TryParseNumber(const QString &text, double &value, QChar separator = DecimalSeparator());
 
+// The number a value's general text reads back as: ParseNumber(FormatGeneral(
+// value)), without making the text when the value has 15 significant digits
+// or fewer (it then reads back as itself). Throws as FormatGeneral does.
+double GeneralValue(double value, QChar separator = DecimalSeparator());
+
 // Rounds to n decimals (n >= 1) the way the "#.000" pattern does: first to 15
 // significant digits, then half up at the n-th decimal of the double's
 // 18-digit expansion, then read back. A small negative value that rounds to
 // zero gives 0 without a sign.
+// The answer is worked out from the value's shortest digits where they
+// decide it (a value below 10^(15 - n) that is not a tie at the n-th
+// decimal); RoundDigitsByText lays out and reads back the texts every time,
+// and always gives the same answer.
 double RoundDigits(double value, int decimals, QChar separator = DecimalSeparator());
+double RoundDigitsByText(double value, int decimals, QChar separator = DecimalSeparator());
 inline double Round3(double value) { return RoundDigits(value, 3); }
 
 // Nearest whole number, an exact half to the even neighbour (62.5 -> 62).

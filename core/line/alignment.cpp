@@ -1,6 +1,7 @@
 #include "core/line/alignment.h"
 #include "core/base/calcerror.h"
 #include "core/files/texttable.h"
+#include "core/line/trialscan.h"
 
 #include <algorithm>
 #include <queue>
@@ -78,6 +79,7 @@ void Alignment::refresh() const
     if (m_firstBadRow == 0)
         for (const RowEntry &entry : m_rows)
             m_shapes.push_back(ShapeOf(*entry.element));
+    m_runs = m_firstBadRow == 0 ? StretchRunsOf(*this, m_stretches) : std::vector<StretchRun>{};
     m_revision = m_table->revision();
     m_valid = true;
 }
@@ -122,6 +124,12 @@ const std::vector<Alignment::Stretch> &Alignment::stretches() const
 {
     refresh();
     return m_stretches;
+}
+
+const std::vector<Alignment::StretchRun> &Alignment::stretchRuns() const
+{
+    refresh();
+    return m_runs;
 }
 
 std::optional<StakePoint> Alignment::pointAt(double station) const

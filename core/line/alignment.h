@@ -63,6 +63,20 @@ public:
         int row;
     };
     const std::vector<Stretch> &stretches() const;
+    // Runs of consecutive stretches, each with a disk that holds every point
+    // the engine computes in them (the integration's error included), so the
+    // inverse search can pass over a whole run far from the point at once.
+    // tame: every element of the run evaluates without a failure all over its
+    // stretches (core/line/trialscan.h). Empty when stretches() is.
+    struct StretchRun {
+        size_t first;     // stretches [first, end)
+        size_t end;
+        double cx, cy;    // centre
+        double radius;    // metres from the centre
+        double magnitude; // the size of the coordinates met, for their rounding
+        bool tame;
+    };
+    const std::vector<StretchRun> &stretchRuns() const;
     // The element of a counted row that reads, and its shape; only for rows
     // that stretches() names.
     const Tinput &readElement(int row) const { return *m_rows[static_cast<size_t>(row - 1)].element; }
@@ -88,6 +102,7 @@ private:
     mutable std::vector<int> m_afterPoint;
     mutable std::vector<Stretch> m_stretches;
     mutable std::vector<ElementShape> m_shapes; // counted rows 1..n at index 0..n-1, when every row reads
+    mutable std::vector<StretchRun> m_runs;
 };
 
 } // namespace survey

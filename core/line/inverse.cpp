@@ -135,10 +135,14 @@ InverseResult Search::run()
 
     if (m_hooks.elevation) {
         r.elevation = m_hooks.elevation(m_bestStation);
-        r.texts.elevation = FormatGeneral(r.elevation.value);
+        r.elevationAsked = true;
     }
 
-    const auto c = m_alignment.pointAt(m_bestStation);
+    // The pruned passes keep the point they found: its evaluation again would
+    // give the same bits.
+    std::optional<StakePoint> c = m_scan ? m_scan->found(m_bestStation) : std::nullopt;
+    if (!c)
+        c = m_alignment.pointAt(m_bestStation);
     if (!c)
         throw CalcError(StationOutsideLineText);
     const double d = m_best;
@@ -153,6 +157,8 @@ InverseResult Search::run()
     const LineSide side = dL > dR ? LineSide::Right : LineSide::Left;
     r.station = m_bestStation;
     r.signedOffset = side == LineSide::Left ? -d : d;
+    r.footX = c->X;
+    r.footY = c->Y;
 
     // Off the normal at both perpendicular points means off the line's ends,
     // but only where the search stopped at the first start or the last end
@@ -161,16 +167,7 @@ InverseResult Search::run()
     // points while the point is beside, or on, the line: there the side and
     // offset found stand.
     const bool atAnEnd = m_bestStation == s0 || m_bestStation == s1;
-    if (atAnEnd && dR > kOnNormalTolerance && dL > kOnNormalTolerance) {
-        r.side = LineSide::Outside;
-        r.texts = {OutsideLineText, OutsideLineText, OutsideLineText, OutsideLineText, OutsideLineText};
-    } else {
-        r.side = side;
-        r.texts.offset = OffsetText(side, d);
-        r.texts.station = FormatGeneral(Round3(m_bestStation));
-        r.texts.footX = FormatGeneral(Round3(c->X));
-        r.texts.footY = FormatGeneral(Round3(c->Y));
-    }
+    r.side = atAnEnd && dR > kOnNormalTolerance && dL > kOnNormalTolerance ? LineSide::Outside : side;
     m_position = m_maximum;
     if (m_hooks.progress)
         m_hooks.progress(m_position, m_maximum);
@@ -209,7 +206,31 @@ QString OffsetText(LineSide side, double distance)
     return SidedDistanceText(side, distance, QStringLiteral("左边距="), QStringLiteral("右边距="));
 }
 
+InverseTexts InverseTextsOf(const InverseResult &r)
+{
+    InverseTexts t;
+    if (r.emptyTable)
+        return t;
+    // Made first, as an elevation that gives no text fails before the rest.
+    if (r.elevationAsked)
+        t.elevation = FormatGeneral(r.elevation.value);
+    if (r.side == LineSide::Outside)
+        return {OutsideLineText, OutsideLineText, OutsideLineText, OutsideLineText, OutsideLineText};
+    t.offset = OffsetText(r.side, std::fabs(r.signedOffset));
+    t.station = FormatGeneral(Round3(r.station));
+    t.footX = FormatGeneral(Round3(r.footX));
+    t.footY = FormatGeneral(Round3(r.footY));
+    return t;
+}
+
 InverseResult InverseStation(const CentreLine &alignment, double x, double y, const InverseHooks &hooks)
+{
+    InverseResult r = InverseStationValues(alignment, x, y, hooks);
+    r.texts = InverseTextsOf(r);
+    return r;
+}
+
+InverseResult InverseStationValues(const CentreLine &alignment, double x, double y, const InverseHooks &hooks)
 {
     checkedFinite(x);
     checkedFinite(y);
@@ -228,7 +249,9 @@ InverseResult InverseStationPlain(const CentreLine &alignment, double x, double 
     checkedFinite(y);
     CheckSearchSpan(alignment);
     Search search(alignment, x, y, hooks, nullptr);
-    return search.run();
+    InverseResult r = search.run();
+    r.texts = InverseTextsOf(r);
+    return r;
 }
 
 InverseResult InverseStation(const CentreLine &alignment, const QString &xText, const QString &yText,

@@ -56,6 +56,10 @@ struct InverseResult {
     // right. Off the line's ends it is still the nearest trial's distance,
     // signed by the side it would have had.
     double signedOffset = 0;
+    // The centre-line point at the found station, unrounded.
+    double footX = 0;
+    double footY = 0;
+    bool elevationAsked = false; // an elevation source was given
 };
 
 // The offset text of a side and a distance: "左边距=7", "右边距=0.35" (the
@@ -95,6 +99,10 @@ bool SearchSpanInRange(double firstStart, double lastEnd);
 InverseResult InverseStation(const CentreLine &alignment, const QString &xText, const QString &yText,
                              const InverseHooks &hooks = {});
 InverseResult InverseStation(const CentreLine &alignment, double x, double y, const InverseHooks &hooks = {});
+// The same search leaving the texts empty, for runs over many points that
+// want the numbers only; InverseTextsOf makes the texts InverseStation gives.
+InverseResult InverseStationValues(const CentreLine &alignment, double x, double y, const InverseHooks &hooks = {});
+InverseTexts InverseTextsOf(const InverseResult &r);
 // The reference: every trial station evaluated. InverseStation skips only
 // trials that provably cannot be the nearest (core/line/trialscan.h) and gives the
 // same result; the progress hook is called before every trial here, once a

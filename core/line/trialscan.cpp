@@ -70,7 +70,88 @@ double SlopeCurvature(double a, double b)
     return 3 * a * b + a * a * a + 3 * b + 3 * a * a;
 }
 
+// Stretches a run of Alignment::stretchRuns() holds, at most.
+constexpr size_t kRunStretches = 16;
+
+// Every station with l in [l1, l2] of the row evaluates without a failure,
+// and the bounds hold there.
+bool Tame(const Alignment &alignment, int row, double l1, double l2)
+{
+    const ElementShape &sh = alignment.shape(row);
+    if (!sh.integrable)
+        return false;
+    const Tinput &e = alignment.readElement(row);
+    const double lmax = std::max(std::fabs(l1), std::fabs(l2));
+    const double angle = AngleReach(sh, lmax);
+    if (!(angle < kMaxAngle && lmax < kMaxLength && std::fabs(e.startX) < kMaxLength
+          && std::fabs(e.startY) < kMaxLength))
+        return false;
+    // The last attempt allowed is provably accepted, whatever came before it.
+    const double kappa = std::max({Kappa(sh, 0), Kappa(sh, l1), Kappa(sh, l2)});
+    const double err = MidpointError(sh, lmax, kappa);
+    const double last = MaxIntegrationAttempts;
+    const double change = err / Pow4(last) + err / Pow4(last - 1) + 2 * Rounding(kMaxParts, lmax, angle);
+    return change <= IntegrationTolerance / 2;
+}
+
 } // namespace
+
+std::vector<Alignment::StretchRun> StretchRunsOf(const Alignment &alignment,
+                                                 const std::vector<Alignment::Stretch> &stretches)
+{
+    std::vector<Alignment::StretchRun> runs;
+    struct Reach {
+        double x, y;      // the element's start point
+        double reach;     // the farthest a computed point lies from it
+        double magnitude;
+    };
+    std::vector<Reach> reaches;
+    for (size_t first = 0; first < stretches.size(); first += kRunStretches) {
+        Alignment::StretchRun run{first, std::min(first + kRunStretches, stretches.size()), 0, 0, 0, 0, true};
+        reaches.clear();
+        for (size_t i = run.first; i < run.end; ++i) {
+            const Alignment::Stretch &st = stretches[i];
+            if (st.row == 0)
+                continue; // a gap: no trial falls there
+            const Tinput &e = alignment.readElement(st.row);
+            const ElementShape &sh = alignment.shape(st.row);
+            const double l1 = st.from - e.startStation;
+            const double l2 = st.to - e.startStation;
+            if (!Tame(alignment, st.row, l1, l2)) {
+                run.tame = false;
+                break;
+            }
+            // As TrialScan::coarseBound takes it for any trials of the stretch:
+            // the exact line stays within |l| of the start, the computed one
+            // within the integration's error of it (one attempt at the least).
+            const double lmax = std::max(std::fabs(l1), std::fabs(l2));
+            const double kappa = std::max({Kappa(sh, 0), Kappa(sh, l1), Kappa(sh, l2)});
+            const double err = kSqrt2 * (MidpointError(sh, lmax, kappa) + Rounding(kMaxParts, lmax, AngleReach(sh, lmax)));
+            reaches.push_back({e.startX, e.startY, lmax + err, std::fabs(e.startX) + std::fabs(e.startY) + 2 * lmax});
+        }
+        if (run.tame && !reaches.empty()) {
+            double lox = reaches.front().x, hix = lox, loy = reaches.front().y, hiy = loy;
+            for (const Reach &r : reaches) {
+                lox = std::min(lox, r.x);
+                hix = std::max(hix, r.x);
+                loy = std::min(loy, r.y);
+                hiy = std::max(hiy, r.y);
+            }
+            run.cx = (lox + hix) / 2;
+            run.cy = (loy + hiy) / 2;
+            for (const Reach &r : reaches) {
+                const double toStart = Distance(run.cx, run.cy, r.x, r.y);
+                run.radius = std::max(run.radius, toStart + r.reach);
+                run.magnitude = std::max(run.magnitude, r.magnitude + toStart + 1.0);
+            }
+            // The sums above and the distance to the centre are rounded too.
+            run.radius += 16.0 * kEps * (std::fabs(run.cx) + std::fabs(run.cy) + run.radius);
+            run.tame = std::isfinite(run.radius) && std::isfinite(run.magnitude);
+        }
+        runs.push_back(run);
+    }
+    return runs;
+}
 
 TrialScan::TrialScan(const Alignment &alignment, double x, double y) : m_alignment(alignment), m_x(x), m_y(y) {}
 
@@ -141,25 +222,9 @@ long long TrialScan::firstAtLeast(double s, bool strictly) const
     return above;
 }
 
-// Every station with l in [l1, l2] evaluates without a failure, and the
-// bounds hold there.
 bool TrialScan::tame(int row, double l1, double l2) const
 {
-    const ElementShape &sh = m_alignment.shape(row);
-    if (!sh.integrable)
-        return false;
-    const Tinput &e = m_alignment.readElement(row);
-    const double lmax = std::max(std::fabs(l1), std::fabs(l2));
-    const double angle = AngleReach(sh, lmax);
-    if (!(angle < kMaxAngle && lmax < kMaxLength && std::fabs(e.startX) < kMaxLength
-          && std::fabs(e.startY) < kMaxLength))
-        return false;
-    // The last attempt allowed is provably accepted, whatever came before it.
-    const double kappa = std::max({Kappa(sh, 0), Kappa(sh, l1), Kappa(sh, l2)});
-    const double err = MidpointError(sh, lmax, kappa);
-    const double last = MaxIntegrationAttempts;
-    const double change = err / Pow4(last) + err / Pow4(last - 1) + 2 * Rounding(kMaxParts, lmax, angle);
-    return change <= IntegrationTolerance / 2;
+    return Tame(m_alignment, row, l1, l2);
 }
 
 // A lower bound of the distance every trial with l in [l1, l2] of the row
@@ -254,6 +319,16 @@ double TrialScan::coarseBound(const Span &span) const
     return toStart - lmax - err - coordinates;
 }
 
+// A lower bound of the distance any trial of the run computes: the run's disk,
+// less the rounding of the coordinates as coarseBound counts it.
+double TrialScan::runLowerBound(const Alignment::StretchRun &run) const
+{
+    const double toCentre = Distance(run.cx, run.cy, m_x, m_y);
+    const double coordinates = 16.0 * kEps * (run.magnitude + std::fabs(m_x) + std::fabs(m_y) + toCentre);
+    const double rounding = 16.0 * kEps * (std::fabs(run.cx) + std::fabs(run.cy) + std::fabs(m_x) + std::fabs(m_y));
+    return toCentre - run.radius - coordinates - rounding;
+}
+
 void TrialScan::evaluate(int row, long long k)
 {
     const Tinput &e = m_alignment.readElement(row);
@@ -293,6 +368,7 @@ void TrialScan::evaluate(int row, long long k)
     if (d < m_pass.winnerDistance || (d == m_pass.winnerDistance && m_pass.winner >= 0 && k < m_pass.winner)) {
         m_pass.winnerDistance = d;
         m_pass.winner = k;
+        m_pass.winnerPoint = p;
     }
 }
 
@@ -347,59 +423,91 @@ void TrialScan::seed(const Span &span, long long first, long long last)
 
 void TrialScan::pass(double lo, double hi, double step, long long count, double &best, double &bestStation)
 {
-    m_pass = Pass{lo, hi, step, count, best, -1, std::numeric_limits<double>::infinity(), {}};
+    m_pass = Pass{lo, hi, step, count, best, -1, std::numeric_limits<double>::infinity(), {}, {}};
     const auto &stretches = m_alignment.stretches();
     if (count < 0 || stretches.empty())
         return;
     const double first = station(0);
     const double last = station(count);
 
-    // The stretches the trials fall into, with their trials.
-    auto it = std::lower_bound(stretches.begin(), stretches.end(), first,
-                               [](const Alignment::Stretch &st, double s) { return st.to < s; });
-    std::vector<Span> spans;
-    std::vector<bool> tameSpans;
-    std::vector<double> coarse;
-    for (; it != stretches.end() && it->from <= last; ++it) {
-        if (it->row == 0)
-            continue;
-        const bool single = it->from == it->to;
-        const long long k1 = firstAtLeast(it->from, !single);
-        const long long k2 = single ? firstAtLeast(it->to, true) : firstAtLeast(it->to, false);
-        if (k1 >= k2)
-            continue;
-        Span span{it->row, k1, k2 - 1};
-        const bool isTame = tame(span.row, along(span.row, span.first), along(span.row, span.last));
-        spans.push_back(span);
-        tameSpans.push_back(isTame);
-        coarse.push_back(isTame ? coarseBound(span) : -std::numeric_limits<double>::infinity());
-    }
+    // The stretches the trials fall into, a run of them at a time. A run that
+    // lies farther than the best distance known is passed over: every one of
+    // its stretches would be, as its coarse bound is never below the run's.
+    const auto it = std::lower_bound(stretches.begin(), stretches.end(), first,
+                                     [](const Alignment::Stretch &st, double s) { return st.to < s; });
+    const size_t begin = static_cast<size_t>(it - stretches.begin());
+    if (begin == stretches.size())
+        return;
+    const auto &runs = m_alignment.stretchRuns();
+    const size_t firstRun = begin / kRunStretches;
+    size_t endRun = firstRun;
+    while (endRun < runs.size() && stretches[std::max(begin, runs[endRun].first)].from <= last)
+        ++endRun;
+    std::vector<double> runBounds;
+    for (size_t r = firstRun; r < endRun; ++r)
+        runBounds.push_back(runs[r].tame ? runLowerBound(runs[r]) : -std::numeric_limits<double>::infinity());
 
-    // Seed from the tame stretch that may come nearest.
-    size_t seedSpan = spans.size();
-    for (size_t i = 0; i < spans.size(); ++i)
-        if (tameSpans[i] && (seedSpan == spans.size() || coarse[i] < coarse[seedSpan]))
-            seedSpan = i;
-    if (seedSpan < spans.size())
-        seed(spans[seedSpan], spans[seedSpan].first, spans[seedSpan].last);
+    struct Found {
+        Span span;
+        bool tame;
+        double coarse;
+    };
+    auto spansOf = [&](size_t r) {
+        std::vector<Found> found;
+        for (size_t i = std::max(begin, runs[r].first); i < runs[r].end && stretches[i].from <= last; ++i) {
+            const Alignment::Stretch &st = stretches[i];
+            if (st.row == 0)
+                continue;
+            const bool single = st.from == st.to;
+            const long long k1 = firstAtLeast(st.from, !single);
+            const long long k2 = single ? firstAtLeast(st.to, true) : firstAtLeast(st.to, false);
+            if (k1 >= k2)
+                continue;
+            const Span span{st.row, k1, k2 - 1};
+            const bool isTame = tame(span.row, along(span.row, span.first), along(span.row, span.last));
+            found.push_back({span, isTame, isTame ? coarseBound(span) : -std::numeric_limits<double>::infinity()});
+        }
+        return found;
+    };
+
+    // Seed from the tame stretch that may come nearest, in the tame run that may.
+    size_t seedRun = endRun;
+    for (size_t r = firstRun; r < endRun; ++r)
+        if (runs[r].tame && (seedRun == endRun || runBounds[r - firstRun] < runBounds[seedRun - firstRun]))
+            seedRun = r;
+    std::vector<Found> seedSpans;
+    if (seedRun < endRun) {
+        seedSpans = spansOf(seedRun);
+        const Found *nearest = nullptr;
+        for (const Found &f : seedSpans)
+            if (f.tame && (!nearest || f.coarse < nearest->coarse))
+                nearest = &f;
+        if (nearest)
+            seed(nearest->span, nearest->span.first, nearest->span.last);
+    }
 
     // Sweep in station order. A stretch whose evaluation might fail gets every
     // trial evaluated in order, as the plain scan does.
-    for (size_t i = 0; i < spans.size(); ++i) {
-        const Span &span = spans[i];
-        if (!tameSpans[i]) {
-            for (long long k = span.first; k <= span.last; ++k)
-                evaluate(span.row, k);
+    for (size_t r = firstRun; r < endRun; ++r) {
+        if (runs[r].tame && runBounds[r - firstRun] > m_pass.bound)
             continue;
+        const std::vector<Found> found = r == seedRun ? seedSpans : spansOf(r);
+        for (const Found &f : found) {
+            if (!f.tame) {
+                for (long long k = f.span.first; k <= f.span.last; ++k)
+                    evaluate(f.span.row, k);
+                continue;
+            }
+            if (f.coarse > m_pass.bound)
+                continue;
+            visit(f.span, f.span.first, f.span.last);
         }
-        if (coarse[i] > m_pass.bound)
-            continue;
-        visit(span, span.first, span.last);
     }
 
     if (m_pass.winner >= 0 && m_pass.winnerDistance < best) {
         best = m_pass.winnerDistance;
         bestStation = station(m_pass.winner);
+        m_found = m_pass.winnerPoint;
     }
 }
 

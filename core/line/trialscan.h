@@ -25,6 +25,7 @@
 #include "core/line/alignment.h"
 #include "core/line/geometry.h"
 
+#include <optional>
 #include <vector>
 
 namespace survey {
@@ -39,12 +40,26 @@ constexpr long long MaxSearchParts = 30'000'000;
 inline const QString SearchTooCostlyText =
     QStringLiteral("反算计算量过大：曲线元素过长或曲率过大，请检查线路要素");
 
+// The runs of Alignment::stretchRuns(), worked out from the table's elements
+// (called by the alignment as it parses its table).
+std::vector<Alignment::StretchRun> StretchRunsOf(const Alignment &alignment,
+                                                 const std::vector<Alignment::Stretch> &stretches);
+
 class TrialScan {
 public:
     TrialScan(const Alignment &alignment, double x, double y);
 
     // One pass: best and bestStation end as the plain loop would leave them.
     void pass(double lo, double hi, double step, long long count, double &best, double &bestStation);
+
+    // The point the last pass found nearest, when that pass found one and
+    // its station is `station`: the engine's point there, as pointAt gives it.
+    std::optional<StakePoint> found(double station) const
+    {
+        if (m_found && m_found->station == station)
+            return m_found;
+        return std::nullopt;
+    }
 
     // Stations evaluated so far (for the benchmarks).
     long long evaluations() const { return m_evaluations; }
@@ -68,6 +83,7 @@ private:
         double bound;      // the nearest distance known: prior best or an evaluated trial
         long long winner;  // the first evaluated trial of least distance, -1 for none yet
         double winnerDistance;
+        StakePoint winnerPoint;
         std::vector<long long> done;
     };
     struct Span { // the trials of one stretch: k = first .. last
@@ -82,6 +98,7 @@ private:
     double lowerBound(const Anchor &a, int row, double l1, double l2) const;
     double lowerBound(int row, double l1, double l2) const;
     double coarseBound(const Span &span) const;
+    double runLowerBound(const Alignment::StretchRun &run) const;
     void visit(const Span &span, long long first, long long last);
     void evaluate(int row, long long k);
     void seed(const Span &span, long long first, long long last);
@@ -93,6 +110,7 @@ private:
     Pass m_pass{};
     std::vector<Anchor> m_anchors;
     std::vector<double> m_changes;
+    std::optional<StakePoint> m_found;
     long long m_evaluations = 0;
     long long m_parts = 0;
 };

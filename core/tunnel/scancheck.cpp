@@ -52,8 +52,11 @@ ScanResult CheckScanPoint(const CentreLine &route, const TextTable &profile, con
                           const ScanPoint &p)
 {
     try {
-        return ScanResultOf(
-            RunExcavation(route, profile, section, FormatGeneral(p.x), FormatGeneral(p.y), FormatGeneral(p.z)));
+        // The point's coordinates as their general texts read back: the
+        // one-click window would be given those texts.
+        ExcavationResult r;
+        RunExcavationValues(r, route, profile, section, GeneralValue(p.x), GeneralValue(p.y), GeneralValue(p.z));
+        return ScanResultOf(r);
     } catch (const CalcError &e) {
         ScanResult s;
         s.failure = e.message();

@@ -3,6 +3,7 @@
 #include "core/base/numberformat.h"
 
 #include <cmath>
+#include <optional>
 
 namespace survey {
 
@@ -53,9 +54,13 @@ QString ExcavationVerdict(const InverseResult &onSection)
                              QStringLiteral("超挖"));
 }
 
-void RunExcavationInto(ExcavationResult &r, const CentreLine &route, const TextTable &profile,
-                       const CentreLine &section, const QString &xa, const QString &ya, const QString &za,
-                       const InverseHooks &routeHooks, const InverseHooks &sectionHooks)
+namespace {
+
+// The chain on numbers; za is empty when its text does not read, a failure
+// of the transform step (zText names it).
+void RunChain(ExcavationResult &r, const CentreLine &route, const TextTable &profile, const CentreLine &section,
+              double xa, double ya, std::optional<double> za, const QString &zText, const InverseHooks &routeHooks,
+              const InverseHooks &sectionHooks)
 {
     auto stop = [&r](ExcavationStop step, const QString &failure) {
         r.stopped = step;
@@ -64,34 +69,45 @@ void RunExcavationInto(ExcavationResult &r, const CentreLine &route, const TextT
     InverseHooks hooks = routeHooks;
     if (!hooks.elevation)
         hooks.elevation = [&profile](double s) { return ElevationAtStation(profile, s); };
-    r.onRoute = InverseStation(route, xa, ya, hooks);
+    InverseResult onRoute = InverseStationValues(route, xa, ya, hooks);
+    // The base point as its texts read back; the elevation's text is made
+    // even off the route, so one that gives none fails here as it does there.
+    ExcavationResult::BasePoint base;
+    if (!onRoute.emptyTable) {
+        base.Z0 = GeneralValue(onRoute.elevation.value);
+        if (onRoute.side != LineSide::Outside) {
+            base.X0 = GeneralValue(Round3(onRoute.footX));
+            base.Y0 = GeneralValue(Round3(onRoute.footY));
+        }
+    }
+    r.onRoute = std::move(onRoute);
     r.reached = ExcavationStep::RouteSearched;
     if (r.onRoute.emptyTable)
         return stop(ExcavationStop::RouteTableEmpty, EmptyElementTableText);
     r.elevation = r.onRoute.elevation;
-    r.X0 = r.onRoute.texts.footX;
-    r.Y0 = r.onRoute.texts.footY;
-    r.Z0 = r.onRoute.texts.elevation;
     r.side = r.onRoute.side;
     if (r.side == LineSide::Outside)
         return stop(ExcavationStop::OffTheRoute, OutsideLineText);
+    r.base = base;
+    if (!za)
+        return stop(ExcavationStop::TransformFailed, ConversionError(zText).message());
+    double xn = 0;
+    double yn = 0;
     try {
-        r.section = TransformToSectionTexts(r.X0, r.Y0, r.Z0, xa, ya, za, SideText(r.side, RightSideText));
+        r.section.point = TransformToSection(base.X0, base.Y0, base.Z0, xa, ya, *za, r.side == LineSide::Left);
+        xn = GeneralValue(r.section.point.Xn);
+        yn = GeneralValue(r.section.point.Yn);
     } catch (const CalcError &e) {
+        r.section.point = {};
         return stop(ExcavationStop::TransformFailed, e.message());
     }
     r.reached = ExcavationStep::Transformed;
-    r.routeOffset = r.onRoute.texts.offset;
-    r.routeStation = r.onRoute.texts.station;
 
-    r.onSection = InverseStation(section, r.section.Xn, r.section.Yn, sectionHooks);
+    r.onSection = InverseStationValues(section, xn, yn, sectionHooks);
     r.reached = ExcavationStep::SectionSearched;
     if (r.onSection.emptyTable)
         return stop(ExcavationStop::SectionTableEmpty, EmptyElementTableText);
-    r.verdict = ExcavationVerdict(r.onSection);
     if (r.onSection.side == LineSide::Outside) {
-        r.routeOffset = OutsideLineText;
-        r.routeStation = OutsideLineText;
         r.values.outsideSection = true;
         return;
     }
@@ -103,6 +119,62 @@ void RunExcavationInto(ExcavationResult &r, const CentreLine &route, const TextT
     r.values.routeOffset = signedRound3(r.onRoute.signedOffset);
     r.values.underBreak = r.onSection.side == LineSide::Left;
     r.values.amount = signedRound3(r.onSection.signedOffset);
+}
+
+} // namespace
+
+void ExcavationTexts(ExcavationResult &r)
+{
+    if (r.reached == ExcavationStep::Started)
+        return;
+    r.onRoute.texts = InverseTextsOf(r.onRoute);
+    if (r.onRoute.emptyTable)
+        return;
+    r.X0 = r.onRoute.texts.footX;
+    r.Y0 = r.onRoute.texts.footY;
+    r.Z0 = r.onRoute.texts.elevation;
+    if (r.reached == ExcavationStep::RouteSearched)
+        return;
+    r.section.Xn = FormatGeneral(r.section.point.Xn);
+    r.section.Yn = FormatGeneral(r.section.point.Yn);
+    r.routeOffset = r.onRoute.texts.offset;
+    r.routeStation = r.onRoute.texts.station;
+    if (r.reached == ExcavationStep::Transformed)
+        return;
+    r.onSection.texts = InverseTextsOf(r.onSection);
+    if (r.onSection.emptyTable)
+        return;
+    r.verdict = ExcavationVerdict(r.onSection);
+    if (r.onSection.side == LineSide::Outside) {
+        r.routeOffset = OutsideLineText;
+        r.routeStation = OutsideLineText;
+    }
+}
+
+void RunExcavationValues(ExcavationResult &r, const CentreLine &route, const TextTable &profile,
+                         const CentreLine &section, double xa, double ya, double za, const InverseHooks &routeHooks,
+                         const InverseHooks &sectionHooks)
+{
+    RunChain(r, route, profile, section, xa, ya, za, QString(), routeHooks, sectionHooks);
+}
+
+void RunExcavationInto(ExcavationResult &r, const CentreLine &route, const TextTable &profile,
+                       const CentreLine &section, const QString &xa, const QString &ya, const QString &za,
+                       const InverseHooks &routeHooks, const InverseHooks &sectionHooks)
+{
+    // X and Y are read before anything else; Z by the transform step.
+    const double x = ParseNumber(xa);
+    const double y = ParseNumber(ya);
+    double z = 0;
+    const bool zRead = TryParseNumber(za, z);
+    try {
+        RunChain(r, route, profile, section, x, y, zRead ? std::optional<double>(z) : std::nullopt, za, routeHooks,
+                 sectionHooks);
+    } catch (const CalcError &) {
+        ExcavationTexts(r);
+        throw;
+    }
+    ExcavationTexts(r);
 }
 
 ExcavationResult RunExcavation(const CentreLine &route, const TextTable &profile, const CentreLine &section,

@@ -70,6 +70,13 @@ struct ExcavationResult {
     InverseResult onRoute;
     // Base point texts as copied from the route search, and the route side.
     QString X0, Y0, Z0;
+    // The base point as the transform reads its texts (once the route search
+    // found the point beside the route).
+    struct BasePoint {
+        double X0 = 0;
+        double Y0 = 0;
+        double Z0 = 0;
+    } base;
     LineSide side = LineSide::Outside;
     SectionTexts section;
     InverseResult onSection;
@@ -100,11 +107,25 @@ struct ExcavationResult {
 // all three texts say "点不在线路范围内". Throws CalcError for measured X, Y
 // that are no numbers and for unreadable table cells; RunExcavationInto then
 // leaves in `r` the steps reached before the failure.
+//
+// Each text the chain hands on to its next step (the base point, the section
+// coordinates) is read back as it stands: the step goes on with the number
+// the text says, so the texts shown and the numbers used agree.
 void RunExcavationInto(ExcavationResult &r, const CentreLine &route, const TextTable &profile,
                        const CentreLine &section, const QString &xa, const QString &ya, const QString &za,
                        const InverseHooks &routeHooks = {}, const InverseHooks &sectionHooks = {});
 ExcavationResult RunExcavation(const CentreLine &route, const TextTable &profile, const CentreLine &section,
                                const QString &xa, const QString &ya, const QString &za,
                                const InverseHooks &routeHooks = {}, const InverseHooks &sectionHooks = {});
+
+// The same chain on numbers, for runs over many points: the measured point
+// as ParseNumber reads its texts, every number and stop as RunExcavationInto
+// gives them, and no text made (the texts stay empty; the failure's text is
+// kept). ExcavationTexts then makes the texts of the steps reached, the ones
+// RunExcavationInto gives.
+void RunExcavationValues(ExcavationResult &r, const CentreLine &route, const TextTable &profile,
+                         const CentreLine &section, double xa, double ya, double za,
+                         const InverseHooks &routeHooks = {}, const InverseHooks &sectionHooks = {});
+void ExcavationTexts(ExcavationResult &r);
 
 } // namespace survey
