@@ -20,6 +20,7 @@
 #include "views/planwindow.h"
 #include "views/profileviewwindow.h"
 #include "views/sectionviewwindow.h"
+#include "stations/equationwindow.h"
 
 #include "widgets/parametertable.h"
 #include "core/base/numberformat.h"
@@ -79,6 +80,7 @@ std::optional<views::MeasuredPoint> LastInversePoint()
 
 } // namespace
 TFormscan *Formscan = nullptr;
+EquationWindow *equationWindow = nullptr;
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
 {
@@ -110,10 +112,13 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     sectionViewWindow = new SectionViewWindow(dialogs, Form6->SectionTable(), LastExcavationCheck);
     QObject::connect(Form6->Edit4, &QLineEdit::textChanged, sectionViewWindow, &SectionViewWindow::Refresh);
     Formscan = new TFormscan(dialogs, Form1->ElementTable(), Form4->ProfileTable(), Form6->SectionTable());
+    equationWindow = new EquationWindow(dialogs);
 }
 
 void DestroyWindows()
 {
+    delete equationWindow;
+    equationWindow = nullptr;
     delete jdMethodWindow;
     jdMethodWindow = nullptr;
     delete landXmlWindow;
