@@ -61,7 +61,11 @@ TEST_F(EquationsTest, WindowOpensFromTheMenuEmptyAndKeepsItsFile)
     ASSERT_EQ(dialogs.shown.size(), 2);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("*.txt|*.txt"));
     EXPECT_EQ(dialogs.shown[0].caption, QStringLiteral("断链表"));
-    EXPECT_EQ(equationWindow->EquationTable().texts().mid(0, 3), before.mid(0, 3));
+    // Empty cells come back as single spaces, as in every parameter file.
+    QList<QStringList> expected = before.mid(0, 3);
+    expected[1][survey::EquationColumn::Prefix] = expected[2][survey::EquationColumn::Prefix] = QStringLiteral(" ");
+    expected[1][survey::EquationColumn::Remark] = QStringLiteral(" ");
+    EXPECT_EQ(equationWindow->EquationTable().texts().mid(0, 3), expected);
     ASSERT_TRUE(Form1->LineEquations().has_value());
     EXPECT_EQ(Form1->LineEquations()->equations().size(), 2u);
 }
@@ -122,6 +126,8 @@ TEST_F(EquationsTest, RefusalsComeFromTheCoreThroughTheDialogs)
 
 TEST_F(EquationsTest, BatchListsDisplayedStationsAndEachBreakOnce)
 {
+    // Displayed 230 .. 250 is run twice (250 is also where the first pass
+    // ends), so those stations name their pass.
     // The reference: the sheet without equations, by internal station 0, 10, .. 350.
     Form1->Button2->click();
     const QMap<FakeSpreadsheet::Cell, QString> plain = spreadsheet.cells;
@@ -148,7 +154,7 @@ TEST_F(EquationsTest, BatchListsDisplayedStationsAndEachBreakOnce)
                      s - 50.0, {}});
     rows.append({QStringLiteral("K0+250.000=K0+230.000"), 200, QStringLiteral("长链20m，改线")});
     for (int s = 240; s <= 380; s += 10)
-        rows.append({QStringLiteral("K0+%1.000%2").arg(s).arg(s < 250 ? QStringLiteral("(2)") : QString()),
+        rows.append({QStringLiteral("K0+%1.000%2").arg(s).arg(s <= 250 ? QStringLiteral("(2)") : QString()),
                      s - 30.0, {}});
 
     for (int i = 0; i < rows.size(); ++i) {
