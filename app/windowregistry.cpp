@@ -24,6 +24,7 @@
 
 #include "widgets/parametertable.h"
 #include "core/base/numberformat.h"
+#include "core/stations/foundstation.h"
 
 #include <QLineEdit>
 
@@ -97,6 +98,10 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     // search asks it through the instance at the time of the search.
     Form3 = new TForm3(dialogs, Form1->Elements(), [](double station) { return Form4->ElevationAtStation(station); });
     Form4 = new TForm4(dialogs, excel);
+    Form3->setStationText([](double internal) {
+        const std::optional<survey::StationEquations> equations = Form1->LineEquations();
+        return equations ? survey::FoundStationText(*equations, internal) : QString();
+    });
     suidao = new Tsuidao(dialogs, *Form3, Form1->Elements(), [] { form::ShowWindow(suidaofutu); });
     suidaofutu = new Tsuidaofutu();
     Form6 = new TForm6(dialogs, Form1->Elements(), *Form4, *Form3, *suidao, *suidaofutu);

@@ -4,6 +4,7 @@
 // worked out by hand, and the same texts as ever with an empty table.
 #include "tests/gui/windowsfixture.h"
 #include "app/mainwindow.h"
+#include "inverse/inversewindow.h"
 #include "stations/equationwindow.h"
 
 #include "core/base/calcerror.h"
@@ -170,6 +171,30 @@ TEST_F(EquationsTest, BatchListsDisplayedStationsAndEachBreakOnce)
         EXPECT_EQ(spreadsheet.cell(sheetRow, 9), plain.value({plainRow, 9}));
     }
     EXPECT_TRUE(spreadsheet.cell(int(rows.size()) + 2, 1).isEmpty());
+}
+
+TEST_F(EquationsTest, InverseWritesTheDisplayedStationThatReadsBack)
+{
+    const struct {
+        double internal;
+        const char *displayed; // by hand; the plain text without equations
+        const char *plain;
+    } cases[] = {{80, "80", "80"}, {110, "160", "110"}, {190, "240(1)", "190"}, {210, "240(2)", "210"},
+                 {300, "330", "300"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.displayed);
+        const std::optional<survey::StakePoint> p = Form1->PointAtStation(c.internal);
+        ASSERT_TRUE(p.has_value());
+        Form3->Edit1->setText(QString::number(p->X, 'f', 4));
+        Form3->Edit2->setText(QString::number(p->Y, 'f', 4));
+        equationWindow->EquationTable().clearData();
+        Form3->Button1Click();
+        EXPECT_EQ(Form3->Edit3->text(), QString::fromUtf8(c.plain));
+        SetChains();
+        Form3->Button1Click();
+        EXPECT_EQ(Form3->Edit3->text(), QString::fromUtf8(c.displayed));
+        EXPECT_EQ(Form1->LineEquations()->toInternal(Form1->LineEquations()->read(Form3->Edit3->text())), c.internal);
+    }
 }
 
 } // namespace
