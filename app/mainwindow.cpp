@@ -24,6 +24,7 @@
 #include "views/planwindow.h"
 #include "views/profileviewwindow.h"
 #include "views/sectionviewwindow.h"
+#include "stations/equationwindow.h"
 
 
 #include "core/base/calcerror.h"
@@ -33,6 +34,8 @@
 #include "core/line/stakeout.h"
 #include "core/line/stakerow.h"
 #include "core/files/texttable.h"
+#include "core/stations/equationtable.h"
+#include "core/stations/stationbatch.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -215,6 +218,12 @@ void TForm1::buildMenu()
     CAD1 = item(tools, QStringLiteral("CAD1"), QStringLiteral("拾取CAD坐标"));
     N321 = item(tools, QStringLiteral("N321"), QStringLiteral("Plotwise3.4"));
 
+    // The equation table beside the element table's own file commands.
+    QMenu *file = menuBar()->findChild<QMenu *>(QStringLiteral("N1"));
+    Equations1 = new QAction(QStringLiteral("断链表"), file);
+    Equations1->setObjectName(QStringLiteral("Equations1"));
+    file->insertAction(N4, Equations1);
+
     QMenu *profile = menuBar()->addMenu(QStringLiteral("竖曲线"));
     profile->setObjectName(QStringLiteral("N13"));
     N14 = item(profile, QStringLiteral("N14"), QStringLiteral("单竖曲线计算"));
@@ -261,6 +270,7 @@ void TForm1::buildMenu()
     connect(ProfileView1, &QAction::triggered, this, &TForm1::ProfileView1Click);
     connect(SectionView1, &QAction::triggered, this, &TForm1::SectionView1Click);
     connect(N19, &QAction::triggered, this, &TForm1::N19Click);
+    connect(Equations1, &QAction::triggered, this, &TForm1::Equations1Click);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -308,7 +318,7 @@ void TForm1::Button2Click()
         batch.header = survey::StakeSheetHeader(Edit1->text(), Edit2->text());
         // The order in which the cells of a station's row are written.
         batch.cellOrder = {6, 7, 4, 5, 2, 3, 1, 8, kElevationColumn};
-        batch.row = [&](double station) {
+        const auto stationRow = [&](double station) {
             if (FindElement(station) == 0) {
                 // A gap between two elements: the row keeps its station and
                 // nothing else; the message comes once for the whole run.
@@ -326,6 +336,29 @@ void TForm1::Button2Click()
             Form4->ReportElevation(row.elevation);
             return row.texts;
         };
+        batch.row = stationRow;
+        // Across station equations the stations are displayed ones, as
+        // K-texts naming their prefix, and each break is one row.
+        std::optional<survey::StationEquations> equations;
+        if (!readEquations(equations))
+            return;
+        std::optional<survey::StationBatch> across;
+        if (equations) {
+            across.emplace(*equations, batch.first, batch.last, batch.interval);
+            batch.header << QStringLiteral("备注");
+            batch.cellOrder << kElevationColumn + 1;
+            batch.rowCount = across->count();
+            batch.rowAt = [&](std::int64_t k) {
+                const survey::BatchStation s = across->at(k);
+                const survey::StationEquations &eq = across->equations();
+                QStringList texts = stationRow(s.internal);
+                texts[0] = texts[7] = s.isBreak() ? eq.formatBreak(s.equation, survey::StationNotation::KText)
+                                                  : eq.format(s.displayed, survey::StationNotation::KText);
+                texts << (s.isBreak() ? survey::EquationNote(eq.equations()[static_cast<size_t>(s.equation)])
+                                      : QString());
+                return texts;
+            };
+        }
         if (!RunStationBatch({m_excel, m_dialogs, Gauge1, GaugeShown::BeforeRange}, batch))
             return;
     } catch (const std::exception &) {
@@ -343,7 +376,22 @@ void TForm1::Button3Click()
         const double dL = ParseNumber(Edit1->text());
         const double dR = ParseNumber(Edit2->text());
         const double theta = ParseNumber(Edit3->text());
-        const double station = ParseNumber(Edit5->text());
+        std::optional<survey::StationEquations> equations;
+        if (!readEquations(equations))
+            return;
+        double station = 0;
+        if (equations) {
+            survey::DisplayedStation displayed;
+            try {
+                displayed = equations->read(Edit5->text());
+            } catch (const survey::CalcError &e) {
+                m_dialogs.message(e.message());
+                return;
+            }
+            station = equations->toInternal(displayed);
+        } else {
+            station = ParseNumber(Edit5->text());
+        }
         if (FindElement(station) == 0) {
             m_dialogs.message(kOutsideText);
             return;
@@ -403,3 +451,30 @@ void TForm1::ProfileView1Click() { form::ShowWindow(profileViewWindow); }
 
 void TForm1::SectionView1Click() { form::ShowWindow(sectionViewWindow); }
 void TForm1::N19Click() { form::ShowWindow(Formscan); }
+
+bool TForm1::readEquations(std::optional<survey::StationEquations> &equations)
+{
+    try {
+        equations = LineEquations();
+        return true;
+    } catch (const survey::CalcError &e) {
+        m_dialogs.message(e.message());
+        return false;
+    }
+}
+
+void TForm1::Equations1Click() { form::ShowWindow(equationWindow); }
+
+std::optional<survey::StationEquations> TForm1::LineEquations() const
+{
+    if (!equationWindow)
+        return std::nullopt;
+    const int n = CountElements();
+    if (n < 1) // no line to check the table against: as ever, the stake-out reports the missing line
+        return std::nullopt;
+    survey::StationEquations equations =
+        equationWindow->Equations({ReadElement(1).startStation, ReadElement(n).endStation});
+    if (equations.empty())
+        return std::nullopt;
+    return equations;
+}

@@ -15,6 +15,7 @@
 #include "core/line/alignment.h"
 #include "core/line/elementtable.h"
 #include "core/line/geometry.h"
+#include "core/stations/stationequations.h"
 
 #include <QMainWindow>
 #include <optional>
@@ -51,6 +52,9 @@ public:
     survey::Tinput ReadElement(int row) const { return m_alignment.element(row); }
     int FindElement(double station) const { return m_alignment.find(station); }
     std::optional<survey::StakePoint> PointAtStation(double station) const { return m_alignment.pointAt(station); }
+    // The equation table checked against the line: none when it is empty (or
+    // there is no line). Throws CalcError naming the row and column.
+    std::optional<survey::StationEquations> LineEquations() const;
 
     // Table commands.
     void Button1Click(); // "增加一行"
@@ -84,6 +88,7 @@ public:
     void ProfileView1Click(); // profileViewWindow
     void SectionView1Click(); // sectionViewWindow
     void N19Click();     // Formscan
+    void Equations1Click(); // equationWindow
 
     // Controls, named as on the form.
     QPushButton *Button1;
@@ -141,6 +146,7 @@ public:
     QAction *ProfileView1;
     QAction *SectionView1;
     QAction *N19;
+    QAction *Equations1; // File menu: the equation table
 
 protected:
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery
@@ -148,6 +154,10 @@ protected:
 private:
     void buildControls();
     void buildMenu();
+    // The line's equations as the equation table stands: none when the table
+    // is empty. False, after showing the message that names the row and
+    // column, when the table does not read or an equation cannot hold.
+    bool readEquations(std::optional<survey::StationEquations> &equations);
 
     DialogService &m_dialogs;
     automation::Spreadsheet &m_excel;

@@ -20,9 +20,11 @@
 #include "views/planwindow.h"
 #include "views/profileviewwindow.h"
 #include "views/sectionviewwindow.h"
+#include "stations/equationwindow.h"
 
 #include "widgets/parametertable.h"
 #include "core/base/numberformat.h"
+#include "core/stations/foundstation.h"
 
 #include <QLineEdit>
 
@@ -79,6 +81,7 @@ std::optional<views::MeasuredPoint> LastInversePoint()
 
 } // namespace
 TFormscan *Formscan = nullptr;
+EquationWindow *equationWindow = nullptr;
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
 {
@@ -95,6 +98,10 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     // search asks it through the instance at the time of the search.
     Form3 = new TForm3(dialogs, Form1->Elements(), [](double station) { return Form4->ElevationAtStation(station); });
     Form4 = new TForm4(dialogs, excel);
+    Form3->setStationText([](double internal) {
+        const std::optional<survey::StationEquations> equations = Form1->LineEquations();
+        return equations ? survey::FoundStationText(*equations, internal) : QString();
+    });
     suidao = new Tsuidao(dialogs, *Form3, Form1->Elements(), [] { form::ShowWindow(suidaofutu); });
     suidaofutu = new Tsuidaofutu();
     Form6 = new TForm6(dialogs, Form1->Elements(), *Form4, *Form3, *suidao, *suidaofutu);
@@ -110,10 +117,13 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     sectionViewWindow = new SectionViewWindow(dialogs, Form6->SectionTable(), LastExcavationCheck);
     QObject::connect(Form6->Edit4, &QLineEdit::textChanged, sectionViewWindow, &SectionViewWindow::Refresh);
     Formscan = new TFormscan(dialogs, Form1->ElementTable(), Form4->ProfileTable(), Form6->SectionTable());
+    equationWindow = new EquationWindow(dialogs);
 }
 
 void DestroyWindows()
 {
+    delete equationWindow;
+    equationWindow = nullptr;
     delete jdMethodWindow;
     jdMethodWindow = nullptr;
     delete landXmlWindow;

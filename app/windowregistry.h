@@ -31,6 +31,7 @@ class PlanWindow;
 class ProfileViewWindow;
 class SectionViewWindow;
 class TFormscan;
+class EquationWindow;
 
 extern TForm1 *Form1; // main window: element table, stake-out, main menu
 extern TForm5 *Form5; // degrees, minutes, seconds to degrees (modal)
@@ -51,6 +52,7 @@ extern PlanWindow *planWindow; // plan of the element table, with its continuity
 extern ProfileViewWindow *profileViewWindow; // longitudinal profile of the profile table
 extern SectionViewWindow *sectionViewWindow; // tunnel section outline and the last checked point
 extern TFormscan *Formscan; // batch over/under-excavation of a point file
+extern EquationWindow *equationWindow; // station equations (断链表) of the line
 
 // Creates every window in start-up order; each fills its defaults and example
 // tables as it is built. The windows keep references to the dialog service and

@@ -6,6 +6,7 @@
 #include "core/files/gridfile.h"
 #include "core/files/texttable.h"
 #include "core/stations/equationtable.h"
+#include "core/stations/foundstation.h"
 
 namespace cli {
 
@@ -56,9 +57,7 @@ survey::DisplayedStation DisplayedStationOption(const CommandLine &line, const Q
 
 QString FoundStationText(const survey::StationEquations &equations, double internal)
 {
-    survey::DisplayedStation d = equations.toDisplayed(internal);
-    d.value = survey::Round3(d.value);
-    return equations.format(d, survey::StationNotation::Metres);
+    return survey::FoundStationText(equations, internal);
 }
 
 } // namespace cli

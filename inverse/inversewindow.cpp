@@ -136,10 +136,16 @@ void TForm3::ShowResult(const QString &x, const QString &y, const survey::Invers
 
 void TForm3::showResult(const survey::InverseResult &r)
 {
+    QString station = r.texts.station;
+    if (m_stationText && r.side != survey::LineSide::Outside) {
+        const QString displayed = m_stationText(r.station);
+        if (!displayed.isEmpty())
+            station = displayed;
+    }
     m_result = r;
     Edit7->setText(r.texts.elevation);
     Edit4->setText(r.texts.offset);
-    Edit3->setText(r.texts.station);
+    Edit3->setText(station);
     Edit5->setText(r.texts.footX);
     Edit6->setText(r.texts.footY);
 }

@@ -45,6 +45,10 @@ public:
     // Shows a search's point in Edit1, Edit2 and its result in Edit3-Edit7; a
     // result of an empty table leaves the result boxes as they were.
     void ShowResult(const QString &x, const QString &y, const survey::InverseResult &r);
+    // How a found station is written in Edit3 (the displayed station across
+    // station equations); an empty text keeps the result's own. May throw
+    // CalcError, which reaches the caller as a failed search does.
+    void setStationText(std::function<QString(double internal)> text) { m_stationText = std::move(text); }
 
     QGroupBox *GroupBox1;
     QLabel *Label1;
@@ -71,6 +75,7 @@ private:
     DialogService &m_dialogs;
     const survey::Alignment &m_route;
     std::function<double(double)> m_elevation;
+    std::function<QString(double)> m_stationText;
     survey::InverseResult m_result;
     bool m_searching = false; // Button1Click runs (it lets events run between trials)
 };

@@ -47,7 +47,8 @@ void PutRow(const StationBatchOutput &out, const QList<int> &order, const QStrin
 
 bool RunStationBatch(const StationBatchOutput &out, const StationBatch &batch)
 {
-    const std::int64_t count = batch.length ? survey::StationCount(0, *batch.length, batch.interval)
+    const std::int64_t count = batch.rowAt  ? batch.rowCount
+                               : batch.length ? survey::StationCount(0, *batch.length, batch.interval)
                                             : survey::StationCount(batch.first, batch.last, batch.interval);
     automation::RequireRowsFit(count);
 
@@ -66,8 +67,9 @@ bool RunStationBatch(const StationBatchOutput &out, const StationBatch &batch)
             out.dialogs.message(CancelledText);
             return false;
         }
-        const double station = survey::StationAt(batch.first, batch.interval, k);
-        PutRow(out, batch.cellOrder, batch.row(station), static_cast<int>(k + 2));
+        const QStringList texts =
+            batch.rowAt ? batch.rowAt(k) : batch.row(survey::StationAt(batch.first, batch.interval, k));
+        PutRow(out, batch.cellOrder, texts, static_cast<int>(k + 2));
         out.gauge->setValue(static_cast<int>(k));
     }
     return true;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -56,6 +57,11 @@ struct StationBatch {
     std::function<QStringList(double station)> row;
     // The columns in the order a row's cells are written; empty: 1, 2, ...
     QList<int> cellOrder;
+    // A run laid out by its caller (stations across station equations): when
+    // set, rows 0 .. rowCount - 1 are written by rowAt and first, last,
+    // interval, length and row are not read.
+    std::function<QStringList(std::int64_t k)> rowAt;
+    std::int64_t rowCount = 0;
 };
 
 // Runs the batch. Before any workbook opens, throws ArithmeticError for

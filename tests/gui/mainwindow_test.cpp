@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryItemInOrder)
             seen.append(QStringLiteral("  ") + item->text() + (item->isEnabled() ? QString() : QStringLiteral(" -")));
     }
     const QStringList expected{
-        "文件", "  打开平曲线参数", "  保存平曲线参数", "  退出",
+        "文件", "  打开平曲线参数", "  保存平曲线参数", "  断链表", "  退出",
         "工具", "  度分秒转度", "  度转度分秒", "  坐标正算", "  坐标反算", "  拾取CAD坐标", "  Plotwise3.4",
         "竖曲线", "  单竖曲线计算", "  全线纵坡高程计算",
         "反算里程", "  反算里程",
