@@ -47,8 +47,8 @@ EquationWindow::EquationWindow(DialogService &dialogs, QWidget *parent)
 
     const TableFrame frame = BuildTableFrame(this, {
         .clientSize = {kClientWidth, kClientHeight},
-        .clearName = QStringLiteral("Button2"),
-        .fileLabelName = QStringLiteral("Label1"),
+        .clearName = QStringLiteral("ClearButton"),
+        .fileLabelName = QStringLiteral("FileLabel"),
         .addRow = {8, 12, 75, 25},
         .clear = {96, 12, 75, 25},
         .fileLabel = {190, 16},
@@ -58,36 +58,38 @@ EquationWindow::EquationWindow(DialogService &dialogs, QWidget *parent)
         .saveText = QStringLiteral("保存断链表")
     });
     QWidget *client = frame.client;
-    Button1 = frame.addRow;
-    Button2 = frame.clear;
-    Label1 = frame.fileLabel;
-    CheckBox1 = frame.editSwitch;
-    N2 = frame.open;
-    N3 = frame.save;
-    N4 = frame.exit;
+    AddRowButton = frame.addRow;
+    ClearButton = frame.clear;
+    FileLabel = frame.fileLabel;
+    EditSwitch = frame.editSwitch;
+    OpenAction = frame.open;
+    SaveAction = frame.save;
+    ExitAction = frame.exit;
 
-    StringGrid1 = new ParameterTable(*m_table, m_dialogs, client);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    form::Place(StringGrid1, 8, 44, 450, 196);
-    StringGrid1->setColumnWidths(kColumnWidths);
-    StringGrid1->setHeaderColour(form::SkyBlue);
-    StringGrid1->setFileLabel(Label1, CheckBox1->x() - Label1->x() - form::kFileLabelMargin);
-    StringGrid1->setFileKind(QStringLiteral("txt"), QStringLiteral("断链表"));
+    EquationGrid = new ParameterTable(*m_table, m_dialogs, client);
+    EquationGrid->setObjectName(QStringLiteral("EquationGrid"));
+    form::Place(EquationGrid, 8, 44, 450, 196);
+    EquationGrid->setColumnWidths(kColumnWidths);
+    EquationGrid->setHeaderColour(form::SkyBlue);
+    // The table starts empty, not with an example: no file stands behind it.
+    FileLabel->setText(QStringLiteral("当前打开文件：无"));
+    EquationGrid->setFileLabel(FileLabel, EditSwitch->x() - FileLabel->x() - form::kFileLabelMargin);
+    EquationGrid->setFileKind(QStringLiteral("txt"), QStringLiteral("断链表"));
 
-    Memo1 = new QPlainTextEdit(kMemoLines.join(QLatin1Char('\n')), client);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    form::Place(Memo1, 466, 44, 166, 196);
+    NoteText = new QPlainTextEdit(kMemoLines.join(QLatin1Char('\n')), client);
+    NoteText->setObjectName(QStringLiteral("NoteText"));
+    NoteText->setReadOnly(true);
+    NoteText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    form::Place(NoteText, 466, 44, 166, 196);
 
-    form::SetTabOrder({CheckBox1, Button1, Button2, StringGrid1, Memo1});
+    form::SetTabOrder({EditSwitch, AddRowButton, ClearButton, EquationGrid, NoteText});
 
-    connect(Button1, &QPushButton::clicked, this, &EquationWindow::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &EquationWindow::Button2Click);
-    connect(CheckBox1, &QCheckBox::toggled, this, &EquationWindow::CheckBox1Click);
-    connect(N2, &QAction::triggered, this, &EquationWindow::N2Click);
-    connect(N3, &QAction::triggered, this, &EquationWindow::N3Click);
-    connect(N4, &QAction::triggered, this, &EquationWindow::N4Click);
+    connect(AddRowButton, &QPushButton::clicked, this, &EquationWindow::AddRowClick);
+    connect(ClearButton, &QPushButton::clicked, this, &EquationWindow::ClearClick);
+    connect(EditSwitch, &QCheckBox::toggled, this, &EquationWindow::EditSwitchToggled);
+    connect(OpenAction, &QAction::triggered, this, &EquationWindow::OpenClick);
+    connect(SaveAction, &QAction::triggered, this, &EquationWindow::SaveClick);
+    connect(ExitAction, &QAction::triggered, this, &EquationWindow::ExitClick);
 }
 
 survey::StationEquations EquationWindow::Equations(const survey::LineExtent &line) const
@@ -95,14 +97,14 @@ survey::StationEquations EquationWindow::Equations(const survey::LineExtent &lin
     return survey::ReadStationEquations(*m_table, line);
 }
 
-void EquationWindow::Button1Click() { StringGrid1->addRow(); }
+void EquationWindow::AddRowClick() { EquationGrid->addRow(); }
 
-void EquationWindow::Button2Click() { StringGrid1->clear(); }
+void EquationWindow::ClearClick() { EquationGrid->clear(); }
 
-void EquationWindow::CheckBox1Click() { FollowEditSwitch(CheckBox1, Button1, Button2, StringGrid1); }
+void EquationWindow::EditSwitchToggled() { FollowEditSwitch(EditSwitch, AddRowButton, ClearButton, EquationGrid); }
 
-void EquationWindow::N2Click() { StringGrid1->openFile(); }
+void EquationWindow::OpenClick() { EquationGrid->openFile(); }
 
-void EquationWindow::N3Click() { StringGrid1->saveFile(); }
+void EquationWindow::SaveClick() { EquationGrid->saveFile(); }
 
-void EquationWindow::N4Click() { close(); }
+void EquationWindow::ExitClick() { close(); }

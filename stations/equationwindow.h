@@ -33,22 +33,22 @@ public:
     // cell that does not read or an equation that cannot hold.
     survey::StationEquations Equations(const survey::LineExtent &line) const;
 
-    void Button1Click(); // "增加一行"
-    void Button2Click(); // "清空"
-    void CheckBox1Click(); // "修改"
-    void N2Click(); // "打开断链表"
-    void N3Click(); // "保存断链表"
-    void N4Click(); // "退出": hides the window
+    void AddRowClick(); // "增加一行"
+    void ClearClick(); // "清空"
+    void EditSwitchToggled(); // "修改"
+    void OpenClick(); // "打开断链表"
+    void SaveClick(); // "保存断链表"
+    void ExitClick(); // "退出": hides the window
 
-    QLabel *Label1;
-    QPushButton *Button1;
-    QPushButton *Button2;
-    QCheckBox *CheckBox1;
-    ParameterTable *StringGrid1;
-    QPlainTextEdit *Memo1;
-    QAction *N2;
-    QAction *N3;
-    QAction *N4;
+    QLabel *FileLabel;
+    QPushButton *AddRowButton;
+    QPushButton *ClearButton;
+    QCheckBox *EditSwitch;
+    ParameterTable *EquationGrid;
+    QPlainTextEdit *NoteText;
+    QAction *OpenAction;
+    QAction *SaveAction;
+    QAction *ExitAction;
 
 private:
     DialogService &m_dialogs;

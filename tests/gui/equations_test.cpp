@@ -12,6 +12,7 @@
 #include "core/stations/equationtable.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -48,17 +49,19 @@ TEST_F(EquationsTest, WindowOpensFromTheMenuEmptyAndKeepsItsFile)
     EXPECT_EQ(equationWindow->windowTitle(), QStringLiteral("断链表"));
     EXPECT_EQ(equationWindow->EquationTable().texts()[0], survey::EquationTableHeader());
     EXPECT_FALSE(Form1->LineEquations().has_value());
+    // No example stands behind the empty table, and the label says so.
+    EXPECT_EQ(equationWindow->FileLabel->text(), QStringLiteral("当前打开文件：无"));
 
     SetChains();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("断链表.txt"));
     const QList<QStringList> before = equationWindow->EquationTable().texts();
     dialogs.files = {file};
-    equationWindow->N3->trigger();
-    equationWindow->Button2Click();
+    equationWindow->SaveAction->trigger();
+    equationWindow->ClearClick();
     EXPECT_FALSE(Form1->LineEquations().has_value());
     dialogs.files = {file};
-    equationWindow->N2->trigger();
+    equationWindow->OpenAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("*.txt|*.txt"));
     EXPECT_EQ(dialogs.shown[0].caption, QStringLiteral("断链表"));
