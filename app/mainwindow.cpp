@@ -350,12 +350,9 @@ void TForm1::Button2Click()
             batch.rowCount = across->count();
             batch.rowAt = [&](std::int64_t k) {
                 const survey::BatchStation s = across->at(k);
-                const survey::StationEquations &eq = across->equations();
                 QStringList texts = stationRow(s.internal);
-                texts[0] = texts[7] = s.isBreak() ? eq.formatBreak(s.equation, survey::StationNotation::KText)
-                                                  : eq.format(s.displayed, survey::StationNotation::KText);
-                texts << (s.isBreak() ? survey::EquationNote(eq.equations()[static_cast<size_t>(s.equation)])
-                                      : QString());
+                texts[0] = texts[7] = survey::BatchStationText(across->equations(), s, survey::StationNotation::KText);
+                texts << survey::BatchStationRemark(across->equations(), s);
                 return texts;
             };
         }

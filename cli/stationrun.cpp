@@ -80,17 +80,14 @@ QString StationTextAt(const StationRun &stations, long long k)
         return StationText(stations, stations.at(k));
     const survey::BatchStation s = stations.row(k);
     const auto notation = stations.kNotation ? survey::StationNotation::KText : survey::StationNotation::Metres;
-    return s.isBreak() ? stations.equations->formatBreak(s.equation, notation)
-                       : stations.equations->format(s.displayed, notation);
+    return survey::BatchStationText(*stations.equations, s, notation);
 }
 
 QString StationRemarkAt(const StationRun &stations, long long k)
 {
     if (!stations.equations)
         return QString();
-    const survey::BatchStation s = stations.row(k);
-    return s.isBreak() ? survey::EquationNote(stations.equations->equations()[static_cast<size_t>(s.equation)])
-                       : QString();
+    return survey::BatchStationRemark(*stations.equations, stations.row(k));
 }
 
 QString StationText(const StationRun &stations, double station)

@@ -60,4 +60,14 @@ BatchStation StationBatch::at(long long k) const
     return {m_equations.toInternal(displayed), displayed, -1};
 }
 
+QString BatchStationText(const StationEquations &equations, const BatchStation &s, StationNotation notation)
+{
+    return s.isBreak() ? equations.formatBreak(s.equation, notation) : equations.format(s.displayed, notation);
+}
+
+QString BatchStationRemark(const StationEquations &equations, const BatchStation &s)
+{
+    return s.isBreak() ? EquationNote(equations.equations()[static_cast<std::size_t>(s.equation)]) : QString();
+}
+
 } // namespace survey

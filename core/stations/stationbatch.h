@@ -26,6 +26,12 @@ struct BatchStation {
     bool isBreak() const { return equation >= 0; }
 };
 
+// The station column of a batch row: a break as both its stations, else the
+// displayed station in the form that reads back.
+QString BatchStationText(const StationEquations &equations, const BatchStation &s, StationNotation notation);
+// The remark column of a batch row: the break's note, empty elsewhere.
+QString BatchStationRemark(const StationEquations &equations, const BatchStation &s);
+
 class StationBatch {
 public:
     // From the internal station `from` up to `to`, both included. Throws
