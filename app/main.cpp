@@ -2,6 +2,7 @@
 // the main window first, and runs until the main window closes.
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
+#include "widgets/workfolder.h"
 #include "app/mainwindow.h"
 #include "app/windowregistry.h"
 #include "office/builtinoffice.h"
@@ -73,7 +74,7 @@ int main(int argc, char **argv)
 
     // Numbers keep the point as decimal separator whatever the regional
     // settings: the built-in tables and every parameter file are written with it.
-    QtDialogService dialogs;
+    QtDialogService dialogs(WorkFolder());
     // The program's own workbook and drawing windows stand in for the
     // spreadsheet and CAD programs; they outlive every window that uses them.
     const auto office = automation::CreateOfficeBackends(dialogs);

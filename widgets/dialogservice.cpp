@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -27,9 +28,11 @@ QString WithoutPatterns(const QString &description, const QString &patterns)
     return description.trimmed();
 }
 
-QString Run(QWidget *owner, const FileDialogOptions &o, QFileDialog::AcceptMode mode)
+QString Run(QWidget *owner, const FileDialogOptions &o, QFileDialog::AcceptMode mode, const QString &folder)
 {
     QFileDialog dialog(owner);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     dialog.setAcceptMode(mode);
     dialog.setNameFilters(QtNameFilters(o.filter));
     dialog.setDefaultSuffix(o.defaultSuffix);
@@ -92,14 +95,24 @@ void QtDialogService::errorReport(const QString &text)
     ShowPlain(box);
 }
 
+QtDialogService::QtDialogService(QString startFolder) : m_folder(std::move(startFolder)) {}
+
+QString QtDialogService::fileName(QWidget *owner, const FileDialogOptions &options, bool save)
+{
+    const QString chosen = Run(owner, options, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen, m_folder);
+    if (!chosen.isEmpty())
+        m_folder = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
 QString QtDialogService::openFileName(QWidget *owner, const FileDialogOptions &options)
 {
-    return Run(owner, options, QFileDialog::AcceptOpen);
+    return fileName(owner, options, false);
 }
 
 QString QtDialogService::saveFileName(QWidget *owner, const FileDialogOptions &options)
 {
-    return Run(owner, options, QFileDialog::AcceptSave);
+    return fileName(owner, options, true);
 }
 
 std::optional<QString> QtDialogService::inputText(QWidget *owner, const QString &caption, const QString &prompt,

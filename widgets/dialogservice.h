@@ -55,9 +55,11 @@ public:
 QStringList QtNameFilters(const QString &filter);
 
 // Shows Qt's own dialogs. Every text is shown as plain text: a message that
-// quotes "<html>" or "<LandXML>" shows those words.
+// quotes "<html>" or "<LandXML>" shows those words. The file dialogs open
+// first in `startFolder`, then where the user last chose a file.
 class QtDialogService : public DialogService {
 public:
+    explicit QtDialogService(QString startFolder = QString());
     void message(const QString &text) override;
     void messageBox(QWidget *owner, const QString &text, const QString &caption) override;
     bool question(QWidget *owner, const QString &text, const QString &caption) override;
@@ -66,6 +68,11 @@ public:
     QString saveFileName(QWidget *owner, const FileDialogOptions &options) override;
     std::optional<QString> inputText(QWidget *owner, const QString &caption, const QString &prompt,
                                      const QString &initial) override;
+
+private:
+    QString fileName(QWidget *owner, const FileDialogOptions &options, bool save);
+
+    QString m_folder;
 };
 
 // Runs a command that guards nothing itself: a failure ends it and reaches

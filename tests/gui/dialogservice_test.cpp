@@ -1,12 +1,14 @@
-// The Qt dialog service: the filters its file dialogs offer, and message texts
-// shown as they are written.
+// The Qt dialog service: the filters its file dialogs offer, the folder they
+// open in, and message texts shown as they are written.
 #include "widgets/dialogservice.h"
+#include "widgets/workfolder.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -87,4 +89,47 @@ TEST(QtDialogService, MessagesQuotingTagsShowTheTags)
         EXPECT_EQ(shown, text) << "dialog " << i;
         ++i;
     }
+}
+
+TEST(QtDialogService, FileDialogsOpenInTheStartFolderThenInTheLastChosenOne)
+{
+    QTemporaryDir start, other;
+    QtDialogService dialogs(start.path());
+    QString shownFolder;
+    OnNextModal([&](QDialog &dialog) { shownFolder = qobject_cast<QFileDialog *>(&dialog)->directory().absolutePath(); });
+    EXPECT_TRUE(dialogs.openFileName(nullptr, FileDialogOptions{}).isEmpty()); // cancelled
+    EXPECT_EQ(shownFolder, QDir(start.path()).absolutePath());
+
+    // A cancelled dialog leaves the folder; a chosen file moves it.
+    const QString chosen = QDir(other.path()).filePath(QStringLiteral("平曲线参数.txt"));
+    QTimer::singleShot(0, QCoreApplication::instance(), [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(chosen);
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept is protected
+    });
+    EXPECT_EQ(QFileInfo(dialogs.saveFileName(nullptr, FileDialogOptions{})).absoluteFilePath(),
+              QFileInfo(chosen).absoluteFilePath());
+    OnNextModal([&](QDialog &dialog) { shownFolder = qobject_cast<QFileDialog *>(&dialog)->directory().absolutePath(); });
+    dialogs.openFileName(nullptr, FileDialogOptions{});
+    EXPECT_EQ(shownFolder, QDir(other.path()).absolutePath());
+}
+
+TEST(WorkFolder, TheProgramFolderWhenAFileCanBeMadeThereElseTheDocuments)
+{
+    QTemporaryDir program, documents;
+    const QString missing = QDir(program.path()).filePath(QStringLiteral("没有这个文件夹"));
+    const QString aFile = QDir(program.path()).filePath(QStringLiteral("表.txt"));
+    QFile(aFile).open(QIODevice::WriteOnly);
+
+    EXPECT_TRUE(IsWritableFolder(program.path()));
+    EXPECT_FALSE(IsWritableFolder(missing));
+    EXPECT_FALSE(IsWritableFolder(aFile));
+    EXPECT_FALSE(IsWritableFolder(QString()));
+    // The probe leaves nothing behind.
+    EXPECT_EQ(QDir(program.path()).entryList(QDir::Files), QStringList({QStringLiteral("表.txt")}));
+
+    EXPECT_EQ(ChooseWorkFolder(program.path(), documents.path()), program.path());
+    EXPECT_EQ(ChooseWorkFolder(missing, documents.path()), documents.path());
+    EXPECT_EQ(ChooseWorkFolder(missing, missing), QDir::homePath());
 }
