@@ -22,5 +22,13 @@ if(NOT TARGET Minizip::Minizip)
 endif()
 find_path(XLSXWRITER_INCLUDE_DIR xlsxwriter.h REQUIRED)
 find_library(XLSXWRITER_LIBRARY NAMES xlsxwriter REQUIRED)
+# libxlsxwriter writes through minizip: said as a dependency, so that a static
+# link lists minizip after it however often a target names minizip itself.
+if(NOT TARGET Xlsxwriter::Xlsxwriter)
+  add_library(Xlsxwriter::Xlsxwriter UNKNOWN IMPORTED GLOBAL)
+  set_target_properties(Xlsxwriter::Xlsxwriter PROPERTIES
+    IMPORTED_LOCATION ${XLSXWRITER_LIBRARY}
+    INTERFACE_LINK_LIBRARIES Minizip::Minizip)
+endif()
 find_path(DXFLIB_INCLUDE_DIR dl_dxf.h PATH_SUFFIXES dxflib REQUIRED)
 find_library(DXFLIB_LIBRARY NAMES dxflib REQUIRED)

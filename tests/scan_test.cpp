@@ -7,6 +7,7 @@
 #include "core/tunnel/scanbatch.h"
 #include "core/tunnel/scanpoints.h"
 #include "core/tunnel/scanstats.h"
+#include "core/files/textcodec.h"
 #include "core/files/texttable.h"
 
 #include <QStringEncoder>
@@ -55,8 +56,7 @@ TEST(ScanPoints, BadLinesAreListedAndNothingElseIsLost)
                                         "P3,3404476.2,38598O87.5,287\n"
                                         ",3404477,38598088,288.25\n"
                                         "P5,3404478,38598089,289");
-    QStringEncoder gb("GB18030");
-    const QByteArray bytes = gb.encode(text);
+    const QByteArray bytes = EncodeGb18030(text);
     ScanFormat f;
     f.skipLines = 1;
     const ScanPointFile file = ParseScanPoints(bytes, f);
@@ -98,8 +98,7 @@ TEST(ScanPoints, EveryEncodingOfTheOneRuleReadsAlike)
     }
     // Without a mark: valid UTF-8 is UTF-8, anything else the Chinese code page.
     const QString line = QStringLiteral("拱顶,1,2,3");
-    QStringEncoder gb("GB18030");
-    for (const QByteArray &bytes : {line.toUtf8(), QByteArray(gb.encode(line))})
+    for (const QByteArray &bytes : {line.toUtf8(), EncodeGb18030(line)})
         EXPECT_EQ(ParseScanPoints(bytes, ScanFormat{}).points.at(0).name, QStringLiteral("拱顶"));
 }
 
@@ -110,8 +109,7 @@ TEST(ScanPoints, PreviewOfALargeFileEndsOnAWholeLine)
     for (int i = 0; i < 5000; ++i)
         text += QStringLiteral("拱顶%1,3404474.517,38598085.063,288.25\n").arg(i);
     QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    QStringEncoder gb("GB18030");
-    for (const QByteArray &bytes : {text.toUtf8(), QByteArray(gb.encode(text)), QByteArray(utf16.encode(text))}) {
+    for (const QByteArray &bytes : {text.toUtf8(), EncodeGb18030(text), QByteArray(utf16.encode(text))}) {
         const QStringList lines = PreviewLines(bytes, 3);
         ASSERT_EQ(lines.size(), 3);
         EXPECT_EQ(lines[2], QStringLiteral("拱顶2,3404474.517,38598085.063,288.25"));

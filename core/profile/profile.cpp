@@ -4,8 +4,12 @@
 #include "core/profile/profileview.h"
 #include "core/files/texttable.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 namespace survey {
 
@@ -51,19 +55,34 @@ double CurveElevation(const Tnewinput &r, double x)
 
 namespace {
 
-// The elevation, or nothing when no interval holds the station. Each thread
-// keeps the parsed view of the last table state it was asked about: the
-// windows, the batches and the scan's threads ask one table station after
-// station, and a revision names one state of one table.
+// The parsed view of a table state, shared by every thread that asks about it:
+// the windows, the batches and the scan's threads ask one table station after
+// station, and a revision names one state of one table. The last few states
+// are kept, so threads working on different tables do not throw each other's
+// views away. Not a thread_local cache: with MinGW's emulated thread-local
+// storage a thread's storage can be freed before its thread-local objects are
+// destroyed, and the program crashed when a scan thread ended.
+std::shared_ptr<const ProfileView> ViewOf(const TextTable &t)
+{
+    constexpr std::size_t kKept = 4;
+    static std::mutex mutex;
+    static std::array<std::pair<quint64, std::shared_ptr<const ProfileView>>, kKept> kept;
+    static std::size_t next = 0;
+
+    const std::lock_guard lock(mutex);
+    for (const auto &[revision, view] : kept)
+        if (view && revision == t.revision())
+            return view;
+    auto view = std::make_shared<const ProfileView>(t);
+    kept[next] = {t.revision(), view};
+    next = (next + 1) % kKept;
+    return view;
+}
+
+// The elevation, or nothing when no interval holds the station.
 std::optional<double> ElevationIfHeld(const TextTable &t, double x)
 {
-    thread_local quint64 revision = 0;
-    thread_local std::optional<ProfileView> view;
-    if (!view || revision != t.revision()) {
-        view.emplace(t);
-        revision = t.revision();
-    }
-    return view->elevationIfHeld(x);
+    return ViewOf(t)->elevationIfHeld(x);
 }
 
 } // namespace
