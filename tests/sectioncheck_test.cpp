@@ -65,7 +65,11 @@ TEST(SectionVerdicts, EqualTheClosedFormOnEveryLayer)
         const double d = std::round(distanceOf(random) * 1000) / 1000;
         const int range = s.assignment.find(Round3(station));
         const bool onA = range == 0 || range == 2;
-        const Polar p = onA ? OnArc(kCentreA, kRadiusA + d, angle) : OnArc(kWallB, kRadiusB + d, angle);
+        Polar p = onA ? OnArc(kCentreA, kRadiusA + d, angle) : OnArc(kWallB, kRadiusB + d, angle);
+        if (range == 3) { // from the route's base point to the section's origin
+            p.xn += kOriginHeight;
+            p.yn += kAxisOffset;
+        }
         for (SectionLayer layer : kLayers) {
             const SectionVerdict v = CheckSectionPoint(w.route, *w.profile, s, layer, w.at(station, p.xn, p.yn));
             if (range < 0) {

@@ -58,14 +58,18 @@ inline StationEquations ShortChain()
     return StationEquations({e});
 }
 
-// Internal 100-150 A (Ⅴ), 150-240 B (Ⅳ), 240-250 A thinner; 250-260 uncovered; 260-300 B.
+// Internal 100-150 A (Ⅴ), 150-240 B (Ⅳ), 240-250 A thinner; 250-260
+// uncovered; 260-300 B with its axis 1.5 m right of the route and its origin
+// 0.3 m above the profile.
+constexpr double kAxisOffset = 1.5;
+constexpr double kOriginHeight = 0.3;
 inline std::unique_ptr<TextTable> AssignmentTable()
 {
     auto t = MakeSectionAssignmentTable();
     const QList<QStringList> rows = {{"K0+100", "K0+150", "A", "Ⅴa", "0.45", "0.25", "0.1"},
                                      {"K0+150", "K0+290", "B", "Ⅳa", "0.35", "0.2", "0.05"},
                                      {"K0+290", "K0+300", "A", "Ⅲa", "0.3", "0.1", "0"},
-                                     {"K0+310", "K0+350", "B", "Ⅳa", "0.35", "0.2", "0.05"}};
+                                     {"K0+310", "K0+350", "B", "Ⅳa", "0.35", "0.2", "0.05", "1.5", "0.3"}};
     for (const QStringList &r : rows) {
         t->addRow();
         t->setRowTexts(t->rows() - 1, r);

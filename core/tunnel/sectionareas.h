@@ -21,7 +21,7 @@
 // A profile with fewer than AreaLimits::minimumPoints points, or with a gap
 // between two neighbouring feet (or between a foot of the outline and the
 // nearest point) wider than AreaLimits::maximumGap degrees seen from the
-// section's origin (the base point at the route station), has no area: it
+// section's origin (the base point, or where the assignment puts it), has no area: it
 // says which, rather than filling in what was not measured.
 //
 // Volumes (m³) between two sections are by the average-end-area method

@@ -43,13 +43,28 @@ double ReadThicknessCell(const TextTable &table, int row, int column)
     return value;
 }
 
+// An optional shift: blank is 0.
+double ReadShiftCell(const TextTable &table, int row, int column)
+{
+    const QString text = table.cell(row, column);
+    if (IsBlankCell(text) || text.trimmed().isEmpty())
+        return 0;
+    double value = 0;
+    if (!TryParseNumber(text, value) || !std::isfinite(value))
+        throw CalcError(CellPlace(row, column) + QStringLiteral("：'%1' 不是数").arg(text));
+    if (std::fabs(value) > MaxSectionShift)
+        throw CalcError(CellPlace(row, column) +
+                        QStringLiteral("：%1 m 超过%2 m，以米为单位填写").arg(text.trimmed()).arg(MaxSectionShift));
+    return value;
+}
+
 } // namespace
 
 QStringList SectionAssignmentHeader()
 {
     return {QStringLiteral("起点里程"),    QStringLiteral("终点里程"),    QStringLiteral("断面轮廓"),
             QStringLiteral("衬砌类型"),    QStringLiteral("二衬厚度(m)"), QStringLiteral("初支厚度(m)"),
-            QStringLiteral("预留变形量(m)")};
+            QStringLiteral("预留变形量(m)"), QStringLiteral("轴线偏距(m)"), QStringLiteral("原点高差(m)")};
 }
 
 std::unique_ptr<TextTable> MakeSectionAssignmentTable()
@@ -82,6 +97,8 @@ std::vector<SectionRange> ReadSectionAssignment(const TextTable &table, const St
         r.layers.lining = ReadThicknessCell(table, row, AssignmentColumn::Lining);
         r.layers.support = ReadThicknessCell(table, row, AssignmentColumn::Support);
         r.layers.reserve = ReadThicknessCell(table, row, AssignmentColumn::Reserve);
+        r.axisOffset = ReadShiftCell(table, row, AssignmentColumn::AxisOffset);
+        r.originHeight = ReadShiftCell(table, row, AssignmentColumn::OriginHeight);
         ranges.push_back(r);
     }
     return ranges;

@@ -15,6 +15,13 @@
 //                            assignment file
 //   3 衬砌类型               the support class, a free text ("Ⅴa", "Ⅳ级")
 //   4 二衬厚度(m), 5 初支厚度(m), 6 预留变形量(m)   layer thicknesses, metres
+//   7 轴线偏距(m)             optional: the tunnel axis (the section's origin)
+//                            lies this far to the right of the route's centre
+//                            line, horizontally; negative to the left
+//   8 原点高差(m)             optional: the section's origin lies this far
+//                            above the profile's design elevation at the
+//                            route station (for an origin at 内轨顶 or at the
+//                            springing line rather than on the road surface)
 //
 // Row 0 is the header; rows count from row 1 up to the first blank start
 // station. The file is a parameter file like the element table's
@@ -38,7 +45,7 @@ class StationEquations;
 class TextTable;
 
 namespace AssignmentColumn {
-enum : int { From, To, Outline, SupportClass, Lining, Support, Reserve, Count };
+enum : int { From, To, Outline, SupportClass, Lining, Support, Reserve, AxisOffset, OriginHeight, Count };
 }
 
 // The most rows the table may hold. A tunnel of 20 km changing section every
@@ -47,6 +54,10 @@ constexpr int MaxAssignmentRows = 10000;
 // The thickest layer read, metres. Designs give thicknesses in centimetres;
 // a "45" typed for 45 cm must be refused, not read as 45 m.
 constexpr double MaxLayerThickness = 2.0;
+// The largest axis offset and origin height read, metres: twin bores on one
+// centre line lie some 15 m either side of it; beyond 50 m the row is taken
+// for a slip (centimetres typed for metres) and refused.
+constexpr double MaxSectionShift = 50.0;
 
 // The layers between the design inner outline (设计内轮廓) and the excavation
 // line, metres, each a parallel offset outward: the secondary lining (二衬)
@@ -68,6 +79,8 @@ struct SectionRange {
     QString outline;    // 断面轮廓, trimmed
     QString supportClass;
     LayerThickness layers;
+    double axisOffset = 0;   // metres, + right of the route
+    double originHeight = 0; // metres above the profile's elevation
 };
 
 QStringList SectionAssignmentHeader();
@@ -78,7 +91,8 @@ std::unique_ptr<TextTable> MakeSectionAssignmentTable();
 // cell that does not read ("断面分配表第2行“终点里程”：…"): a station that is
 // no station or that names no single place, a range that runs backwards, an
 // empty outline name, a thickness that is no number, negative or beyond
-// MaxLayerThickness; and a table of more than MaxAssignmentRows rows before
+// MaxLayerThickness, an offset or height (blank reads 0) that is no number or
+// beyond MaxSectionShift either way; and a table of more than MaxAssignmentRows rows before
 // reading any.
 std::vector<SectionRange> ReadSectionAssignment(const TextTable &table, const StationEquations &equations);
 

@@ -92,9 +92,12 @@ SectionVerdict CheckSectionPoint(const CentreLine &route, const TextTable &profi
     SectionVerdict v;
     try {
         int range = -1;
-        const SectionAtStation sectionAt = [&](double station) -> const CentreLine * {
+        const SectionAtStation sectionAt = [&](double station) {
             range = sections.assignment.find(station);
-            return range < 0 ? nullptr : &sections.outline(range);
+            if (range < 0)
+                return SectionPlace{};
+            const SectionRange &assigned = sections.assignment.ranges()[static_cast<size_t>(range)];
+            return SectionPlace{&sections.outline(range), assigned.axisOffset, assigned.originHeight};
         };
         ExcavationResult r;
         // The coordinates as their general texts read back, as CheckScanPoint takes them.

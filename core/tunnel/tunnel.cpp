@@ -58,7 +58,7 @@ namespace {
 
 SectionAtStation OneSection(const CentreLine &section)
 {
-    return [&section](double) { return &section; };
+    return [&section](double) { return SectionPlace{&section}; };
 }
 
 // The chain on numbers; za is empty when its text does not read, a failure
@@ -108,10 +108,20 @@ void RunChain(ExcavationResult &r, const CentreLine &route, const TextTable &pro
     }
     r.reached = ExcavationStep::Transformed;
 
-    const CentreLine *section = sectionAt(Round3(r.onRoute.station));
-    if (!section)
+    const SectionPlace place = sectionAt(Round3(r.onRoute.station));
+    if (!place.outline)
         return stop(ExcavationStop::NoSection, NoSectionText);
-    r.onSection = InverseStationValues(*section, xn, yn, sectionHooks);
+    if (place.axisOffset != 0 || place.originHeight != 0) {
+        try {
+            r.section.point = {RoundMillimetreHalfEven(checkedFinite(r.section.point.Xn - place.originHeight)),
+                               RoundMillimetreHalfEven(checkedFinite(r.section.point.Yn - place.axisOffset))};
+        } catch (const CalcError &e) {
+            return stop(ExcavationStop::TransformFailed, e.message());
+        }
+        xn = GeneralValue(r.section.point.Xn);
+        yn = GeneralValue(r.section.point.Yn);
+    }
+    r.onSection = InverseStationValues(*place.outline, xn, yn, sectionHooks);
     r.reached = ExcavationStep::SectionSearched;
     if (r.onSection.emptyTable)
         return stop(ExcavationStop::SectionTableEmpty, EmptyElementTableText);

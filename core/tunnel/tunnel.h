@@ -132,13 +132,23 @@ void RunExcavationValues(ExcavationResult &r, const CentreLine &route, const Tex
                          const InverseHooks &routeHooks = {}, const InverseHooks &sectionHooks = {});
 void ExcavationTexts(ExcavationResult &r);
 
-// The section of a route station (rounded to the millimetre, as its text
-// shows it), for a tunnel whose section changes along it; nullptr when none
-// is assigned there.
-using SectionAtStation = std::function<const CentreLine *(double station)>;
+// The section of a route station, for a tunnel whose section changes along
+// it: its outline (nullptr when none is assigned there) and where its origin
+// lies from the route's base point: axisOffset metres to the right of the
+// route's centre line (the tunnel axis, horizontal) and originHeight metres
+// above the profile's elevation.
+struct SectionPlace {
+    const CentreLine *outline = nullptr;
+    double axisOffset = 0;
+    double originHeight = 0;
+};
+// Asked with the route station rounded to the millimetre, as its text shows it.
+using SectionAtStation = std::function<SectionPlace(double station)>;
 // RunExcavationValues with the section picked by the point's route station;
 // a station without a section stops the chain after the transform with
-// ExcavationStop::NoSection, and nothing is judged.
+// ExcavationStop::NoSection, and nothing is judged. The section coordinates
+// are those from the section's origin: the transform's Xn less the origin's
+// height, its Yn less the axis offset, rounded to the millimetre again.
 void RunExcavationValues(ExcavationResult &r, const CentreLine &route, const TextTable &profile,
                          const SectionAtStation &sectionAt, double xa, double ya, double za,
                          const InverseHooks &routeHooks = {}, const InverseHooks &sectionHooks = {});
