@@ -40,16 +40,20 @@ SectionPointCheck CheckPoint(const survey::Alignment &route, const survey::TextT
         return c;
     }
     c.verdict = survey::CheckSectionPoint(route, profile, sections, layer, point);
-    const survey::ScanResult &s = c.verdict.scan;
-    if (c.verdict.noSection)
+    const survey::SectionVerdict &v = c.verdict;
+    // Left out as the run with one outline leaves points out, and for a
+    // station no range holds.
+    if (v.noSection)
         c.leftOut = QStringLiteral("no section is assigned at station %1 (%2)")
-                        .arg(equations ? FoundStationText(*equations, c.verdict.routeStation)
-                                       : survey::FormatGeneral(c.verdict.routeStation),
+                        .arg(equations ? FoundStationText(*equations, v.routeStation)
+                                       : survey::FormatGeneral(v.routeStation),
                              survey::NoSectionText);
-    else if (s.verdict == survey::ScanVerdict::Failed)
-        c.leftOut = s.offRoute ? QStringLiteral("the point lies beyond the ends of the route (") + survey::OutsideLineText
-                                     + QLatin1Char(')')
-                               : s.failure;
+    else if (v.stopped)
+        c.leftOut = v.scan.offRoute ? QStringLiteral("the point lies beyond the ends of the route (")
+                                          + survey::OutsideLineText + QLatin1Char(')')
+                                    : v.scan.failure;
+    else
+        c.leftOut = ElevationLeftOutReason(v.elevation);
     return c;
 }
 
@@ -59,10 +63,9 @@ QString VerdictText(const survey::ScanResult &s)
     return survey::ScanVerdictText(s.verdict) + survey::FormatGeneral(std::fabs(s.amount));
 }
 
-QString OffsetText(const survey::ScanResult &s)
+QString OffsetText(const survey::SectionVerdict &v)
 {
-    return survey::OffsetText(s.routeOffset < 0 ? survey::LineSide::Left : survey::LineSide::Right,
-                              std::fabs(s.routeOffset));
+    return survey::OffsetText(v.routeSide, std::fabs(v.scan.routeOffset));
 }
 
 } // namespace
@@ -106,7 +109,7 @@ void SectionExcavationRows(const survey::Alignment &route, const survey::TextTab
         }
         const QString station = equations ? FoundStationText(*equations, v.routeStation)
                                           : survey::FormatGeneral(v.routeStation);
-        row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], VerdictText(s), OffsetText(s), station, xn, yn,
+        row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], VerdictText(s), OffsetText(v), station, xn, yn,
                      range.outline, range.supportClass, layerText,
                      survey::FormatGeneral(survey::Round3(v.outlinePosition)), survey::IntrusionText(v.intrusion)};
         return row;

@@ -103,7 +103,10 @@ SectionVerdict CheckSectionPoint(const CentreLine &route, const TextTable &profi
         // The coordinates as their general texts read back, as CheckScanPoint takes them.
         RunExcavationValues(r, route, profile, sectionAt, GeneralValue(p.x), GeneralValue(p.y), GeneralValue(p.z));
         v.scan = ScanResultOf(r);
+        v.stopped = r.stopped != ExcavationStop::None;
         v.noSection = r.stopped == ExcavationStop::NoSection;
+        v.elevation = r.elevation;
+        v.routeSide = r.side;
         if (r.reached >= ExcavationStep::Transformed)
             v.routeStation = Round3(r.onRoute.station);
         v.range = range;
@@ -129,6 +132,7 @@ SectionVerdict CheckSectionPoint(const CentreLine &route, const TextTable &profi
     } catch (const CalcError &e) {
         v.scan = ScanResult();
         v.scan.failure = e.message();
+        v.stopped = true;
     }
     return v;
 }

@@ -21,6 +21,7 @@
 // outline has intruded into the clearance (侵限); one judged against the
 // excavation line or the primary support that lies inside the back of the
 // lining has intruded into the lining's room.
+#include "core/line/inverse.h"
 #include "core/tunnel/scancheck.h"
 #include "core/tunnel/sectionlibrary.h"
 
@@ -50,7 +51,10 @@ struct SectionVerdict {
     // Xn and Yn, as a scan point's result says them. A station no range holds
     // is Failed with NoSectionText (noSection set).
     ScanResult scan;
-    bool noSection = false;
+    bool stopped = false;    // the chain did not run to its end (scan.failure says why)
+    bool noSection = false;  // ... because no range holds the station
+    ElevationResult elevation; // the profile's answer at the route station
+    LineSide routeSide = LineSide::Outside; // of the route, once the route search found the point
     int range = -1;          // the assignment range judged on; -1 when none
     double routeStation = 0; // internal station rounded to the millimetre, once the route search found the point
     double baseAmount = 0;   // against the design inner outline, metres, + outside

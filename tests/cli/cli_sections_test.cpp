@@ -3,6 +3,7 @@
 #include "clirunner.h"
 #include "../sectionfixture.h"
 
+#include "core/designdata/exampletables.h"
 #include "core/files/gridfile.h"
 #include "core/stations/equationtable.h"
 #include "core/tunnel/sectioncheck.h"
@@ -125,7 +126,7 @@ TEST(CliSections, RefusedCommandLines)
     const TunnelFiles files;
     files.writePoints({});
     const struct { QStringList args; const char *says; } cases[] = {
-        {files.args({"--section", Fixture("section.log")}), "give one of the two"},
+        {files.args({"--section", files.dir.filePath("A")}), "give one of the two"},
         {files.args({"--layer", "shotcrete"}), "--layer"},
         {{"excavation", "--points", files.points, "--layer", "初支"}, "need --sections"},
         {files.args({"--max-gap", "5"}), "--max-gap limits the areas of --summary"},
@@ -141,4 +142,28 @@ TEST(CliSections, RefusedCommandLines)
     const CliRun missing = RunCli(files.args({}));
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.errText().contains("断面分配表第2行“断面轮廓”")) << missing.errText().toStdString();
+}
+
+// One range over the whole route with the example outline and no layers:
+// every point gets the one-click window's texts, as the run without it.
+TEST(CliSections, OneRangeOfTheOneOutlineIsTheOneClickRun)
+{
+    QTemporaryDir dir;
+    SaveGridFile(*MakeExampleSectionTable(), dir.filePath("example.log"));
+    auto t = MakeSectionAssignmentTable();
+    t->setRowCount(2);
+    t->setRowTexts(1, {"0", "357.14", "example.log", "", "0", "0", "0"});
+    const QString assignment = dir.filePath("one.txt");
+    SaveGridFile(*t, assignment);
+    const CliRun plain = RunCli({"excavation", "--points", Fixture("scan.csv")});
+    const CliRun sections =
+        RunCli({"excavation", "--points", Fixture("scan.csv"), "--sections", assignment, "--layer", "inner"});
+    ASSERT_EQ(sections.exitCode, plain.exitCode) << sections.errText().toStdString();
+    EXPECT_EQ(sections.errText(), plain.errText());
+    const auto p = plain.rows();
+    const auto s = sections.rows();
+    ASSERT_EQ(s.size(), p.size());
+    ASSERT_GT(s.size(), 2);
+    for (qsizetype k = 0; k < s.size(); ++k)
+        EXPECT_EQ(s[k].mid(0, 9), p[k]) << k;
 }
