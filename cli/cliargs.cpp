@@ -28,7 +28,7 @@ const QList<CommandSyntax> &Commands()
         {"inverse", {"elements", "profile", "points", "out", "jobs", "equations"}},
         {"elevation", {"profile", "station", "from", "to", "interval", "out", "stations", "equations"}},
         {"excavation", {"elements", "profile", "section", "points", "out", "jobs", "summary", "under-tolerance",
-                        "over-allowance", "band", "equations"}},
+                        "over-allowance", "band", "equations", "sections", "layer", "max-gap"}},
         {"import", {"alignment", "elements-out", "profile-out", "stations"}},
         {"export", {"elements", "profile", "alignment", "out"}},
         {"jd", {"start-station", "elements-out"}},
@@ -232,7 +232,9 @@ QString HelpText()
         "                            [--out FILE.csv|FILE.xlsx] [--equations FILE]\n"
         "  surveycalc-cli excavation [--elements FILE] [--profile FILE] [--section FILE] --points FILE|-\n"
         "                            [--out FILE.csv|FILE.xlsx] [--jobs N] [--equations FILE]\n"
-        "                            [--summary [--under-tolerance MM] [--over-allowance MM] [--band M]]\n"
+        "                            [--sections FILE [--layer NAME]]\n"
+        "                            [--summary [--under-tolerance MM] [--over-allowance MM] [--band M]\n"
+        "                                       [--max-gap DEG]]\n"
         "  surveycalc-cli import     FILE.xml [--alignment NAME] --elements-out F.txt [--profile-out F.ini]\n"
         "                            [--stations k|m]\n"
         "  surveycalc-cli export     [--elements FILE] [--profile FILE] [--alignment NAME] --out FILE.xml\n"
@@ -257,6 +259,20 @@ QString HelpText()
         "              under-break over --under-tolerance MM (default 0) or over-break over\n"
         "              --over-allowance MM (default 100); then the points not judged: off the section\n"
         "              outline, failed, and of the failed those beyond the ends of the route.\n"
+        "              --sections FILE judges each point on the section its station is assigned: a\n"
+        "              section assignment table (断面分配表, a parameter file: from station, to station,\n"
+        "              outline file beside it, support class, 二衬, 初支 and 预留变形量 thicknesses in\n"
+        "              metres, and optionally the axis offset right of the route and the origin's height\n"
+        "              above the profile, metres, a row; displayed stations with --equations; at a\n"
+        "              shared end the later row wins). --layer picks the line judged against:\n"
+        "              开挖轮廓线 (excavation, the default), 初支 (support), 二衬 (lining) or\n"
+        "              设计内轮廓 (inner). Rows add the outline, support class, layer, place along the\n"
+        "              outline and intrusion (侵限); a point whose station no row holds is left out.\n"
+        "              The summary then has a row per\n"
+        "              band and section with over-break and under-break areas (m2) and the volumes\n"
+        "              (m3) to the next band's section by average end areas (平均断面法); a profile\n"
+        "              with fewer than 3 points or a gap wider than --max-gap DEG (default 10, seen\n"
+        "              from the section's origin) has no area and says so.\n"
         "  import      one alignment of a LandXML 1.0-1.2 file into an element file and, when it has a\n"
         "              design profile, a profile file; --alignment picks one of several. The element\n"
         "              rows are listed on standard output, warnings (joints that do not meet, station\n"
@@ -288,6 +304,7 @@ QString HelpText()
         "  --elements  curve element table (*.txt)\n"
         "  --profile   vertical profile table (*.ini)\n"
         "  --section   tunnel section outline (*.log)\n"
+        "  --sections  section assignment table (excavation), its outline files beside it\n"
         "\n"
         "Points: CSV, one point a line, name,X,Y (inverse) or name,X,Y,Z (excavation); the name may be\n"
         "empty; blank lines and lines starting with # are skipped; UTF-8 or GB18030; - reads standard input.\n"

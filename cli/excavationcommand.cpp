@@ -5,6 +5,7 @@
 #include "cli/inputtables.h"
 #include "cli/pointrows.h"
 #include "cli/runreport.h"
+#include "cli/sectionexcavation.h"
 #include "cli/tableoutput.h"
 #include "cli/terminal.h"
 
@@ -12,6 +13,7 @@
 #include "core/base/calcerror.h"
 #include "core/profile/profile.h"
 #include "core/tunnel/scanstatstable.h"
+#include "core/tunnel/sectionlibrary.h"
 #include "core/tunnel/tunnel.h"
 
 #include <cmath>
@@ -126,10 +128,42 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
     WritePointRows(points, jobs, compute, out, report);
 }
 
+// --sections FILE: the assignment table and its outlines, read through the
+// equations; nothing without the option.
+std::unique_ptr<survey::TunnelSections> LoadSectionsOption(const CommandLine &line,
+                                                           const survey::StationEquations *equations)
+{
+    if (!line.has(QStringLiteral("sections")))
+        return nullptr;
+    const QString fileName = line.value(QStringLiteral("sections"));
+    try {
+        return std::make_unique<survey::TunnelSections>(
+            survey::LoadTunnelSections(fileName, equations ? *equations : survey::StationEquations()));
+    } catch (const survey::CalcError &e) {
+        throw FatalError(QStringLiteral("section assignment file %1: %2").arg(Quoted(fileName), e.message()));
+    }
+}
+
 int RunExcavation(const CommandLine &line)
 {
     const QString outPath = line.value(QStringLiteral("out"));
     CheckOutputAvailable(OutputKindFor(outPath));
+    const bool bySections = line.has(QStringLiteral("sections"));
+    if (bySections && line.has(QStringLiteral("section")))
+        throw UsageError(QStringLiteral("excavation: --section gives one outline for the whole tunnel, --sections "
+                                        "assigns them by station; give one of the two"));
+    if (!bySections && (line.has(QStringLiteral("layer")) || line.has(QStringLiteral("max-gap"))))
+        throw UsageError(QStringLiteral("excavation: --layer and --max-gap need --sections"));
+    const survey::SectionLayer layer = LayerOption(line);
+    survey::AreaLimits limits;
+    if (line.has(QStringLiteral("max-gap"))) {
+        if (!line.has(QStringLiteral("summary")))
+            throw UsageError(QStringLiteral("excavation: --max-gap limits the areas of --summary"));
+        limits.maximumGap = NumberOption(line, QStringLiteral("max-gap"), limits.maximumGap);
+        if (!(limits.maximumGap > 0 && limits.maximumGap <= 180))
+            throw UsageError(QStringLiteral("--max-gap %1: an angle above 0 and up to 180 degrees")
+                                 .arg(Quoted(line.value(QStringLiteral("max-gap")))));
+    }
     const auto elements = LoadInputTable(TableKind::Elements, line.value(QStringLiteral("elements")));
     const auto profile = LoadInputTable(TableKind::Profile, line.value(QStringLiteral("profile")));
     const auto sectionTable = LoadInputTable(TableKind::Section, line.value(QStringLiteral("section")));
@@ -141,9 +175,11 @@ int RunExcavation(const CommandLine &line)
     const survey::Alignment route(*elements);
     const survey::Alignment section(*sectionTable);
     CheckSearchable(route, line.value(QStringLiteral("elements")), TableKind::Elements);
-    CheckSearchable(section, line.value(QStringLiteral("section")), TableKind::Section);
+    if (!bySections)
+        CheckSearchable(section, line.value(QStringLiteral("section")), TableKind::Section);
     const auto equations = LoadEquationsOption(
         line, survey::LineExtent{route.element(1).startStation, route.element(route.count()).endStation});
+    const auto sections = LoadSectionsOption(line, equations.get());
     if (equations && line.has(QStringLiteral("summary")))
         throw UsageError(QStringLiteral("excavation: --summary counts bands of the line's continuous stations; "
                                         "leave out --equations with it"));
@@ -163,7 +199,12 @@ int RunExcavation(const CommandLine &line)
         CheckRowsFit(outPath, points.count() + 1);
     const auto out = OpenTableOutput(outPath);
     RunReport report(QStringLiteral("points"), points.count(), StderrIsTerminal());
-    if (line.has(QStringLiteral("summary")))
+    if (sections && line.has(QStringLiteral("summary")))
+        SectionExcavationSummaryRows(route, *profile, *sections, layer, points, tolerance, bandWidth, limits, *out,
+                                     report, jobs);
+    else if (sections)
+        SectionExcavationRows(route, *profile, *sections, layer, points, *out, report, jobs, equations.get());
+    else if (line.has(QStringLiteral("summary")))
         ExcavationSummaryRows(route, *profile, section, points, tolerance, bandWidth, *out, report, jobs);
     else
         ExcavationRows(route, *profile, section, points, *out, report, jobs, equations.get());

@@ -196,6 +196,8 @@ TForm6::ChainEnd TForm6::runChain()
     case survey::ExcavationStop::TransformFailed:
         m_transform.ShowTransformFailed();
         break;
+    case survey::ExcavationStop::NoSection: // this window has its one outline everywhere
+        break;
     }
     return ChainEnd::Failed;
 }

@@ -34,6 +34,16 @@ BandStatistics ScanStatisticsBuilder::Accumulator::finish() const
     return b;
 }
 
+long long ScanBandOf(double station, double bandWidth)
+{
+    // Band numbers stay within the doubles' whole numbers, far inside a long long.
+    constexpr double kLargestBand = 9007199254740992.0; // 2^53
+    const double band = std::floor(station / bandWidth + 0.5);
+    if (!(std::fabs(band) <= kLargestBand))
+        throw CalcError(QStringLiteral("里程 %1 m 超出范围").arg(FormatGeneral(station)));
+    return static_cast<long long>(band);
+}
+
 ScanStatisticsBuilder::ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth)
     : m_tolerance(tolerance), m_bandWidth(bandWidth)
 {
@@ -54,12 +64,7 @@ void ScanStatisticsBuilder::add(const ScanResult &r)
             ++m_offRoute;
         return;
     }
-    // Band numbers stay within the doubles' whole numbers, far inside a long long.
-    constexpr double kLargestBand = 9007199254740992.0; // 2^53
-    const double band = std::floor(r.station / m_bandWidth + 0.5);
-    if (!(std::fabs(band) <= kLargestBand))
-        throw CalcError(QStringLiteral("里程 %1 m 超出范围").arg(FormatGeneral(r.station)));
-    const auto k = static_cast<long long>(band);
+    const long long k = ScanBandOf(r.station, m_bandWidth);
     Accumulator &a = m_bands[k];
     a.stats.from = (static_cast<double>(k) - 0.5) * m_bandWidth;
     a.stats.to = (static_cast<double>(k) + 0.5) * m_bandWidth;

@@ -49,6 +49,10 @@ inline constexpr double DefaultScanBandWidth = 1.0;
 // numbers would leave the range a band index can hold.
 inline constexpr double MinimumScanBandWidth = 0.001;
 
+// The band of a station: floor(station / width + 1/2). Throws CalcError for
+// a station whose band number cannot be held.
+long long ScanBandOf(double station, double bandWidth);
+
 // The same statistics gathered one result at a time, for a scan read as a
 // stream: what is held grows with the number of bands, not of points.
 class ScanStatisticsBuilder {

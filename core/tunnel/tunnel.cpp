@@ -56,9 +56,14 @@ QString ExcavationVerdict(const InverseResult &onSection)
 
 namespace {
 
+SectionAtStation OneSection(const CentreLine &section)
+{
+    return [&section](double) { return SectionPlace{&section}; };
+}
+
 // The chain on numbers; za is empty when its text does not read, a failure
 // of the transform step (zText names it).
-void RunChain(ExcavationResult &r, const CentreLine &route, const TextTable &profile, const CentreLine &section,
+void RunChain(ExcavationResult &r, const CentreLine &route, const TextTable &profile, const SectionAtStation &sectionAt,
               double xa, double ya, std::optional<double> za, const QString &zText, const InverseHooks &routeHooks,
               const InverseHooks &sectionHooks)
 {
@@ -103,7 +108,20 @@ void RunChain(ExcavationResult &r, const CentreLine &route, const TextTable &pro
     }
     r.reached = ExcavationStep::Transformed;
 
-    r.onSection = InverseStationValues(section, xn, yn, sectionHooks);
+    const SectionPlace place = sectionAt(Round3(r.onRoute.station));
+    if (!place.outline)
+        return stop(ExcavationStop::NoSection, NoSectionText);
+    if (place.axisOffset != 0 || place.originHeight != 0) {
+        try {
+            r.section.point = {RoundMillimetreHalfEven(checkedFinite(r.section.point.Xn - place.originHeight)),
+                               RoundMillimetreHalfEven(checkedFinite(r.section.point.Yn - place.axisOffset))};
+        } catch (const CalcError &e) {
+            return stop(ExcavationStop::TransformFailed, e.message());
+        }
+        xn = GeneralValue(r.section.point.Xn);
+        yn = GeneralValue(r.section.point.Yn);
+    }
+    r.onSection = InverseStationValues(*place.outline, xn, yn, sectionHooks);
     r.reached = ExcavationStep::SectionSearched;
     if (r.onSection.emptyTable)
         return stop(ExcavationStop::SectionTableEmpty, EmptyElementTableText);
@@ -155,7 +173,14 @@ void RunExcavationValues(ExcavationResult &r, const CentreLine &route, const Tex
                          const CentreLine &section, double xa, double ya, double za, const InverseHooks &routeHooks,
                          const InverseHooks &sectionHooks)
 {
-    RunChain(r, route, profile, section, xa, ya, za, QString(), routeHooks, sectionHooks);
+    RunChain(r, route, profile, OneSection(section), xa, ya, za, QString(), routeHooks, sectionHooks);
+}
+
+void RunExcavationValues(ExcavationResult &r, const CentreLine &route, const TextTable &profile,
+                         const SectionAtStation &sectionAt, double xa, double ya, double za,
+                         const InverseHooks &routeHooks, const InverseHooks &sectionHooks)
+{
+    RunChain(r, route, profile, sectionAt, xa, ya, za, QString(), routeHooks, sectionHooks);
 }
 
 void RunExcavationInto(ExcavationResult &r, const CentreLine &route, const TextTable &profile,
@@ -168,7 +193,7 @@ void RunExcavationInto(ExcavationResult &r, const CentreLine &route, const TextT
     double z = 0;
     const bool zRead = TryParseNumber(za, z);
     try {
-        RunChain(r, route, profile, section, x, y, zRead ? std::optional<double>(z) : std::nullopt, za, routeHooks,
+        RunChain(r, route, profile, OneSection(section), x, y, zRead ? std::optional<double>(z) : std::nullopt, za, routeHooks,
                  sectionHooks);
     } catch (const CalcError &) {
         ExcavationTexts(r);

@@ -11,6 +11,7 @@
 #include "core/line/inverse.h"
 
 #include <QString>
+#include <functional>
 
 namespace survey {
 
@@ -19,6 +20,8 @@ class TextTable;
 
 inline const QString LeftSideText = QStringLiteral("左侧");
 inline const QString RightSideText = QStringLiteral("右侧");
+// The failure of a point whose station no section is assigned to.
+inline const QString NoSectionText = QStringLiteral("该里程没有分配断面");
 
 struct SectionPoint {
     double Xn = 0;
@@ -58,6 +61,7 @@ enum class ExcavationStop {
     OffTheRoute,       // the point lies beyond the route's ends: no base point
     TransformFailed,   // the section transform failed (a height that is no number, an overflow)
     SectionTableEmpty, // the section outline has no element rows
+    NoSection,         // no section is assigned to the route station (a chain given the section by station)
 };
 
 // How far the chain got; each step's fields are filled once it is reached.
@@ -127,5 +131,26 @@ void RunExcavationValues(ExcavationResult &r, const CentreLine &route, const Tex
                          const CentreLine &section, double xa, double ya, double za,
                          const InverseHooks &routeHooks = {}, const InverseHooks &sectionHooks = {});
 void ExcavationTexts(ExcavationResult &r);
+
+// The section of a route station, for a tunnel whose section changes along
+// it: its outline (nullptr when none is assigned there) and where its origin
+// lies from the route's base point: axisOffset metres to the right of the
+// route's centre line (the tunnel axis, horizontal) and originHeight metres
+// above the profile's elevation.
+struct SectionPlace {
+    const CentreLine *outline = nullptr;
+    double axisOffset = 0;
+    double originHeight = 0;
+};
+// Asked with the route station rounded to the millimetre, as its text shows it.
+using SectionAtStation = std::function<SectionPlace(double station)>;
+// RunExcavationValues with the section picked by the point's route station;
+// a station without a section stops the chain after the transform with
+// ExcavationStop::NoSection, and nothing is judged. The section coordinates
+// are those from the section's origin: the transform's Xn less the origin's
+// height, its Yn less the axis offset, rounded to the millimetre again.
+void RunExcavationValues(ExcavationResult &r, const CentreLine &route, const TextTable &profile,
+                         const SectionAtStation &sectionAt, double xa, double ya, double za,
+                         const InverseHooks &routeHooks = {}, const InverseHooks &sectionHooks = {});
 
 } // namespace survey

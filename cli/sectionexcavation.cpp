@@ -1,0 +1,141 @@
+#include "cli/sectionexcavation.h"
+#include "cli/clierror.h"
+#include "cli/commands.h"
+#include "cli/equationoption.h"
+#include "cli/pointrows.h"
+#include "cli/runreport.h"
+#include "cli/tableoutput.h"
+
+#include "core/base/calcerror.h"
+#include "core/base/numberformat.h"
+#include "core/line/alignment.h"
+#include "core/stations/stationequations.h"
+#include "core/tunnel/sectionstatstable.h"
+#include "core/tunnel/tunnel.h"
+
+#include <cmath>
+
+namespace cli {
+namespace {
+
+// One point: its verdict, or why it has none before the chain ran.
+struct SectionPointCheck {
+    QString leftOut;
+    survey::SectionVerdict verdict;
+};
+
+SectionPointCheck CheckPoint(const survey::Alignment &route, const survey::TextTable &profile,
+                             const survey::TunnelSections &sections, survey::SectionLayer layer,
+                             const survey::StationEquations *equations, const PointRecord &p)
+{
+    SectionPointCheck c;
+    survey::ScanPoint point;
+    try {
+        point.x = survey::ParseNumber(p.coords[0]);
+        point.y = survey::ParseNumber(p.coords[1]);
+        point.z = survey::ParseNumber(p.coords[2]);
+    } catch (const survey::CalcError &e) {
+        c.leftOut = e.message();
+        c.verdict.scan.failure = c.leftOut;
+        return c;
+    }
+    c.verdict = survey::CheckSectionPoint(route, profile, sections, layer, point);
+    const survey::SectionVerdict &v = c.verdict;
+    // Left out as the run with one outline leaves points out, and for a
+    // station no range holds.
+    if (v.noSection)
+        c.leftOut = QStringLiteral("no section is assigned at station %1 (%2)")
+                        .arg(equations ? FoundStationText(*equations, v.routeStation)
+                                       : survey::FormatGeneral(v.routeStation),
+                             survey::NoSectionText);
+    else if (v.stopped)
+        c.leftOut = v.scan.offRoute ? QStringLiteral("the point lies beyond the ends of the route (")
+                                          + survey::OutsideLineText + QLatin1Char(')')
+                                    : v.scan.failure;
+    else
+        c.leftOut = ElevationLeftOutReason(v.elevation);
+    return c;
+}
+
+// "超挖0.35", "欠挖0.12": the verdict against the layer as the one-click window writes it.
+QString VerdictText(const survey::ScanResult &s)
+{
+    return survey::ScanVerdictText(s.verdict) + survey::FormatGeneral(std::fabs(s.amount));
+}
+
+QString OffsetText(const survey::SectionVerdict &v)
+{
+    return survey::OffsetText(v.routeSide, std::fabs(v.scan.routeOffset));
+}
+
+} // namespace
+
+survey::SectionLayer LayerOption(const CommandLine &line)
+{
+    survey::SectionLayer layer = survey::SectionLayer::Excavation;
+    if (line.has(QStringLiteral("layer")) && !survey::ReadSectionLayer(line.value(QStringLiteral("layer")), layer))
+        throw UsageError(QStringLiteral("--layer %1: the layers are 开挖轮廓线 (excavation), 初支 (support), "
+                                        "二衬 (lining) and 设计内轮廓 (inner)")
+                             .arg(Quoted(line.value(QStringLiteral("layer")))));
+    return layer;
+}
+
+void SectionExcavationRows(const survey::Alignment &route, const survey::TextTable &profile,
+                           const survey::TunnelSections &sections, survey::SectionLayer layer, PointSource &points,
+                           TableOutput &out, RunReport &report, int jobs, const survey::StationEquations *equations)
+{
+    out.writeRow({QStringLiteral("name"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
+                  QStringLiteral("超欠挖"), QStringLiteral("实测点位置"), QStringLiteral("实测点里程"),
+                  QStringLiteral("Xn"), QStringLiteral("Yn"), QStringLiteral("断面轮廓"), QStringLiteral("衬砌类型"),
+                  QStringLiteral("判断层"), QStringLiteral("断面位置"), QStringLiteral("侵限")});
+    out.setTextColumns({0, 4, 5, 9, 10, 11, 13});
+    route.stretches(); // parse the route once, before the threads read it
+    const QString layerText = survey::SectionLayerText(layer);
+    auto compute = [&](const PointRecord &p) {
+        const SectionPointCheck c = CheckPoint(route, profile, sections, layer, equations, p);
+        if (!c.leftOut.isEmpty())
+            return RowOutcome::LeftOut(c.leftOut);
+        const survey::SectionVerdict &v = c.verdict;
+        const survey::ScanResult &s = v.scan;
+        const survey::SectionRange &range = sections.assignment.ranges()[static_cast<size_t>(v.range)];
+        RowOutcome row;
+        const QString xn = survey::FormatGeneral(s.sectionXn);
+        const QString yn = survey::FormatGeneral(s.sectionYn);
+        if (s.verdict == survey::ScanVerdict::Outside) {
+            const QString off = survey::OutsideLineText;
+            row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], off, off, off, xn, yn,
+                         range.outline, range.supportClass, layerText, QString(), QString()};
+            return row;
+        }
+        const QString station = equations ? FoundStationText(*equations, v.routeStation)
+                                          : survey::FormatGeneral(v.routeStation);
+        row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], VerdictText(s), OffsetText(v), station, xn, yn,
+                     range.outline, range.supportClass, layerText,
+                     survey::FormatGeneral(survey::Round3(v.outlinePosition)), survey::IntrusionText(v.intrusion)};
+        return row;
+    };
+    WritePointRows(points, jobs, compute, out, report);
+}
+
+void SectionExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
+                                  const survey::TunnelSections &sections, survey::SectionLayer layer,
+                                  PointSource &points, const survey::ScanTolerance &tolerance, double bandWidth,
+                                  const survey::AreaLimits &limits, TableOutput &out, RunReport &report, int jobs)
+{
+    survey::SectionStatisticsBuilder statistics(sections, tolerance, bandWidth, limits);
+    route.stretches();
+    RunPointsInOrder<SectionPointCheck>(
+        points, jobs, [&](const PointRecord &p) { return CheckPoint(route, profile, sections, layer, nullptr, p); },
+        [&](const PointRecord &p, SectionPointCheck &&c) {
+            statistics.add(c.verdict);
+            if (!c.leftOut.isEmpty())
+                report.rowLeftOut(PointRowName(points.name(), p), c.leftOut);
+        },
+        report);
+    out.writeRow(survey::SectionStatisticsHeader());
+    for (const QStringList &row : survey::SectionStatisticsRows(statistics.result(), sections, limits))
+        out.writeRow(row);
+    report.finish();
+}
+
+} // namespace cli

@@ -1,0 +1,42 @@
+#pragma once
+// surveycalc-cli excavation --sections FILE: the points judged on the
+// tunnel's assigned sections and a chosen layer (--layer), the rows or the
+// --summary with areas and volumes.
+#include "cli/cliargs.h"
+#include "cli/pointfile.h"
+
+#include "core/tunnel/sectionareas.h"
+#include "core/tunnel/sectioncheck.h"
+
+namespace survey {
+class Alignment;
+class TextTable;
+class StationEquations;
+struct ScanTolerance;
+} // namespace survey
+
+namespace cli {
+
+class TableOutput;
+class RunReport;
+
+// --layer: the layer named by its Chinese or English name; the excavation
+// line when left out. Throws UsageError for any other text.
+survey::SectionLayer LayerOption(const CommandLine &line);
+
+// name, X, Y, Z, the texts of the one-click window (the verdict against the
+// layer), then the section: 断面轮廓, 衬砌类型, 判断层, 断面位置 (metres
+// along the outline from its right foot) and 侵限. A point at a station no
+// range holds is left out, naming its station.
+void SectionExcavationRows(const survey::Alignment &route, const survey::TextTable &profile,
+                           const survey::TunnelSections &sections, survey::SectionLayer layer, PointSource &points,
+                           TableOutput &out, RunReport &report, int jobs,
+                           const survey::StationEquations *equations);
+
+// The statistics per band and section with areas and volumes (SectionStatisticsRows).
+void SectionExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
+                                  const survey::TunnelSections &sections, survey::SectionLayer layer,
+                                  PointSource &points, const survey::ScanTolerance &tolerance, double bandWidth,
+                                  const survey::AreaLimits &limits, TableOutput &out, RunReport &report, int jobs);
+
+} // namespace cli

@@ -1,0 +1,135 @@
+#include "core/tunnel/sectionassignment.h"
+#include "core/base/calcerror.h"
+#include "core/base/numberformat.h"
+#include "core/files/texttable.h"
+#include "core/stations/stationequations.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace survey {
+namespace {
+
+QString CellPlace(int row, int column)
+{
+    return QStringLiteral("断面分配表第%1行“%2”").arg(row).arg(SectionAssignmentHeader().value(column));
+}
+
+double ReadStationCell(const TextTable &table, int row, int column, const StationEquations &equations)
+{
+    const QString text = table.cell(row, column);
+    if (IsBlankCell(text))
+        throw CalcError(CellPlace(row, column) + QStringLiteral("为空"));
+    try {
+        return equations.toInternal(equations.read(text));
+    } catch (const CalcError &e) {
+        throw CalcError(CellPlace(row, column) + QStringLiteral("：") + e.message());
+    }
+}
+
+double ReadThicknessCell(const TextTable &table, int row, int column)
+{
+    const QString text = table.cell(row, column);
+    if (IsBlankCell(text))
+        throw CalcError(CellPlace(row, column) + QStringLiteral("为空"));
+    double value = 0;
+    if (!TryParseNumber(text, value) || !std::isfinite(value))
+        throw CalcError(CellPlace(row, column) + QStringLiteral("：'%1' 不是数").arg(text));
+    if (value < 0)
+        throw CalcError(CellPlace(row, column) + QStringLiteral("：厚度不能为负"));
+    if (value > MaxLayerThickness)
+        throw CalcError(CellPlace(row, column) +
+                        QStringLiteral("：%1 m 超过%2 m，厚度以米为单位填写").arg(text.trimmed()).arg(MaxLayerThickness));
+    return value;
+}
+
+// An optional shift: blank is 0.
+double ReadShiftCell(const TextTable &table, int row, int column)
+{
+    const QString text = table.cell(row, column);
+    if (IsBlankCell(text) || text.trimmed().isEmpty())
+        return 0;
+    double value = 0;
+    if (!TryParseNumber(text, value) || !std::isfinite(value))
+        throw CalcError(CellPlace(row, column) + QStringLiteral("：'%1' 不是数").arg(text));
+    if (std::fabs(value) > MaxSectionShift)
+        throw CalcError(CellPlace(row, column) +
+                        QStringLiteral("：%1 m 超过%2 m，以米为单位填写").arg(text.trimmed()).arg(MaxSectionShift));
+    return value;
+}
+
+} // namespace
+
+QStringList SectionAssignmentHeader()
+{
+    return {QStringLiteral("起点里程"),    QStringLiteral("终点里程"),    QStringLiteral("断面轮廓"),
+            QStringLiteral("衬砌类型"),    QStringLiteral("二衬厚度(m)"), QStringLiteral("初支厚度(m)"),
+            QStringLiteral("预留变形量(m)"), QStringLiteral("轴线偏距(m)"), QStringLiteral("原点高差(m)")};
+}
+
+std::unique_ptr<TextTable> MakeSectionAssignmentTable()
+{
+    auto table = std::make_unique<TextTable>(AssignmentColumn::Count, 1);
+    table->setRowTexts(0, SectionAssignmentHeader());
+    return table;
+}
+
+std::vector<SectionRange> ReadSectionAssignment(const TextTable &table, const StationEquations &equations)
+{
+    const int n = CountRowsUntilBlank(table, AssignmentColumn::From);
+    if (n > MaxAssignmentRows)
+        throw CalcError(QStringLiteral("断面分配表有%1行，超过%2行的上限").arg(n).arg(MaxAssignmentRows));
+    std::vector<SectionRange> ranges;
+    ranges.reserve(static_cast<size_t>(n));
+    for (int row = 1; row <= n; ++row) {
+        SectionRange r;
+        r.row = row;
+        r.from = ReadStationCell(table, row, AssignmentColumn::From, equations);
+        r.to = ReadStationCell(table, row, AssignmentColumn::To, equations);
+        if (r.to < r.from)
+            throw CalcError(CellPlace(row, AssignmentColumn::To) + QStringLiteral("：终点里程在起点里程之前"));
+        r.fromText = table.cell(row, AssignmentColumn::From).trimmed();
+        r.toText = table.cell(row, AssignmentColumn::To).trimmed();
+        r.outline = table.cell(row, AssignmentColumn::Outline).trimmed();
+        if (r.outline.isEmpty())
+            throw CalcError(CellPlace(row, AssignmentColumn::Outline) + QStringLiteral("为空"));
+        r.supportClass = table.cell(row, AssignmentColumn::SupportClass).trimmed();
+        r.layers.lining = ReadThicknessCell(table, row, AssignmentColumn::Lining);
+        r.layers.support = ReadThicknessCell(table, row, AssignmentColumn::Support);
+        r.layers.reserve = ReadThicknessCell(table, row, AssignmentColumn::Reserve);
+        r.axisOffset = ReadShiftCell(table, row, AssignmentColumn::AxisOffset);
+        r.originHeight = ReadShiftCell(table, row, AssignmentColumn::OriginHeight);
+        ranges.push_back(r);
+    }
+    return ranges;
+}
+
+int SectionAssignment::find(double station) const
+{
+    // A handful to a few hundred rows: a scan from the end finds the last
+    // matching row first, at a cost far below the point's inverse search.
+    for (size_t i = m_ranges.size(); i-- > 0;) {
+        const SectionRange &r = m_ranges[i];
+        if (r.from <= station && station <= r.to)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::vector<AssignmentGap> UncoveredStretches(const SectionAssignment &assignment)
+{
+    std::vector<SectionRange> sorted = assignment.ranges();
+    std::sort(sorted.begin(), sorted.end(), [](const SectionRange &a, const SectionRange &b) { return a.from < b.from; });
+    std::vector<AssignmentGap> gaps;
+    if (sorted.empty())
+        return gaps;
+    double reached = sorted.front().to;
+    for (const SectionRange &r : sorted) {
+        if (r.from > reached)
+            gaps.push_back({reached, r.from});
+        reached = std::max(reached, r.to);
+    }
+    return gaps;
+}
+
+} // namespace survey

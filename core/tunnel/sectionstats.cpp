@@ -1,0 +1,94 @@
+#include "core/tunnel/sectionstats.h"
+#include "core/base/calcerror.h"
+
+#include <cmath>
+
+namespace survey {
+namespace {
+
+// Neighbouring bands' centres lie one width apart; the band numbers say so
+// exactly, whatever the width's rounding.
+bool NextBand(long long a, long long b) { return b == a + 1; }
+
+} // namespace
+
+SectionStatisticsBuilder::SectionStatisticsBuilder(const TunnelSections &sections, const ScanTolerance &tolerance,
+                                                   double bandWidth, const AreaLimits &limits)
+    : m_sections(&sections), m_tolerance(tolerance), m_bandWidth(bandWidth), m_limits(limits),
+      m_whole(tolerance, bandWidth)
+{
+    for (int i = 0; i < static_cast<int>(sections.assignment.ranges().size()); ++i) {
+        const Alignment &outline = sections.outline(i);
+        const auto right = outline.pointAt(outline.element(1).startStation);
+        const auto left = outline.pointAt(outline.element(outline.count()).endStation);
+        if (!right || !left)
+            throw CalcError(QStringLiteral("断面轮廓“%1”的两脚算不出").arg(sections.assignment.ranges()[static_cast<size_t>(i)].outline));
+        m_feet.emplace_back(AngleFromOrigin(right->X, right->Y), AngleFromOrigin(left->X, left->Y));
+    }
+}
+
+void SectionStatisticsBuilder::add(const SectionVerdict &v)
+{
+    m_whole.add(v.scan);
+    if (v.noSection)
+        ++m_noSection;
+    if (!v.scan.checked())
+        return;
+    const long long band = ScanBandOf(v.scan.station, m_bandWidth);
+    const SectionRange &range = m_sections->assignment.ranges()[static_cast<size_t>(v.range)];
+    auto it = m_groups.find({band, range.from, v.range});
+    if (it == m_groups.end())
+        it = m_groups.emplace(std::make_tuple(band, range.from, v.range), Group{ScanStatisticsBuilder(m_tolerance, m_bandWidth), {}, v.layerOffset, 0}).first;
+    Group &g = it->second;
+    g.stats.add(v.scan);
+    g.samples.push_back({v.outlinePosition, v.scan.amount, v.curvature, AngleFromOrigin(v.footXn, v.footYn)});
+    if (v.intrusion != Intrusion::None) {
+        ++g.intrusions;
+        ++m_intrusions;
+    }
+}
+
+SectionStatistics SectionStatisticsBuilder::result() const
+{
+    SectionStatistics s;
+    s.whole = m_whole.result();
+    s.noSection = m_noSection;
+    s.intrusions = m_intrusions;
+    for (const auto &[key, g] : m_groups) {
+        SectionBandRow row;
+        row.band = std::get<0>(key);
+        row.range = std::get<2>(key);
+        row.stats = g.stats.result().bands.front();
+        row.intrusions = g.intrusions;
+        const auto &feet = m_feet[static_cast<size_t>(row.range)];
+        row.area = ComputeProfileArea(g.samples, g.layerOffset, feet.first, feet.second, m_limits);
+        if (row.area.status == AreaStatus::Measured) {
+            s.overArea += row.area.over;
+            s.underArea += row.area.under;
+        }
+        s.rows.push_back(row);
+    }
+    // Each section to the next band's, when both have areas.
+    for (size_t i = 0; i + 1 < s.rows.size(); ++i) {
+        SectionBandRow &a = s.rows[i];
+        size_t j = i + 1;
+        while (j < s.rows.size() && s.rows[j].band == a.band)
+            ++j; // the other side of a section change in the same band
+        if (j == s.rows.size() || !NextBand(a.band, s.rows[j].band))
+            continue;
+        // Of a band split by a section change, its last row leads on.
+        if (i + 1 < s.rows.size() && s.rows[i + 1].band == a.band)
+            continue;
+        const SectionBandRow &b = s.rows[j];
+        if (a.area.status != AreaStatus::Measured || b.area.status != AreaStatus::Measured)
+            continue;
+        a.hasVolume = true;
+        a.overVolume = AverageEndAreaVolume(a.area.over, b.area.over, m_bandWidth);
+        a.underVolume = AverageEndAreaVolume(a.area.under, b.area.under, m_bandWidth);
+        s.overVolume += a.overVolume;
+        s.underVolume += a.underVolume;
+    }
+    return s;
+}
+
+} // namespace survey

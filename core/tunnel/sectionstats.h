@@ -1,0 +1,77 @@
+#pragma once
+// Statistics of a scan judged on a tunnel's assigned sections: one row per
+// station band and section range (a band that a section change crosses has
+// a row for each side), with the areas of its profile and the volumes
+// between neighbouring sections.
+//
+// Bands are those of the scan statistics (core/tunnel/scanstats.h). The
+// profile of a row is its checked points, ordered along its outline
+// (core/tunnel/sectionareas.h); it stands at the band's centre station. The
+// volume on a row runs from its section to the next row's, by average end
+// areas, when that row is the next band (one band width on) and both have
+// areas; the last band, and a band followed by an unscanned one or a profile
+// without area, carry none, and nothing is made up for the missing stretch.
+// What is held grows with the checked points (their places on the profile),
+// not only with the bands.
+#include "core/tunnel/scanstats.h"
+#include "core/tunnel/sectionareas.h"
+#include "core/tunnel/sectioncheck.h"
+
+#include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace survey {
+
+struct SectionBandRow {
+    long long band = 0;    // band k stands at k × the band width
+    int range = -1;        // the assignment range
+    BandStatistics stats;  // its checked points; worstOver/worstUnder count within the row
+    int intrusions = 0;    // points that intruded (侵入二衬 or 侵入净空)
+    ProfileArea area;
+    bool hasVolume = false; // to the next row's section
+    double overVolume = 0;  // m³
+    double underVolume = 0;
+};
+
+struct SectionStatistics {
+    std::vector<SectionBandRow> rows; // in order of band, then of the range's start station
+    ScanStatistics whole;             // every point, as the scan statistics count them
+    int noSection = 0;                // of the failed: stations no range holds
+    int intrusions = 0;
+    double overArea = 0;   // sums over the rows with areas, m²
+    double underArea = 0;
+    double overVolume = 0; // sums of the volumes, m³
+    double underVolume = 0;
+};
+
+class SectionStatisticsBuilder {
+public:
+    // Throws CalcError for a band width below MinimumScanBandWidth, and for
+    // an outline whose feet cannot be computed.
+    SectionStatisticsBuilder(const TunnelSections &sections, const ScanTolerance &tolerance, double bandWidth,
+                             const AreaLimits &limits = {});
+    // Throws CalcError for a station whose band number cannot be held.
+    void add(const SectionVerdict &v);
+    SectionStatistics result() const;
+
+private:
+    struct Group {
+        ScanStatisticsBuilder stats;
+        std::vector<ProfileSample> samples;
+        double layerOffset = 0;
+        int intrusions = 0;
+    };
+    const TunnelSections *m_sections;
+    ScanTolerance m_tolerance;
+    double m_bandWidth;
+    AreaLimits m_limits;
+    std::vector<std::pair<double, double>> m_feet; // per range: angles of the right and left foot
+    std::map<std::tuple<long long, double, int>, Group> m_groups; // by band, range start, range
+    ScanStatisticsBuilder m_whole;
+    int m_noSection = 0;
+    int m_intrusions = 0;
+};
+
+} // namespace survey

@@ -1,0 +1,169 @@
+// surveycalc-cli excavation --sections: points judged on the section their
+// station is assigned, against a chosen layer; areas in the summary.
+#include "clirunner.h"
+#include "../sectionfixture.h"
+
+#include "core/designdata/exampletables.h"
+#include "core/files/gridfile.h"
+#include "core/stations/equationtable.h"
+#include "core/tunnel/sectioncheck.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace sectionfixture;
+
+namespace {
+
+// The generated tunnel's files in a folder: the assignment, its outlines
+// beside it, the equation table and a point file.
+struct TunnelFiles {
+    QTemporaryDir dir;
+    QString assignment = dir.filePath(QStringLiteral("断面分配.txt"));
+    QString equations = dir.filePath(QStringLiteral("断链.txt"));
+    QString points = dir.filePath(QStringLiteral("scan.csv"));
+
+    TunnelFiles()
+    {
+        SaveGridFile(*AssignmentTable(), assignment);
+        for (const auto &[name, lines] : {std::pair{QStringLiteral("A"), OutlineA()}, std::pair{QStringLiteral("B"), OutlineB()}}) {
+            TextTable outline(9, 0);
+            ApplyGridLines(outline, lines);
+            SaveGridFile(outline, dir.filePath(name));
+        }
+        auto eq = MakeEquationTable();
+        eq->setRowCount(2);
+        eq->setRowTexts(1, {"200", "250"});
+        SaveGridFile(*eq, equations);
+    }
+
+    void writePoints(const std::vector<std::pair<QString, ScanPoint>> &list) const
+    {
+        QFile f(points);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (const auto &[name, p] : list)
+            f.write((name + QLatin1Char(',') + FormatGeneral(p.x, QLatin1Char('.')) + QLatin1Char(',')
+                     + FormatGeneral(p.y, QLatin1Char('.')) + QLatin1Char(',') + FormatGeneral(p.z, QLatin1Char('.'))
+                     + QLatin1Char('\n'))
+                        .toUtf8());
+    }
+
+    QStringList args(const QStringList &more) const
+    {
+        return QStringList{"excavation", "--sections", assignment, "--equations", equations, "--points", points} + more;
+    }
+};
+
+} // namespace
+
+TEST(CliSections, PointsJudgedOnTheirOwnSectionAndLayer)
+{
+    const TunnelFiles files;
+    const World w;
+    // 7 m above the base point on the axis, on both sides of the change at
+    // internal 150 (A, then B), and at 255 (displayed 305), which no range holds.
+    files.writePoints({{"a", w.at(149.5, 7, 0)}, {"b", w.at(150.5, 7, 0)}, {"gap", w.at(255, 7, 0)},
+                       {"wall", w.at(210, 1, -6.7)}});
+    const CliRun r = RunCli(files.args({"--layer", "初支"}));
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 1); // the point in the gap is left out
+    EXPECT_TRUE(r.errText().contains("no section is assigned at station 305")) << r.errText().toStdString();
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].size(), 14);
+    const struct { const char *name; const char *verdict; const char *outline; const char *place; } expected[] = {
+        {"a", "欠挖0.55", "A", "149.5"},    // 7 - 7 = 0 from A's inner outline, 初支 at 0.45 + 0.1
+        {"b", "欠挖1.4", "B", "150.5"},     // 7 - 8 = -1 from B's, 初支 at 0.35 + 0.05
+        {"wall", "超挖0.3", "B", "260"},    // 0.7 beside B's left wall; internal 210 is displayed 260
+    };
+    for (int k = 0; k < 3; ++k) {
+        const QStringList &row = rows[k + 1];
+        EXPECT_EQ(row[0], expected[k].name);
+        EXPECT_EQ(row[4], QString::fromUtf8(expected[k].verdict)) << expected[k].name;
+        EXPECT_EQ(row[6], QString::fromUtf8(expected[k].place)) << expected[k].name;
+        EXPECT_EQ(row[9], QString::fromUtf8(expected[k].outline)) << expected[k].name;
+        EXPECT_EQ(row[11], "初支");
+    }
+    EXPECT_EQ(rows[1][13], "侵入二衬"); // 0 from the inner outline, inside the lining's 0.45
+    EXPECT_EQ(rows[2][13], "侵入净空");
+}
+
+TEST(CliSections, SummaryHasAreasPerBandAndSection)
+{
+    const TunnelFiles files;
+    const World w;
+    std::vector<std::pair<QString, ScanPoint>> list;
+    const double a = 0.1; // outside A's excavation line (0.8) all round
+    for (int station = 120; station <= 121; ++station)
+        for (int i = 0; i <= 180; ++i) {
+            const Polar p = OnArc(kCentreA, kRadiusA + 0.8 + a, 0.02 + (kPi - 0.04) * i / 180);
+            list.push_back({QStringLiteral("p%1").arg(list.size()), w.at(station, p.xn, p.yn)});
+        }
+    files.writePoints(list);
+    // --summary counts bands of continuous stations: without --equations here.
+    const QStringList args = {"excavation", "--sections", files.assignment, "--points", files.points, "--summary"};
+    // Without the equations the assignment's K0+150 is internal 150 as well: A still holds 120 and 121.
+    const CliRun r = RunCli(args);
+    ASSERT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    const auto rows = r.rows();
+    ASSERT_GE(rows.size(), 3);
+    const int over = static_cast<int>(rows[0].indexOf("超挖面积(m²)"));
+    const int volume = static_cast<int>(rows[0].indexOf("至下一断面超挖方量(m³)"));
+    ASSERT_GT(over, 0);
+    const double R = kRadiusA + 0.8;
+    const double sector = (kPi - 0.04) / 2 * ((R + a) * (R + a) - R * R);
+    EXPECT_NEAR(rows[1][over].toDouble(), sector, 0.01 * sector);
+    EXPECT_EQ(rows[1][2], "A");
+    EXPECT_NEAR(rows[1][volume].toDouble(), sector, 0.01 * sector); // 1 m to the next band, same area
+    EXPECT_EQ(rows[2][volume], "");                                  // the last band
+    EXPECT_EQ(rows[3][0], "全部");
+    EXPECT_EQ(rows[3].last(), "平均断面法");
+}
+
+TEST(CliSections, RefusedCommandLines)
+{
+    const TunnelFiles files;
+    files.writePoints({});
+    const struct { QStringList args; const char *says; } cases[] = {
+        {files.args({"--section", files.dir.filePath("A")}), "give one of the two"},
+        {files.args({"--layer", "shotcrete"}), "--layer"},
+        {{"excavation", "--points", files.points, "--layer", "初支"}, "need --sections"},
+        {files.args({"--max-gap", "5"}), "--max-gap limits the areas of --summary"},
+        {{"excavation", "--points", files.points, "--sections", files.dir.filePath("none.txt")}, "section assignment file"},
+    };
+    for (const auto &c : cases) {
+        const CliRun r = RunCli(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.says;
+        EXPECT_TRUE(r.errText().contains(QString::fromUtf8(c.says))) << r.errText().toStdString();
+    }
+    // An outline file missing: the row naming it is said.
+    QFile::remove(files.dir.filePath("B"));
+    const CliRun missing = RunCli(files.args({}));
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.errText().contains("断面分配表第2行“断面轮廓”")) << missing.errText().toStdString();
+}
+
+// One range over the whole route with the example outline and no layers:
+// every point gets the one-click window's texts, as the run without it.
+TEST(CliSections, OneRangeOfTheOneOutlineIsTheOneClickRun)
+{
+    QTemporaryDir dir;
+    SaveGridFile(*MakeExampleSectionTable(), dir.filePath("example.log"));
+    auto t = MakeSectionAssignmentTable();
+    t->setRowCount(2);
+    t->setRowTexts(1, {"0", "357.14", "example.log", "", "0", "0", "0"});
+    const QString assignment = dir.filePath("one.txt");
+    SaveGridFile(*t, assignment);
+    const CliRun plain = RunCli({"excavation", "--points", Fixture("scan.csv")});
+    const CliRun sections =
+        RunCli({"excavation", "--points", Fixture("scan.csv"), "--sections", assignment, "--layer", "inner"});
+    ASSERT_EQ(sections.exitCode, plain.exitCode) << sections.errText().toStdString();
+    EXPECT_EQ(sections.errText(), plain.errText());
+    const auto p = plain.rows();
+    const auto s = sections.rows();
+    ASSERT_EQ(s.size(), p.size());
+    ASSERT_GT(s.size(), 2);
+    for (qsizetype k = 0; k < s.size(); ++k)
+        EXPECT_EQ(s[k].mid(0, 9), p[k]) << k;
+}

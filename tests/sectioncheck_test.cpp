@@ -1,0 +1,228 @@
+// Verdicts against a tunnel's assigned sections and their layers, and the
+// areas and volumes of scanned sections, checked against closed forms: the
+// layers of an arc are arcs of the same centre, their strips ring sectors.
+#include "core/designdata/exampletables.h"
+#include "core/files/texttable.h"
+#include "core/line/alignment.h"
+#include "core/profile/profile.h"
+#include "core/stations/stationequations.h"
+#include "core/tunnel/sectioncheck.h"
+#include "core/tunnel/sectionstats.h"
+#include "core/tunnel/tunnel.h"
+#include "sectionfixture.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+using namespace survey;
+
+namespace {
+
+using namespace sectionfixture;
+
+const SectionLayer kLayers[] = {SectionLayer::Excavation, SectionLayer::Support, SectionLayer::Lining,
+                                SectionLayer::Inner};
+
+} // namespace
+
+TEST(SectionLayers, OffsetsAndNames)
+{
+    const LayerThickness t{0.45, 0.25, 0.1};
+    EXPECT_DOUBLE_EQ(LayerOffset(t, SectionLayer::Inner), 0);
+    EXPECT_DOUBLE_EQ(LayerOffset(t, SectionLayer::Lining), 0.45);
+    EXPECT_DOUBLE_EQ(LayerOffset(t, SectionLayer::Support), 0.55);
+    EXPECT_DOUBLE_EQ(LayerOffset(t, SectionLayer::Excavation), 0.8);
+    for (SectionLayer l : kLayers) {
+        SectionLayer back = SectionLayer::Inner;
+        ASSERT_TRUE(ReadSectionLayer(SectionLayerText(l), back));
+        EXPECT_EQ(back, l);
+    }
+    SectionLayer l = SectionLayer::Inner;
+    EXPECT_TRUE(ReadSectionLayer("Excavation", l));
+    EXPECT_EQ(l, SectionLayer::Excavation);
+    EXPECT_FALSE(ReadSectionLayer("shotcrete", l));
+}
+
+// Generated points on both outlines, at stations across every range, each
+// planted at a known distance from the inner outline: against every layer
+// the verdict is that distance less the layer's offset, within a millimetre.
+TEST(SectionVerdicts, EqualTheClosedFormOnEveryLayer)
+{
+    const World w;
+    const TunnelSections s = Sections();
+    std::mt19937 random(25);
+    std::uniform_real_distribution<double> stationOf(100, 300);
+    std::uniform_real_distribution<double> angleOf(0.1, kPi - 0.1);
+    std::uniform_real_distribution<double> distanceOf(-0.3, 1.2);
+    int judged = 0;
+    for (int i = 0; i < 60; ++i) {
+        const double station = stationOf(random);
+        const double angle = angleOf(random);
+        // Whole millimetres: the chain rounds Xn and Yn to the millimetre,
+        // so an amount between two can come out either way.
+        const double d = std::round(distanceOf(random) * 1000) / 1000;
+        const int range = s.assignment.find(Round3(station));
+        const bool onA = range == 0 || range == 2;
+        Polar p = onA ? OnArc(kCentreA, kRadiusA + d, angle) : OnArc(kWallB, kRadiusB + d, angle);
+        if (range == 3) { // from the route's base point to the section's origin
+            p.xn += kOriginHeight;
+            p.yn += kAxisOffset;
+        }
+        for (SectionLayer layer : kLayers) {
+            const SectionVerdict v = CheckSectionPoint(w.route, *w.profile, s, layer, w.at(station, p.xn, p.yn));
+            if (range < 0) {
+                EXPECT_TRUE(v.noSection) << station;
+                EXPECT_EQ(v.scan.failure, NoSectionText);
+                continue;
+            }
+            ASSERT_TRUE(v.scan.checked()) << station << " " << v.scan.failure.toStdString();
+            EXPECT_EQ(v.range, range);
+            const double expected = d - LayerOffset(s.assignment.ranges()[static_cast<size_t>(range)].layers, layer);
+            EXPECT_NEAR(v.scan.amount, expected, kMillimetre) << station << " " << angle;
+            EXPECT_EQ(v.scan.verdict, expected > 0 ? ScanVerdict::Over : ScanVerdict::Under);
+            EXPECT_NEAR(v.baseAmount, d, kMillimetre);
+            ++judged;
+        }
+    }
+    EXPECT_GT(judged, 150);
+
+    // On B's walls the layers are straights beside them.
+    const SectionVerdict wall =
+        CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Excavation, w.at(200, 1.0, -(6 + 0.7)));
+    EXPECT_NEAR(wall.scan.amount, 0.7 - 0.6, kMillimetre);
+    EXPECT_NEAR(wall.curvature, 0, 1e-12);
+}
+
+// The same place in the section just before and just after a change of
+// section is judged on each side against its own outline and layers.
+TEST(SectionVerdicts, EachSideOfASectionChangeOnItsOwnSection)
+{
+    const World w;
+    const TunnelSections s = Sections();
+    const Polar p{7.0, 0.0}; // on the axis, 7 m above the base point
+    const struct { double station; int range; double expected; } cases[] = {
+        {149.9, 0, 7.0 - (kCentreA + kRadiusA) - 0.8}, // A, excavation 0.45 + 0.1 + 0.25
+        {150.0, 1, 7.0 - (kWallB + kRadiusB) - 0.6},   // the joint: the later row
+        {150.1, 1, 7.0 - (kWallB + kRadiusB) - 0.6},   // B: 0.35 + 0.05 + 0.2
+    };
+    for (const auto &c : cases) {
+        const SectionVerdict v =
+            CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Excavation, w.at(c.station, p.xn, p.yn));
+        EXPECT_EQ(v.range, c.range) << c.station;
+        EXPECT_NEAR(v.scan.amount, c.expected, kMillimetre) << c.station;
+    }
+    // Not covered (internal 250-260): reported, not judged on a neighbour.
+    const SectionVerdict gap = CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Inner, w.at(255, p.xn, p.yn));
+    EXPECT_TRUE(gap.noSection);
+    EXPECT_EQ(gap.scan.verdict, ScanVerdict::Failed);
+    EXPECT_NEAR(gap.routeStation, 255, kMillimetre);
+}
+
+TEST(SectionVerdicts, IntrusionIntoTheLiningAndTheClearance)
+{
+    const World w;
+    const TunnelSections s = Sections();
+    // Range A at 120: lining 0.45.
+    const struct { double d; SectionLayer layer; Intrusion expected; } cases[] = {
+        {0.5, SectionLayer::Support, Intrusion::None},
+        {0.3, SectionLayer::Support, Intrusion::Lining},
+        {0.3, SectionLayer::Excavation, Intrusion::Lining},
+        {0.3, SectionLayer::Lining, Intrusion::None}, // its under-break says it
+        {-0.05, SectionLayer::Inner, Intrusion::Clearance},
+        {-0.05, SectionLayer::Excavation, Intrusion::Clearance},
+        {0.02, SectionLayer::Inner, Intrusion::None},
+    };
+    for (const auto &c : cases) {
+        const Polar p = OnArc(kCentreA, kRadiusA + c.d, kPi / 3);
+        const SectionVerdict v = CheckSectionPoint(w.route, *w.profile, s, c.layer, w.at(120, p.xn, p.yn));
+        EXPECT_EQ(v.intrusion, c.expected) << c.d << " " << SectionLayerText(c.layer).toStdString();
+    }
+}
+
+TEST(SectionAreas, RingSectorsOfAnArc)
+{
+    // An arc of radius R, the layer L outside it, the profile a further a
+    // outside over the span [a1, a2] (radians about the centre).
+    const double R = 5.5, L = 0.8, a = 0.15, b = 0.07;
+    const auto samples = [&](double from, double to, double amount, int n) {
+        std::vector<ProfileSample> out;
+        for (int i = 0; i <= n; ++i) {
+            const double phi = from + (to - from) * i / n;
+            out.push_back({R * phi, amount, 1 / R, phi * 180 / kPi});
+        }
+        return out;
+    };
+    const auto ring = [&](double span, double amount) {
+        return span / 2 * std::fabs((R + L + amount) * (R + L + amount) - (R + L) * (R + L));
+    };
+    const ProfileArea over = ComputeProfileArea(samples(0, kPi, a, 180), L, 0, 180);
+    ASSERT_EQ(over.status, AreaStatus::Measured);
+    EXPECT_NEAR(over.over, ring(kPi, a), 1e-9);
+    EXPECT_EQ(over.under, 0);
+
+    // Over-break on the right half, under-break on the left: the crossing at
+    // the crown costs half a step of each.
+    std::vector<ProfileSample> both = samples(0, kPi / 2, a, 900);
+    for (const ProfileSample &p : samples(kPi / 2 + kPi / 1800, kPi, -b, 899))
+        both.push_back(p);
+    std::shuffle(both.begin(), both.end(), std::mt19937(7));
+    const ProfileArea split = ComputeProfileArea(both, L, 0, 180);
+    ASSERT_EQ(split.status, AreaStatus::Measured);
+    EXPECT_NEAR(split.over, ring(kPi / 2, a), 1e-3);
+    EXPECT_NEAR(split.under, ring(kPi / 2, -b), 1e-3);
+
+    // Gaps and too few points give no area.
+    std::vector<ProfileSample> holed = samples(0, kPi, a, 180);
+    holed.erase(holed.begin() + 80, holed.begin() + 95); // 15 degrees missing
+    const ProfileArea gap = ComputeProfileArea(holed, L, 0, 180);
+    EXPECT_EQ(gap.status, AreaStatus::GapTooWide);
+    EXPECT_NEAR(gap.widestGap, 16, 1e-9);
+    EXPECT_EQ(AreaStatusText(gap, {}), "缺口16°超过10°");
+    EXPECT_EQ(ComputeProfileArea(samples(0.2, 2.9, a, 180), L, 0, 180).status, AreaStatus::GapTooWide); // feet bare
+    EXPECT_EQ(ComputeProfileArea(samples(0, kPi, a, 1), L, 0, 180).status, AreaStatus::TooFewPoints);
+
+    EXPECT_DOUBLE_EQ(AverageEndAreaVolume(2, 3, 1.5), 3.75);
+}
+
+// A whole scan through the chain: sections every metre at 120..124 with the
+// profile planted 0.12 m outside the excavation line of A all round, then a
+// band with a gap: areas are ring sectors, volumes the average end areas.
+TEST(SectionAreas, ScanBandsThroughTheChain)
+{
+    const World w;
+    const TunnelSections s = Sections();
+    const double L = 0.8;       // A's excavation line
+    const double a = 0.12;      // planted over-break
+    const double first = 0.02;  // the profile's ends about the centre, radians
+    const double last = kPi - 0.02;
+    SectionStatisticsBuilder stats(s, ScanTolerance{}, 1.0);
+    int added = 0;
+    for (int station = 120; station <= 124; ++station) {
+        for (int i = 0; i <= 360; ++i) {
+            const double phi = first + (last - first) * i / 360;
+            if (station == 124 && phi > 1.0 && phi < 1.3)
+                continue; // a hole of 17 degrees
+            const Polar p = OnArc(kCentreA, kRadiusA + L + a, phi);
+            stats.add(CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Excavation, w.at(station, p.xn, p.yn)));
+            ++added;
+        }
+    }
+    const SectionStatistics r = stats.result();
+    ASSERT_EQ(r.rows.size(), 5u);
+    const double R = kRadiusA + L;
+    const double sector = (last - first) / 2 * ((R + a) * (R + a) - R * R);
+    for (int k = 0; k < 4; ++k) {
+        const SectionBandRow &row = r.rows[static_cast<size_t>(k)];
+        EXPECT_EQ(row.band, 120 + k);
+        ASSERT_EQ(row.area.status, AreaStatus::Measured);
+        EXPECT_NEAR(row.area.over, sector, 0.01 * sector); // amounts rounded to the millimetre
+        EXPECT_EQ(row.area.under, 0);
+        EXPECT_EQ(row.hasVolume, k < 3); // 123 has no measured neighbour
+    }
+    EXPECT_EQ(r.rows[4].area.status, AreaStatus::GapTooWide);
+    EXPECT_NEAR(r.rows[0].overVolume, (r.rows[0].area.over + r.rows[1].area.over) / 2, 1e-12);
+    EXPECT_NEAR(r.overVolume, 3 * sector, 0.03 * sector);
+    EXPECT_EQ(r.whole.total.count, added);
+}
