@@ -79,6 +79,14 @@ std::optional<views::MeasuredPoint> LastInversePoint()
     return m;
 }
 
+// How a station found on the line is written: the displayed station that
+// reads back across the equation table; empty (the plain text) without equations.
+QString DisplayedFoundStation(double internal)
+{
+    const std::optional<survey::StationEquations> equations = Form1->LineEquations();
+    return equations ? survey::FoundStationText(*equations, internal) : QString();
+}
+
 } // namespace
 TFormscan *Formscan = nullptr;
 EquationWindow *equationWindow = nullptr;
@@ -98,10 +106,10 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     // search asks it through the instance at the time of the search.
     Form3 = new TForm3(dialogs, Form1->Elements(), [](double station) { return Form4->ElevationAtStation(station); });
     Form4 = new TForm4(dialogs, excel);
-    Form3->setStationText([](double internal) {
-        const std::optional<survey::StationEquations> equations = Form1->LineEquations();
-        return equations ? survey::FoundStationText(*equations, internal) : QString();
-    });
+    Form3->setStationText(DisplayedFoundStation);
+    const survey::EquationSource lineEquations = [] { return Form1->LineEquations(); };
+    Form4->setEquations(lineEquations);
+    Formshuquxian->setEquations(lineEquations);
     suidao = new Tsuidao(dialogs, *Form3, Form1->Elements(), [] { form::ShowWindow(suidaofutu); });
     suidaofutu = new Tsuidaofutu();
     Form6 = new TForm6(dialogs, Form1->Elements(), *Form4, *Form3, *suidao, *suidaofutu);

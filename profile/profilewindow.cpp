@@ -5,6 +5,7 @@
 #include "widgets/formstyle.h"
 #include "widgets/parametertable.h"
 #include "widgets/tablewindowframe.h"
+#include "profile/elevationlist.h"
 
 
 #include "core/base/calcerror.h"
@@ -13,6 +14,7 @@
 #include "core/base/numberformat.h"
 #include "core/profile/profile.h"
 #include "core/files/texttable.h"
+#include "core/stations/stationbatch.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -163,13 +165,43 @@ void TForm4::CheckBox1Click()
     FollowEditSwitch(CheckBox1, Button1, Button2, StringGrid1);
 }
 
+bool TForm4::readEquations(std::optional<survey::StationEquations> &equations)
+{
+    try {
+        equations = m_equations ? m_equations() : std::nullopt;
+        return true;
+    } catch (const survey::CalcError &e) {
+        m_dialogs.message(e.message());
+        return false;
+    }
+}
+
+bool TForm4::readStation(const std::optional<survey::StationEquations> &equations, const QLineEdit *edit,
+                         double &station)
+{
+    if (!equations) {
+        if (survey::TryParseNumber(edit->text(), station))
+            return true;
+        m_dialogs.message(survey::InputDataErrorText);
+        return false;
+    }
+    try {
+        station = survey::ReadStationField(equations, edit->text());
+        return true;
+    } catch (const survey::CalcError &e) {
+        // The core's own words: a bare station the line passes twice is
+        // refused naming both places.
+        m_dialogs.message(e.message());
+        return false;
+    }
+}
+
 void TForm4::Button3Click()
 {
+    std::optional<survey::StationEquations> equations;
     double station = 0;
-    if (!survey::TryParseNumber(Edit1->text(), station)) {
-        m_dialogs.message(survey::InputDataErrorText);
+    if (!readEquations(equations) || !readStation(equations, Edit1, station))
         return;
-    }
     try {
         Edit2->setText(survey::FormatGeneral(ElevationAtStation(station)));
     } catch (const survey::CalcError &) {
@@ -184,15 +216,21 @@ void TForm4::Button4Click()
     BusyGuard busy(m_batchRunning, Button4);
     if (!busy)
         return;
+    std::optional<survey::StationEquations> equations;
+    double first = 0;
+    double last = 0;
+    if (!readEquations(equations) || !readStation(equations, Edit3, first) || !readStation(equations, Edit4, last))
+        return;
     try {
-        StationBatch batch;
-        batch.first = survey::ParseNumber(Edit3->text());
-        batch.last = survey::ParseNumber(Edit4->text());
-        batch.interval = survey::ParseNumber(Edit5->text());
-        batch.header = {QStringLiteral("里程"), QStringLiteral("高程")};
-        batch.row = [this](double station) {
-            return QStringList{survey::FormatGeneral(station), survey::FormatGeneral(ElevationAtStation(station))};
-        };
+        const double interval = survey::ParseNumber(Edit5->text());
+        // Across equations the stations are displayed ones and each break is
+        // one row, its note in a third column.
+        std::optional<survey::StationBatch> across;
+        if (equations)
+            across.emplace(*equations, first, last, interval);
+        const StationBatch batch =
+            ElevationList(first, last, interval, [this](double station) { return ElevationAtStation(station); },
+                          across ? &*across : nullptr);
         if (!RunStationBatch({m_excel, m_dialogs, Gauge1, GaugeShown::WithRange}, batch))
             return;
     } catch (const std::exception &) {
