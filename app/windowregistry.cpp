@@ -125,6 +125,7 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     sectionViewWindow = new SectionViewWindow(dialogs, Form6->SectionTable(), LastExcavationCheck);
     QObject::connect(Form6->Edit4, &QLineEdit::textChanged, sectionViewWindow, &SectionViewWindow::Refresh);
     Formscan = new TFormscan(dialogs, Form1->ElementTable(), Form4->ProfileTable(), Form6->SectionTable());
+    Formscan->setEquations(lineEquations);
     equationWindow = new EquationWindow(dialogs);
 }
 
