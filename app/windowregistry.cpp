@@ -19,12 +19,17 @@
 #include "tunnel/transformwindow.h"
 #include "views/planwindow.h"
 #include "views/profileviewwindow.h"
+#include "views/refreshonchange.h"
 #include "views/sectionviewwindow.h"
 #include "stations/equationwindow.h"
 
 #include "widgets/parametertable.h"
 #include "core/base/numberformat.h"
+#include "core/stations/drawingstations.h"
 #include "core/stations/foundstation.h"
+#include "core/base/calcerror.h"
+#include "core/base/kstation.h"
+#include "core/files/texttable.h"
 
 #include <QLineEdit>
 
@@ -51,6 +56,24 @@ SectionViewWindow *sectionViewWindow = nullptr;
 
 namespace {
 
+// The drawings' label of the station the one-click window wrote: nothing
+// when its text is no station (off the line), or when the equation table
+// does not read (the window said so when it ran).
+std::optional<QString> RouteStationLabel(const QString &text)
+{
+    try {
+        const std::optional<survey::StationEquations> equations = Form1->LineEquations();
+        if (equations)
+            return survey::DrawingStationLabel(*equations, equations->read(text), 3);
+    } catch (const survey::CalcError &) {
+        return std::nullopt;
+    }
+    double station = 0;
+    if (!survey::TryParseNumber(text, station))
+        return std::nullopt;
+    return survey::KStationLabel(station, 3);
+}
+
 // The one-click window's last run: the section coordinates the transform
 // window computed, the verdict, and the route station when the point lies on
 // the route; nothing before the first run.
@@ -62,9 +85,7 @@ std::optional<views::SectionMark> LastExcavationCheck()
         !survey::TryParseNumber(suidao->Edit8->text(), yn))
         return std::nullopt;
     views::SectionMark mark{xn, yn, Form6->Edit4->text(), std::nullopt};
-    double station = 0;
-    if (survey::TryParseNumber(Form6->Edit6->text(), station))
-        mark.station = station;
+    mark.station = RouteStationLabel(Form6->Edit6->text());
     return mark;
 }
 
@@ -79,6 +100,14 @@ std::optional<views::MeasuredPoint> LastInversePoint()
     return m;
 }
 
+// How a station found on the line is written: the displayed station that
+// reads back across the equation table; empty (the plain text) without equations.
+QString DisplayedFoundStation(double internal)
+{
+    const std::optional<survey::StationEquations> equations = Form1->LineEquations();
+    return equations ? survey::FoundStationText(*equations, internal) : QString();
+}
+
 } // namespace
 TFormscan *Formscan = nullptr;
 EquationWindow *equationWindow = nullptr;
@@ -87,6 +116,8 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
 {
     InstallWindowAccessibility();
     Form1 = new TForm1(dialogs, excel);
+    // The equation table comes first: the drawings redraw at its changes.
+    equationWindow = new EquationWindow(dialogs);
     Form5 = new TForm5(dialogs, Form1->Edit3);
     Form8 = new TForm8(dialogs, excel, cad, Form1);
     Form2 = new TForm2(dialogs);
@@ -98,10 +129,10 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     // search asks it through the instance at the time of the search.
     Form3 = new TForm3(dialogs, Form1->Elements(), [](double station) { return Form4->ElevationAtStation(station); });
     Form4 = new TForm4(dialogs, excel);
-    Form3->setStationText([](double internal) {
-        const std::optional<survey::StationEquations> equations = Form1->LineEquations();
-        return equations ? survey::FoundStationText(*equations, internal) : QString();
-    });
+    Form3->setStationText(DisplayedFoundStation);
+    const survey::EquationSource lineEquations = [] { return Form1->LineEquations(); };
+    Form4->setEquations(lineEquations);
+    Formshuquxian->setEquations(lineEquations);
     suidao = new Tsuidao(dialogs, *Form3, Form1->Elements(), [] { form::ShowWindow(suidaofutu); });
     suidaofutu = new Tsuidaofutu();
     Form6 = new TForm6(dialogs, Form1->Elements(), *Form4, *Form3, *suidao, *suidaofutu);
@@ -117,7 +148,11 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     sectionViewWindow = new SectionViewWindow(dialogs, Form6->SectionTable(), LastExcavationCheck);
     QObject::connect(Form6->Edit4, &QLineEdit::textChanged, sectionViewWindow, &SectionViewWindow::Refresh);
     Formscan = new TFormscan(dialogs, Form1->ElementTable(), Form4->ProfileTable(), Form6->SectionTable());
-    equationWindow = new EquationWindow(dialogs);
+    Formscan->setEquations(lineEquations);
+    const survey::TextTable &equationTable = equationWindow->EquationTable();
+    planWindow->setEquations(lineEquations, equationTable);
+    profileViewWindow->setEquations(lineEquations, equationTable);
+    views::RefreshOnChange(equationTable, sectionViewWindow, [] { sectionViewWindow->Refresh(); });
 }
 
 void DestroyWindows()

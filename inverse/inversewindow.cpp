@@ -123,25 +123,30 @@ void TForm3::Button1Click()
         r.value = m_elevation(station);
         return r;
     };
-    showResult(survey::InverseStation(elements, x, y, hooks));
+    showResult(survey::InverseStation(elements, x, y, hooks), SearchedLine::Route);
 }
 
-void TForm3::ShowResult(const QString &x, const QString &y, const survey::InverseResult &r)
+void TForm3::ShowResult(const QString &x, const QString &y, const survey::InverseResult &r, SearchedLine line)
 {
     Edit1->setText(x);
     Edit2->setText(y);
     if (!r.emptyTable)
-        showResult(r);
+        showResult(r, line);
 }
 
-void TForm3::showResult(const survey::InverseResult &r)
+QString TForm3::RouteStationText(const survey::InverseResult &r) const
 {
-    QString station = r.texts.station;
     if (m_stationText && r.side != survey::LineSide::Outside) {
         const QString displayed = m_stationText(r.station);
         if (!displayed.isEmpty())
-            station = displayed;
+            return displayed;
     }
+    return r.texts.station;
+}
+
+void TForm3::showResult(const survey::InverseResult &r, SearchedLine line)
+{
+    const QString station = line == SearchedLine::Route ? RouteStationText(r) : r.texts.station;
     m_result = r;
     Edit7->setText(r.texts.elevation);
     Edit4->setText(r.texts.offset);

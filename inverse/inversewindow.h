@@ -42,13 +42,21 @@ public:
 
     // The result on show in Edit3-Edit7 (texts "未计算" before the first search).
     const survey::InverseResult &Result() const { return m_result; }
+    // The line a search ran along: a route's stations are written as it
+    // displays them (across station equations); a tunnel section outline's
+    // station is a distance along the outline and is written as found.
+    enum class SearchedLine { Route, SectionOutline };
     // Shows a search's point in Edit1, Edit2 and its result in Edit3-Edit7; a
     // result of an empty table leaves the result boxes as they were.
-    void ShowResult(const QString &x, const QString &y, const survey::InverseResult &r);
-    // How a found station is written in Edit3 (the displayed station across
-    // station equations); an empty text keeps the result's own. May throw
-    // CalcError, which reaches the caller as a failed search does.
+    void ShowResult(const QString &x, const QString &y, const survey::InverseResult &r,
+                    SearchedLine line = SearchedLine::Route);
+    // How a found route station is written in Edit3 (the displayed station
+    // across station equations); an empty text keeps the result's own. May
+    // throw CalcError, which reaches the caller as a failed search does.
     void setStationText(std::function<QString(double internal)> text) { m_stationText = std::move(text); }
+    // The station text of a route search's result as Edit3 shows it: the
+    // result's own text off the line or without equations.
+    QString RouteStationText(const survey::InverseResult &r) const;
 
     QGroupBox *GroupBox1;
     QLabel *Label1;
@@ -70,7 +78,7 @@ public:
     QProgressBar *Gauge1;
 
 private:
-    void showResult(const survey::InverseResult &r);
+    void showResult(const survey::InverseResult &r, SearchedLine line);
 
     DialogService &m_dialogs;
     const survey::Alignment &m_route;

@@ -4,7 +4,9 @@
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 #include "widgets/parametertable.h"
+#include "widgets/notedtable.h"
 #include "widgets/tablewindowframe.h"
+#include "profile/elevationlist.h"
 
 
 #include "core/base/calcerror.h"
@@ -13,6 +15,7 @@
 #include "core/base/numberformat.h"
 #include "core/profile/profile.h"
 #include "core/files/texttable.h"
+#include "core/stations/stationbatch.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,40 +68,39 @@ TForm4::TForm4(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *
     setFont(form::FormFont());
     survey::FillTable(*m_table, survey::ProfileTableHeader(), survey::ExampleProfileRows(), kSpareRows);
 
-    const TableFrame frame = BuildTableFrame(this, {
-        .clientSize = {kClientWidth, kClientHeight},
-        .clearName = QStringLiteral("Button2"),
-        .fileLabelName = QStringLiteral("Label6"),
-        .addRow = {8, 12, 75, 25},
-        .clear = {96, 12, 75, 25},
-        .fileLabel = {190, 16},
-        .editSwitch = {520, 16, 80, 17},
-        .editSwitchTip = QStringLiteral("选中可以修改表格数据"),
-        .openText = QStringLiteral("打开竖曲线参数"),
-        .saveText = QStringLiteral("保存竖曲线参数")
+    const NotedTable noted = BuildNotedTable(this, *m_table, m_dialogs, {
+        .frame = {
+            .clientSize = {kClientWidth, kClientHeight},
+            .clearName = QStringLiteral("Button2"),
+            .fileLabelName = QStringLiteral("Label6"),
+            .addRow = {8, 12, 75, 25},
+            .clear = {96, 12, 75, 25},
+            .fileLabel = {190, 16},
+            .editSwitch = {520, 16, 80, 17},
+            .editSwitchTip = QStringLiteral("选中可以修改表格数据"),
+            .openText = QStringLiteral("打开竖曲线参数"),
+            .saveText = QStringLiteral("保存竖曲线参数")
+        },
+        .tableName = QStringLiteral("StringGrid1"),
+        .tableWidth = 600,
+        .columnWidths = kColumnWidths,
+        .fileSuffix = QStringLiteral("ini"),
+        .fileKind = QStringLiteral("竖曲线参数"),
+        .noteName = QStringLiteral("Memo1"),
+        .noteLeft = 616,
+        .noteWidth = 176,
+        .noteLines = kMemoLines
     });
-    QWidget *client = frame.client;
-    Button1 = frame.addRow;
-    Button2 = frame.clear;
-    Label6 = frame.fileLabel;
-    CheckBox1 = frame.editSwitch;
-    N2 = frame.open;
-    N3 = frame.save;
-    N4 = frame.exit;
-
-    StringGrid1 = new ParameterTable(*m_table, m_dialogs, client);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    form::Place(StringGrid1, 8, 44, 600, 196);
-    StringGrid1->setColumnWidths(kColumnWidths);
-    StringGrid1->setHeaderColour(form::SkyBlue);
-    StringGrid1->setFileLabel(Label6, CheckBox1->x() - Label6->x() - form::kFileLabelMargin);
-    StringGrid1->setFileKind(QStringLiteral("ini"), QStringLiteral("竖曲线参数"));
-
-    Memo1 = new QPlainTextEdit(kMemoLines.join(QLatin1Char('\n')), client);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    form::Place(Memo1, 616, 44, 176, 196);
+    QWidget *client = noted.frame.client;
+    Button1 = noted.frame.addRow;
+    Button2 = noted.frame.clear;
+    Label6 = noted.frame.fileLabel;
+    CheckBox1 = noted.frame.editSwitch;
+    N2 = noted.frame.open;
+    N3 = noted.frame.save;
+    N4 = noted.frame.exit;
+    StringGrid1 = noted.table;
+    Memo1 = noted.note;
 
     // Single point.
     Label1 = form::Label(client, QStringLiteral("Label1"), QStringLiteral("请输入点计算里程"), 8, 256);
@@ -126,18 +128,10 @@ TForm4::TForm4(DialogService &dialogs, automation::Spreadsheet &excel, QWidget *
     Gauge1 = form::Gauge(client, QStringLiteral("Gauge1"));
     form::Place(Gauge1, 240, 356, 368, 17);
 
-    form::SetTabOrder({CheckBox1, Button1, Button2, StringGrid1, Memo1, Edit1, Button3, Edit2, Edit3, Edit4, Edit5,
-                       Button4});
+    form::SetTabOrder({Memo1, Edit1, Button3, Edit2, Edit3, Edit4, Edit5, Button4});
 
-
-    connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
-    connect(CheckBox1, &QCheckBox::toggled, this, &TForm4::CheckBox1Click);
     connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm4::Button4Click);
-    connect(N2, &QAction::triggered, this, &TForm4::N2Click);
-    connect(N3, &QAction::triggered, this, &TForm4::N3Click);
-    connect(N4, &QAction::triggered, this, &TForm4::N4Click);
 }
 
 double TForm4::ElevationAtStation(double station)
@@ -163,13 +157,43 @@ void TForm4::CheckBox1Click()
     FollowEditSwitch(CheckBox1, Button1, Button2, StringGrid1);
 }
 
+bool TForm4::readEquations(std::optional<survey::StationEquations> &equations)
+{
+    try {
+        equations = m_equations ? m_equations() : std::nullopt;
+        return true;
+    } catch (const survey::CalcError &e) {
+        m_dialogs.message(e.message());
+        return false;
+    }
+}
+
+bool TForm4::readStation(const std::optional<survey::StationEquations> &equations, const QLineEdit *edit,
+                         double &station)
+{
+    if (!equations) {
+        if (survey::TryParseNumber(edit->text(), station))
+            return true;
+        m_dialogs.message(survey::InputDataErrorText);
+        return false;
+    }
+    try {
+        station = survey::ReadStationField(equations, edit->text());
+        return true;
+    } catch (const survey::CalcError &e) {
+        // The core's own words: a bare station the line passes twice is
+        // refused naming both places.
+        m_dialogs.message(e.message());
+        return false;
+    }
+}
+
 void TForm4::Button3Click()
 {
+    std::optional<survey::StationEquations> equations;
     double station = 0;
-    if (!survey::TryParseNumber(Edit1->text(), station)) {
-        m_dialogs.message(survey::InputDataErrorText);
+    if (!readEquations(equations) || !readStation(equations, Edit1, station))
         return;
-    }
     try {
         Edit2->setText(survey::FormatGeneral(ElevationAtStation(station)));
     } catch (const survey::CalcError &) {
@@ -184,15 +208,21 @@ void TForm4::Button4Click()
     BusyGuard busy(m_batchRunning, Button4);
     if (!busy)
         return;
+    std::optional<survey::StationEquations> equations;
+    double first = 0;
+    double last = 0;
+    if (!readEquations(equations) || !readStation(equations, Edit3, first) || !readStation(equations, Edit4, last))
+        return;
     try {
-        StationBatch batch;
-        batch.first = survey::ParseNumber(Edit3->text());
-        batch.last = survey::ParseNumber(Edit4->text());
-        batch.interval = survey::ParseNumber(Edit5->text());
-        batch.header = {QStringLiteral("里程"), QStringLiteral("高程")};
-        batch.row = [this](double station) {
-            return QStringList{survey::FormatGeneral(station), survey::FormatGeneral(ElevationAtStation(station))};
-        };
+        const double interval = survey::ParseNumber(Edit5->text());
+        // Across equations the stations are displayed ones and each break is
+        // one row, its note in a third column.
+        std::optional<survey::StationBatch> across;
+        if (equations)
+            across.emplace(*equations, first, last, interval);
+        const StationBatch batch =
+            ElevationList(first, last, interval, [this](double station) { return ElevationAtStation(station); },
+                          across ? &*across : nullptr);
         if (!RunStationBatch({m_excel, m_dialogs, Gauge1, GaugeShown::WithRange}, batch))
             return;
     } catch (const std::exception &) {

@@ -9,6 +9,12 @@
 // Batch: Edit3 (first station), Edit4 (last), Edit5 (interval) ->
 // RunStationBatch -> ElevationAtStation per station -> a new
 // workbook, "里程" and "高程" in two columns.
+//
+// Across station equations Edit1, Edit3 and Edit4 hold displayed stations and
+// the batch lists displayed stations, each break once ("1050=1100") with its
+// note in a third column "备注"; the profile table keeps internal stations.
+#include "core/stations/stationfield.h"
+
 #include <QMainWindow>
 
 class DialogService;
@@ -42,6 +48,8 @@ public:
     // The value of an elevation the profile answered, reporting a broken table
     // the same way: "输入数据错误" and 0.
     double ReportElevation(const survey::ElevationResult &result);
+    // Where the single point and the batch ask for the line's equations.
+    void setEquations(survey::EquationSource equations) { m_equations = std::move(equations); }
 
     void Button1Click(); // "增加一行"
     void Button2Click(); // "清空"
@@ -78,7 +86,17 @@ public:
     QAction *N4;
 
 private:
+    // The line's equations as the commands need them: none without a source
+    // or with an empty table. False, after showing the message that names
+    // the row and column, when the table does not read.
+    bool readEquations(std::optional<survey::StationEquations> &equations);
+    // The internal station a station field means; false after showing why
+    // not ("输入数据错误" without equations, as ever).
+    bool readStation(const std::optional<survey::StationEquations> &equations, const QLineEdit *edit,
+                     double &station);
+
     DialogService &m_dialogs;
+    survey::EquationSource m_equations;
     automation::Spreadsheet &m_excel;
     survey::TextTable *m_table;
     bool m_batchRunning = false; // Button4Click runs

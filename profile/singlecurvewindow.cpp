@@ -4,12 +4,14 @@
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 #include "widgets/stationbatch.h"
+#include "profile/elevationlist.h"
 
 #include "core/base/calcerror.h"
 #include "core/base/messages.h"
 #include "core/base/numberformat.h"
 #include "core/profile/profile.h"
 #include "core/profile/verticalcurve.h"
+#include "core/stations/stationbatch.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -67,25 +69,9 @@ QCheckBox *SinglePointBox(QWidget *parent, const QString &name, int left, int to
     return c;
 }
 
-QString PointText(double station, double elevation)
+QString PointText(const QString &station, double elevation)
 {
-    return QStringLiteral("里程：") + FormatGeneral(station) + QStringLiteral(" 高程为：") + FormatGeneral(elevation);
-}
-
-// A list of stations and elevations from `first` by `interval`.
-StationBatch ListOf(double first, double last, double interval)
-{
-    StationBatch list;
-    list.first = first;
-    list.last = last;
-    list.interval = interval;
-    list.header = {QStringLiteral("里程"), QStringLiteral("高程")};
-    return list;
-}
-
-QStringList ListRow(double station, double elevation)
-{
-    return {FormatGeneral(station), FormatGeneral(elevation)};
+    return QStringLiteral("里程：") + station + QStringLiteral(" 高程为：") + FormatGeneral(elevation);
 }
 
 } // namespace
@@ -186,10 +172,32 @@ bool TFormshuquxian::RunList(const StationBatch &list)
     return RunStationBatch({m_excel, m_dialogs, Gauge1, GaugeShown::Always, this}, list);
 }
 
+std::optional<survey::StationEquations> TFormshuquxian::lineEquations() const
+{
+    return m_equations ? m_equations() : std::nullopt;
+}
+
+bool TFormshuquxian::RunElevationList(const std::optional<survey::StationEquations> &equations, double first,
+                                      double last, double interval, std::optional<double> length,
+                                      const std::function<double(double)> &elevation)
+{
+    std::optional<survey::StationBatch> across;
+    if (equations)
+        across.emplace(*equations, first, last, interval);
+    StationBatch list = ElevationList(first, last, interval, elevation, across ? &*across : nullptr);
+    list.length = length;
+    return RunList(list);
+}
+
 void TFormshuquxian::ShowCurveParameters()
 {
+    showCurveParameters(lineEquations());
+}
+
+void TFormshuquxian::showCurveParameters(const std::optional<survey::StationEquations> &equations)
+{
     survey::Tnewinput curve;
-    curve.station = ParseNumber(Edit1->text());
+    curve.station = survey::ReadStationField(equations, Edit1->text());
     curve.gradeIn = ParseNumber(Edit3->text());
     curve.gradeOut = ParseNumber(Edit4->text());
     curve.radius = ParseNumber(Edit5->text());
@@ -199,7 +207,8 @@ void TFormshuquxian::ShowCurveParameters()
     const QString length = FormatGeneral(p.length);
     const QString tangent = FormatGeneral(p.tangent);
     const QString external = FormatGeneral(p.external);
-    const QString range = FormatGeneral(p.start) + QStringLiteral("---") + FormatGeneral(p.end);
+    const QString range = survey::StationFieldText(equations, p.start) + QStringLiteral("---") +
+                          survey::StationFieldText(equations, p.end);
     Label8->setText(QStringLiteral("ω=") + omega
                     + (p.crest() ? QStringLiteral("  凸形曲线") : QStringLiteral("  凹形曲线")));
     Label9->setText(QStringLiteral("L=") + length);
@@ -217,28 +226,30 @@ void TFormshuquxian::Button2Click()
     BusyGuard busy(m_listRunning, Button2);
     if (!busy)
         return;
-    ShowCurveParameters();
+    const std::optional<survey::StationEquations> equations = lineEquations();
+    showCurveParameters(equations);
     survey::Tnewinput curve;
-    curve.station = ParseNumber(Edit1->text());
+    curve.station = survey::ReadStationField(equations, Edit1->text());
     curve.elevation = ParseNumber(Edit2->text());
     curve.gradeIn = ParseNumber(Edit3->text());
     curve.gradeOut = ParseNumber(Edit4->text());
     curve.radius = ParseNumber(Edit5->text());
-    const double value = ParseNumber(Edit6->text());
+    // Edit6 holds the wanted station for one point, else the interval.
+    const bool onePoint = CheckBox1->isChecked();
+    const double value = onePoint ? survey::ReadStationField(equations, Edit6->text()) : ParseNumber(Edit6->text());
     const survey::VerticalCurveParameters p = survey::CurveParameters(curve);
+    const auto elevation = [&](double x) { return survey::CurveElevation(curve, x); };
 
-    if (CheckBox1->isChecked()) {
+    if (onePoint) {
         const double x = value;
         if (x < p.start || x > p.end) {
             m_dialogs.message(QStringLiteral("所求里程不在曲线范围之内"));
             return;
         }
-        m_dialogs.message(PointText(x, survey::CurveElevation(curve, x)));
+        m_dialogs.message(PointText(survey::StationFieldText(equations, x), elevation(x)));
     } else {
-        StationBatch list = ListOf(p.start, p.end, value);
-        list.length = p.length; // counted over the curve's length, not end - start
-        list.row = [&](double x) { return ListRow(x, survey::CurveElevation(curve, x)); };
-        if (!RunList(list))
+        // Counted over the curve's length, not end - start (without equations).
+        if (!RunElevationList(equations, p.start, p.end, value, p.length, elevation))
             return;
     }
     showCompletion();
@@ -249,23 +260,25 @@ void TFormshuquxian::Button3Click()
     BusyGuard busy(m_listRunning, Button3);
     if (!busy)
         return;
-    const double x0 = ParseNumber(Edit7->text());
+    const std::optional<survey::StationEquations> equations = lineEquations();
+    const double x0 = survey::ReadStationField(equations, Edit7->text());
     const double h0 = ParseNumber(Edit8->text());
     const double grade = ParseNumber(Edit9->text());
-    const double x1 = ParseNumber(Edit10->text());
-    const double value = ParseNumber(Edit11->text());
+    const double x1 = survey::ReadStationField(equations, Edit10->text());
+    // Edit11 holds the wanted station for one point, else the interval.
+    const bool onePoint = CheckBox2->isChecked();
+    const double value = onePoint ? survey::ReadStationField(equations, Edit11->text()) : ParseNumber(Edit11->text());
+    const auto elevation = [&](double x) { return survey::GradeElevation(x, grade, h0, x0); };
 
-    if (CheckBox2->isChecked()) {
+    if (onePoint) {
         const double x = value;
         if (x < x0 || x > x1) {
             m_dialogs.message(QStringLiteral("所求里程不在此单向坡度范围内"));
             return;
         }
-        m_dialogs.message(PointText(x, survey::GradeElevation(x, grade, h0, x0)));
+        m_dialogs.message(PointText(survey::StationFieldText(equations, x), elevation(x)));
     } else {
-        StationBatch list = ListOf(x0, x1, value);
-        list.row = [&](double x) { return ListRow(x, survey::GradeElevation(x, grade, h0, x0)); };
-        if (!RunList(list))
+        if (!RunElevationList(equations, x0, x1, value, std::nullopt, elevation))
             return;
     }
     showCompletion();

@@ -11,10 +11,18 @@
 // (grade g), Edit10 (end station X1), Edit11 (interval, or the wanted station
 // with CheckBox2 ticked) -> survey::GradeElevation -> a message or a list.
 //
+// Across station equations every station box holds a displayed station, and
+// the captions, messages and lists give displayed stations (a list lists each
+// break once, its note in a third column "备注"); the curve is computed in
+// internal stations.
+//
 // The commands do not guard themselves: a failure stops a command where it
 // happens and goes to the general error report with its own text; whatever was
 // shown or written before stays.
+#include "core/stations/stationfield.h"
+
 #include <QWidget>
+#include <optional>
 
 class ClickLabel;
 struct StationBatch;
@@ -40,6 +48,8 @@ public:
     void Button2Click(); // curve "输出到Excel": list, or one point
     void Button3Click(); // grade "输出到Excel": list, or one point
     void Label19Click(); // "帮助"
+    // Where the commands ask for the line's equations.
+    void setEquations(survey::EquationSource equations) { m_equations = std::move(equations); }
 
     QLabel *Label7;  // "纵坡为圆曲线或者抛物线"
     QLabel *Label1;
@@ -83,13 +93,22 @@ public:
     ClickLabel *Label19;
 
 private:
+    std::optional<survey::StationEquations> lineEquations() const;
+    void showCurveParameters(const std::optional<survey::StationEquations> &equations);
     void showCompletion();
     // Writes a list into a new workbook, a failed cell reported in a box owned
     // by this window, captioned "错误"; false when Esc stopped it.
     bool RunList(const StationBatch &list);
+    // The elevation list from `first` to `last` (internal stations), across
+    // the equations when there are any; `length`, when given, is what a run
+    // without equations counts over.
+    bool RunElevationList(const std::optional<survey::StationEquations> &equations, double first, double last,
+                          double interval, std::optional<double> length,
+                          const std::function<double(double)> &elevation);
 
     DialogService &m_dialogs;
     automation::Spreadsheet &m_excel;
+    survey::EquationSource m_equations;
     // A list runs (Button2Click or Button3Click): both write into the one
     // workbook they opened, so neither starts while the other runs.
     bool m_listRunning = false;

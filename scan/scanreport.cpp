@@ -1,5 +1,6 @@
 #include "scan/scanreport.h"
 #include "scan/scanresultmodel.h"
+#include "scan/scanstations.h"
 #include "scan/sectionplot.h"
 #include "scan/stationchart.h"
 
@@ -55,6 +56,7 @@ void WriteScanWorkbook(const ScanReportData &d, const QString &path)
     ScanResultModel model;
     model.setResults(*d.points, *d.results);
     model.setTolerance(d.tolerance);
+    model.setEquations(d.equations);
     const QStringList header = ScanResultModel::headerTexts();
     for (int c = 0; c < header.size(); ++c)
         results->setCell(1, c + 1, header[c]);
@@ -67,7 +69,7 @@ void WriteScanWorkbook(const ScanReportData &d, const QString &path)
                 results->setCell(r + 2, c + 1, row[c]);
     }
     WriteRows(*book.addSheet(QStringLiteral("统计")), survey::ScanStatisticsHeader(),
-              survey::ScanStatisticsRows(d.statistics, survey::StationForm::KText));
+              ScanStatisticsTexts(d.statistics, d.equations));
     QList<QStringList> bad;
     if (d.badLines)
         for (const survey::BadLine &b : *d.badLines)
@@ -91,7 +93,7 @@ void WriteScanPdf(const ScanReportData &d, const QString &path)
     PaintScanReportFirstPage(p, page, d);
     for (const survey::BandStatistics &band : WorstBands(d.statistics, kPdfSectionPages)) {
         pdf.newPage();
-        PaintSectionPlot(p, page, MakeSectionPlot(d.outline, *d.results, d.tolerance, band));
+        PaintSectionPlot(p, page, MakeSectionPlot(d.outline, *d.results, d.tolerance, band, d.equations));
     }
     p.end();
 }
@@ -113,7 +115,7 @@ void PaintScanReportFirstPage(QPainter &p, const QRectF &page, const ScanReportD
     const QStringList lines = {
         QStringLiteral("点文件：%1　　生成时间：%2").arg(d.sourceName, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
         QStringLiteral("里程范围：%1 ～ %2　　断面间距 %3 m　　欠挖容许 %4 mm　　超挖允许 %5 mm")
-            .arg(StationLabel(t.from), StationLabel(t.to), survey::FormatGeneral(d.bandWidth),
+            .arg(StationLabel(d.equations, t.from), StationLabel(d.equations, t.to), survey::FormatGeneral(d.bandWidth),
                  survey::FormatGeneral(d.tolerance.underTolerance * 1000),
                  survey::FormatGeneral(d.tolerance.overAllowance * 1000)),
         QStringLiteral("测点 %1：超挖 %2，欠挖 %3，超出断面 %4，计算失败 %5，坏行 %6")
@@ -134,6 +136,6 @@ void PaintScanReportFirstPage(QPainter &p, const QRectF &page, const ScanReportD
         p.drawText(QRectF(unit, y, page.width() - 2 * unit, unit * 1.5), Qt::AlignLeft, l);
         y += unit * 1.5;
     }
-    StationChartData chart{d.statistics, d.tolerance, 0, 0};
+    StationChartData chart{d.statistics, d.tolerance, 0, 0, d.equations};
     PaintStationChart(p, QRectF(0, y + unit, page.width(), page.height() - y - unit), chart);
 }

@@ -6,6 +6,7 @@
 // the statistics per band, and sheet "坏行" with the lines left out.
 // PDF (A4 landscape): a first page with the totals and the chart along the
 // tunnel, then the section plots of the worst bands, one a page.
+#include "core/stations/stationequations.h"
 #include "core/tunnel/scanpoints.h"
 #include "core/tunnel/scanstats.h"
 
@@ -27,6 +28,7 @@ struct ScanReportData {
     survey::ScanStatistics statistics;
     double bandWidth = 1;
     QList<QPointF> outline;
+    survey::StationEquations equations{}; // stations are written as displayed across them
     // Called once every ReportStepRows rows of the result table while the
     // workbook is built and again while its file is made; may throw (Esc) to
     // stop, and no file is then written.

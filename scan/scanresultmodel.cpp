@@ -2,6 +2,7 @@
 #include "scan/scancolours.h"
 
 #include "core/base/numberformat.h"
+#include "core/stations/foundstation.h"
 
 #include <cmath>
 
@@ -25,6 +26,13 @@ void ScanResultModel::setTolerance(const survey::ScanTolerance &t)
     if (!m_points.empty())
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1),
                            {Qt::BackgroundRole, Qt::DisplayRole});
+}
+
+void ScanResultModel::setEquations(const survey::StationEquations &equations)
+{
+    m_equations = equations;
+    if (!m_points.empty())
+        Q_EMIT dataChanged(index(0, Station), index(rowCount() - 1, Station), {Qt::DisplayRole});
 }
 
 QStringList ScanResultModel::headerTexts()
@@ -52,7 +60,7 @@ QString ScanResultModel::cellText(int row, int column) const
     case X: return survey::FormatGeneral(p.x);
     case Y: return survey::FormatGeneral(p.y);
     case Z: return survey::FormatGeneral(p.z);
-    case Station: return r.checked() ? metres(r.station) : QString();
+    case Station: return r.checked() ? survey::FoundStationText(m_equations, r.station) : QString();
     case Offset:
         if (!r.checked())
             return QString();

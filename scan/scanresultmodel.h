@@ -3,6 +3,7 @@
 // the point and result arrays (a million rows cost no widgets), backgrounds
 // by tolerance. ScanFilterModel sorts by the numbers themselves and shows
 // one kind of point at a time.
+#include "core/stations/stationequations.h"
 #include "core/tunnel/scancheck.h"
 
 #include <QAbstractTableModel>
@@ -20,6 +21,9 @@ public:
 
     void setResults(std::vector<survey::ScanPoint> points, std::vector<survey::ScanResult> results);
     void setTolerance(const survey::ScanTolerance &t);
+    // The route's equations the station column is displayed across.
+    void setEquations(const survey::StationEquations &equations);
+    const survey::StationEquations &equations() const { return m_equations; }
     const std::vector<survey::ScanPoint> &points() const { return m_points; }
     const std::vector<survey::ScanResult> &results() const { return m_results; }
     const survey::ScanTolerance &tolerance() const { return m_tolerance; }
@@ -39,6 +43,7 @@ private:
     std::vector<survey::ScanPoint> m_points;
     std::vector<survey::ScanResult> m_results;
     survey::ScanTolerance m_tolerance;
+    survey::StationEquations m_equations;
 };
 
 class ScanFilterModel : public QSortFilterProxyModel {

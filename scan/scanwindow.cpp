@@ -2,6 +2,7 @@
 #include "scan/scandxf.h"
 #include "scan/scanreport.h"
 #include "scan/scanresultmodel.h"
+#include "scan/scanstations.h"
 #include "scan/sectionplot.h"
 #include "scan/stationchart.h"
 
@@ -103,6 +104,7 @@ struct TFormscan::Run {
     survey::ScanPointFile file;
     std::vector<survey::ScanResult> results;
     QString error;
+    survey::StationEquations equations; // the route's, as the run started
 };
 
 TFormscan::TFormscan(DialogService &dialogs, const survey::TextTable &route, const survey::TextTable &profile,
@@ -422,7 +424,16 @@ void TFormscan::RunClick()
         m_dialogs.messageBox(this, QStringLiteral("请先打开点文件"), survey::NoteCaption);
         return;
     }
+    survey::StationEquations equations;
+    try {
+        if (m_equations)
+            equations = m_equations().value_or(survey::StationEquations());
+    } catch (const survey::CalcError &e) {
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
+        return;
+    }
     m_run = std::make_unique<Run>();
+    m_run->equations = std::move(equations);
     Run *run = m_run.get();
     const QByteArray bytes = m_bytes;
     const survey::ScanFormat format = currentFormat();
@@ -492,6 +503,7 @@ void TFormscan::runFinished()
         m_run->file.points.resize(checked);
     }
     m_model->setResults(std::move(m_run->file.points), std::move(m_run->results));
+    m_model->setEquations(m_run->equations);
     m_run.reset();
     m_outline = SampleOutline(m_section);
 
@@ -531,7 +543,7 @@ void TFormscan::refreshStatistics()
     m_statisticsModel->clear();
     m_statisticsModel->setHorizontalHeaderLabels(survey::ScanStatisticsHeader());
     // Stations as K-texts, as the band list and the chart give them.
-    for (const QStringList &row : survey::ScanStatisticsRows(m_statistics, survey::StationForm::KText)) {
+    for (const QStringList &row : ScanStatisticsTexts(m_statistics, m_model->equations())) {
         QList<QStandardItem *> items;
         for (const QString &text : row) {
             auto *item = new QStandardItem(text);
@@ -546,7 +558,8 @@ void TFormscan::refreshStatistics()
         BandBox->clear();
         for (const survey::BandStatistics &b : m_statistics.bands)
             BandBox->addItem(QStringLiteral("%1 ～ %2　%3 点　超限 %4")
-                                 .arg(StationLabel(b.from), StationLabel(b.to))
+                                 .arg(StationLabel(m_model->equations(), b.from),
+                                      StationLabel(m_model->equations(), b.to))
                                  .arg(b.count)
                                  .arg(b.failing));
         BandBox->setCurrentIndex(std::min(keep, BandBox->count() - 1));
@@ -556,10 +569,10 @@ void TFormscan::refreshStatistics()
 
 void TFormscan::showBand(int index)
 {
-    StationChartData chart{m_statistics, m_model->tolerance(), 0, 0};
+    StationChartData chart{m_statistics, m_model->tolerance(), 0, 0, m_model->equations()};
     if (index >= 0 && index < static_cast<int>(m_statistics.bands.size())) {
         const survey::BandStatistics &b = m_statistics.bands[static_cast<std::size_t>(index)];
-        Plot->setData(MakeSectionPlot(m_outline, m_model->results(), m_model->tolerance(), b));
+        Plot->setData(MakeSectionPlot(m_outline, m_model->results(), m_model->tolerance(), b, m_model->equations()));
         chart.markedFrom = b.from;
         chart.markedTo = b.to;
     } else {
@@ -616,7 +629,7 @@ void TFormscan::exportTo(const QString &filter, const QString &suffix,
 ScanReportData TFormscan::reportData() const
 {
     return {QFileInfo(m_path).fileName(), &m_model->points(), &m_model->results(), &m_badLines,
-            m_model->tolerance(), m_statistics, BandWidth->value(), m_outline, {}};
+            m_model->tolerance(), m_statistics, BandWidth->value(), m_outline, m_model->equations(), {}};
 }
 
 void TFormscan::ExcelClick()

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/stations/stationfield.h"
 #include "core/tunnel/scanpoints.h"
 #include "core/tunnel/scanstats.h"
 
@@ -62,6 +63,10 @@ public:
     void DxfClick();     // "导出DXF"
     void PreviousClick(); // section plot: the band before
     void NextClick();     // and the band after
+
+    // Where a run asks for the route's equations as it starts: the result
+    // table, statistics, chart and report then give displayed stations.
+    void setEquations(survey::EquationSource equations) { m_equations = std::move(equations); }
 
     // Loads a point file as the open command does (tests and the command line).
     bool LoadFile(const QString &path);
@@ -120,6 +125,7 @@ private:
     const survey::TextTable &m_route;
     const survey::TextTable &m_profile;
     const survey::TextTable &m_section;
+    survey::EquationSource m_equations;
     QString m_path;
     QByteArray m_bytes;
     QStringList m_previewLines;

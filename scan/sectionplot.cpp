@@ -4,6 +4,7 @@
 #include "core/line/alignment.h"
 #include "core/base/calcerror.h"
 #include "core/base/kstation.h"
+#include "scan/scanstations.h"
 #include "core/base/numberformat.h"
 
 #include <QPainter>
@@ -104,13 +105,9 @@ QPointF Exaggerated(const QList<QPointF> &outline, const QPointF &p)
     return foot + (p - foot) * SectionPlotExaggeration;
 }
 
-QString StationLabel(double station)
-{
-    return survey::FormatKStation(station);
-}
-
 SectionPlotData MakeSectionPlot(const QList<QPointF> &outline, const std::vector<survey::ScanResult> &results,
-                                const survey::ScanTolerance &tolerance, const survey::BandStatistics &band)
+                                const survey::ScanTolerance &tolerance, const survey::BandStatistics &band,
+                                const survey::StationEquations &equations)
 {
     SectionPlotData d;
     d.outline = outline;
@@ -144,7 +141,8 @@ SectionPlotData MakeSectionPlot(const QList<QPointF> &outline, const std::vector
     note(band.worstOver, QStringLiteral("最大超挖 "), scanlook::AllowanceColour);
     note(band.worstUnder, QStringLiteral("最大欠挖 "), scanlook::UnderColour);
     d.title = QStringLiteral("断面 %1（%2 ～ %3）")
-                  .arg(StationLabel((band.from + band.to) / 2), StationLabel(band.from), StationLabel(band.to));
+                  .arg(StationLabel(equations, (band.from + band.to) / 2), StationLabel(equations, band.from),
+                       StationLabel(equations, band.to));
     d.subtitle = QStringLiteral("超欠挖放大%7倍　测点 %1　超挖 %2　欠挖 %3　超限 %4 (%5%)　平均 %6 m")
                      .arg(band.count)
                      .arg(band.over)

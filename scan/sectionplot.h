@@ -6,6 +6,7 @@
 // and tolerance, with the amounts written at the worst over-break and
 // under-break. PaintSectionPlot draws into any painter, so the window and
 // the PDF report show the same picture.
+#include "core/stations/stationequations.h"
 #include "core/tunnel/scanstats.h"
 
 #include <QList>
@@ -51,15 +52,14 @@ inline constexpr int SectionPlotExaggeration = 10;
 // A section point moved away from its nearest outline point by the exaggeration.
 QPointF Exaggerated(const QList<QPointF> &outline, const QPointF &point);
 
-// "K0+120.000": the stations of the scan window, its chart and its report.
-QString StationLabel(double station);
-
 // A box moved (not shrunk) to lie inside area, as far as it fits.
 QRectF KeptInside(QRectF box, const QRectF &area);
 
-// The plot of the band [from, to) of a checked scan.
+// The plot of the band [from, to) of a checked scan, its stations displayed
+// across the equations.
 SectionPlotData MakeSectionPlot(const QList<QPointF> &outline, const std::vector<survey::ScanResult> &results,
-                                const survey::ScanTolerance &tolerance, const survey::BandStatistics &band);
+                                const survey::ScanTolerance &tolerance, const survey::BandStatistics &band,
+                                const survey::StationEquations &equations);
 
 void PaintSectionPlot(QPainter &painter, const QRectF &area, const SectionPlotData &data);
 

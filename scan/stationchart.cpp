@@ -1,4 +1,5 @@
 #include "scan/stationchart.h"
+#include "scan/scanstations.h"
 #include "scan/scancolours.h"
 #include "scan/sectionplot.h"
 
@@ -95,7 +96,8 @@ void PaintStationChart(QPainter &p, const QRectF &area, const StationChartData &
     for (double s = std::ceil(s0 / sStep) * sStep; s <= s1; s += sStep) {
         p.drawLine(QPointF(X(s), plot.top()), QPointF(X(s), plot.bottom()));
         p.setPen(Qt::black);
-        p.drawText(QRectF(X(s) - 5 * em, plot.bottom() + em / 4, 10 * em, 1.4 * em), Qt::AlignHCenter, StationLabel(s));
+        p.drawText(QRectF(X(s) - 5 * em, plot.bottom() + em / 4, 10 * em, 1.4 * em), Qt::AlignHCenter,
+                   StationLabel(d.equations, s));
         p.setPen(QPen(QColor(0xe0, 0xe0, 0xe0), 1));
     }
     p.setPen(QPen(Qt::black, 1));

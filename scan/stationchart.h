@@ -4,6 +4,7 @@
 // station, with the over-break allowance and the under-break tolerance as
 // dashed lines and the band on view marked. PaintStationChart draws into any
 // painter (window and PDF report).
+#include "core/stations/stationequations.h"
 #include "core/tunnel/scanstats.h"
 
 #include <QWidget>
@@ -15,6 +16,7 @@ struct StationChartData {
     survey::ScanTolerance tolerance;
     double markedFrom = 0; // the band on view; none when markedTo <= markedFrom
     double markedTo = 0;
+    survey::StationEquations equations{}; // the axis labels are displayed stations
 };
 
 void PaintStationChart(QPainter &painter, const QRectF &area, const StationChartData &data);

@@ -1,6 +1,7 @@
 #include "stations/equationwindow.h"
 #include "widgets/formstyle.h"
 #include "widgets/parametertable.h"
+#include "widgets/notedtable.h"
 #include "widgets/tablewindowframe.h"
 
 #include "core/files/texttable.h"
@@ -45,51 +46,40 @@ EquationWindow::EquationWindow(DialogService &dialogs, QWidget *parent)
     setFont(form::FormFont());
     m_table->setRowTexts(0, survey::EquationTableHeader());
 
-    const TableFrame frame = BuildTableFrame(this, {
-        .clientSize = {kClientWidth, kClientHeight},
-        .clearName = QStringLiteral("ClearButton"),
-        .fileLabelName = QStringLiteral("FileLabel"),
-        .addRow = {8, 12, 75, 25},
-        .clear = {96, 12, 75, 25},
-        .fileLabel = {190, 16},
-        .editSwitch = {370, 16, 80, 17},
-        .editSwitchTip = QStringLiteral("选中可以修改表格数据"),
-        .openText = QStringLiteral("打开断链表"),
-        .saveText = QStringLiteral("保存断链表")
+    const NotedTable noted = BuildNotedTable(this, *m_table, m_dialogs, {
+        .frame = {
+            .clientSize = {kClientWidth, kClientHeight},
+            .clearName = QStringLiteral("ClearButton"),
+            .fileLabelName = QStringLiteral("FileLabel"),
+            .addRow = {8, 12, 75, 25},
+            .clear = {96, 12, 75, 25},
+            .fileLabel = {190, 16},
+            .editSwitch = {370, 16, 80, 17},
+            .editSwitchTip = QStringLiteral("选中可以修改表格数据"),
+            .openText = QStringLiteral("打开断链表"),
+            .saveText = QStringLiteral("保存断链表")
+        },
+        .tableName = QStringLiteral("EquationGrid"),
+        .tableWidth = 450,
+        .columnWidths = kColumnWidths,
+        .fileSuffix = QStringLiteral("txt"),
+        .fileKind = QStringLiteral("断链表"),
+        .noteName = QStringLiteral("NoteText"),
+        .noteLeft = 466,
+        .noteWidth = 166,
+        .noteLines = kMemoLines
     });
-    QWidget *client = frame.client;
-    AddRowButton = frame.addRow;
-    ClearButton = frame.clear;
-    FileLabel = frame.fileLabel;
-    EditSwitch = frame.editSwitch;
-    OpenAction = frame.open;
-    SaveAction = frame.save;
-    ExitAction = frame.exit;
-
-    EquationGrid = new ParameterTable(*m_table, m_dialogs, client);
-    EquationGrid->setObjectName(QStringLiteral("EquationGrid"));
-    form::Place(EquationGrid, 8, 44, 450, 196);
-    EquationGrid->setColumnWidths(kColumnWidths);
-    EquationGrid->setHeaderColour(form::SkyBlue);
+    AddRowButton = noted.frame.addRow;
+    ClearButton = noted.frame.clear;
+    FileLabel = noted.frame.fileLabel;
+    EditSwitch = noted.frame.editSwitch;
+    OpenAction = noted.frame.open;
+    SaveAction = noted.frame.save;
+    ExitAction = noted.frame.exit;
+    EquationGrid = noted.table;
+    NoteText = noted.note;
     // The table starts empty, not with an example: no file stands behind it.
     FileLabel->setText(QStringLiteral("当前打开文件：无"));
-    EquationGrid->setFileLabel(FileLabel, EditSwitch->x() - FileLabel->x() - form::kFileLabelMargin);
-    EquationGrid->setFileKind(QStringLiteral("txt"), QStringLiteral("断链表"));
-
-    NoteText = new QPlainTextEdit(kMemoLines.join(QLatin1Char('\n')), client);
-    NoteText->setObjectName(QStringLiteral("NoteText"));
-    NoteText->setReadOnly(true);
-    NoteText->setLineWrapMode(QPlainTextEdit::NoWrap);
-    form::Place(NoteText, 466, 44, 166, 196);
-
-    form::SetTabOrder({EditSwitch, AddRowButton, ClearButton, EquationGrid, NoteText});
-
-    connect(AddRowButton, &QPushButton::clicked, this, &EquationWindow::AddRowClick);
-    connect(ClearButton, &QPushButton::clicked, this, &EquationWindow::ClearClick);
-    connect(EditSwitch, &QCheckBox::toggled, this, &EquationWindow::EditSwitchToggled);
-    connect(OpenAction, &QAction::triggered, this, &EquationWindow::OpenClick);
-    connect(SaveAction, &QAction::triggered, this, &EquationWindow::SaveClick);
-    connect(ExitAction, &QAction::triggered, this, &EquationWindow::ExitClick);
 }
 
 survey::StationEquations EquationWindow::Equations(const survey::LineExtent &line) const

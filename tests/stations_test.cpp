@@ -5,6 +5,7 @@
 #include "core/base/numberformat.h"
 #include "core/base/stationcount.h"
 #include "core/files/texttable.h"
+#include "core/stations/drawingstations.h"
 #include "core/stations/equationtable.h"
 #include "core/stations/stationbatch.h"
 #include "core/stations/stationequations.h"
@@ -251,4 +252,43 @@ TEST(StationBatch, ListsWholeStationsOnEachSegmentAndEachBreakOnce)
     EXPECT_EQ(fromBreak.at(1).displayed.value, 140);
     EXPECT_THROW(StationBatch(eq, 0, 300, 0), CalcError);
     EXPECT_THROW(StationBatch(eq, 300, 0, 10), CalcError);
+}
+
+namespace {
+
+// The whole stations a drawing marks, as "internal:label".
+QStringList Marks(const StationEquations &eq, double from, double to, double step)
+{
+    QStringList marks;
+    ForEachWholeStation(eq, from, to, step, [&](double internal, const DisplayedStation &d) {
+        marks << FormatGeneral(internal) + QLatin1Char(':') + DrawingStationLabel(eq, d, 0);
+    });
+    return marks;
+}
+
+} // namespace
+
+TEST(DrawingStations, WholeStationsOnEachSegmentLabelledWithPassOrPrefix)
+{
+    // Without equations: the internal multiples and the plain labels.
+    EXPECT_EQ(Marks(StationEquations(), 15, 95, 20), (QStringList{"20:K0+020", "40:K0+040", "60:K0+060", "80:K0+080"}));
+    EXPECT_EQ(DrawingStationLabel(StationEquations(), 1081.018, 3), KStationLabel(1081.018, 3));
+
+    // Short chain 100 -> 150 at internal 100, long chain 250 -> 230 at internal 200.
+    const StationEquations eq({Eq(100, 150), Eq(250, 230)});
+    EXPECT_EQ(Marks(eq, 55, 245, 20),
+              (QStringList{"60:K0+060", "80:K0+080",                                          // segment 0, below 100
+                           "110:K0+160", "130:K0+180", "150:K0+200", "170:K0+220", "190:K0+240(1)", // 150 .. below 250
+                           "210:K0+240(2)", "230:K0+260"}));                                  // from 230
+    // A break's point is marked once, by its ahead station.
+    EXPECT_EQ(Marks(eq, 95, 105, 50), (QStringList{"100:K0+150"}));
+    EXPECT_EQ(Marks(eq, 195, 205, 5), (QStringList{"195:K0+245(1)", "200:K0+230(2)", "205:K0+235(2)"}));
+    // Labels of any station, with decimals.
+    EXPECT_EQ(DrawingStationLabel(eq, 205.5, 3), QStringLiteral("K0+235.5(2)"));
+    EXPECT_EQ(DrawingStationLabel(eq, 99.25, 3), QStringLiteral("K0+099.25"));
+
+    // Different prefixes name the passes themselves.
+    const StationEquations prefixed({Eq(250, 230, "AK")});
+    EXPECT_EQ(DrawingStationLabel(prefixed, 245.0, 0), QStringLiteral("K0+245"));
+    EXPECT_EQ(DrawingStationLabel(prefixed, 260.0, 0), QStringLiteral("AK0+240"));
 }

@@ -217,16 +217,21 @@ void TForm6::showChain(const survey::ExcavationResult &r)
     if (r.reached == ExcavationStep::RouteSearched)
         return;
     m_transform.ShowTransform(r.section);
+    // The route's station as the inverse window writes it: displayed across
+    // station equations.
+    const QString routeStation = m_inverse.RouteStationText(r.onRoute);
     Edit5->setText(r.onRoute.texts.offset);
-    Edit6->setText(r.onRoute.texts.station);
+    Edit6->setText(routeStation);
     m_inverse.ShowResult(r.section.Xn, r.section.Yn,
-                      r.reached == ExcavationStep::SectionSearched ? r.onSection
-                                                                   : survey::InverseResult{.emptyTable = true});
+                         r.reached == ExcavationStep::SectionSearched ? r.onSection
+                                                                      : survey::InverseResult{.emptyTable = true},
+                         TForm3::SearchedLine::SectionOutline);
     if (r.reached != ExcavationStep::SectionSearched || r.stopped != survey::ExcavationStop::None)
         return;
     Edit4->setText(r.verdict);
     Edit5->setText(r.routeOffset);
-    Edit6->setText(r.routeStation);
+    // Off the outline's ends the station says so, as the offset does.
+    Edit6->setText(r.onSection.side == survey::LineSide::Outside ? r.routeStation : routeStation);
 }
 
 void TForm6::Button3Click()
@@ -236,7 +241,14 @@ void TForm6::Button3Click()
         BusyGuard busy(m_running, Button3);
         if (!busy)
             return;
-        end = runChain();
+        try {
+            end = runChain();
+        } catch (const survey::CalcError &e) {
+            // Only the equation table gets here, when the route's station is
+            // written: its message names the row and column.
+            m_dialogs.message(e.message());
+            return;
+        }
     }
     switch (end) {
     case ChainEnd::Done:

@@ -4,7 +4,8 @@
 // Measured Xa, Ya, Za (Edit1-Edit3) -> survey::RunExcavation over the main
 // element table, the profile and this window's section table -> Edit4
 // "欠挖0.35" / "超挖0.35", Edit5 the side and offset on the route, Edit6 the
-// route station. Each step reached is also shown where the user looks for it:
+// route station (displayed across station equations, as the inverse-station
+// window writes it). Each step reached is also shown where the user looks for it:
 // the base point and the section coordinates in the transform window, the last
 // search in the inverse-station window. A step that stops the chain shows the
 // message that window would show, then this command's own.

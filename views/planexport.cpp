@@ -3,7 +3,7 @@
 
 #include "core/base/angles.h"
 #include "core/base/calcerror.h"
-#include "core/base/kstation.h"
+#include "core/stations/drawingstations.h"
 #include "core/base/messages.h"
 #include "core/line/sampledline.h"
 
@@ -95,7 +95,7 @@ int ScaleToFit(double widthM, double heightM, double widthMm, double heightMm, s
 }
 
 automation::LayeredDrawing PlanDxfDrawing(const survey::SampledLine &line, double leftDistance, double rightDistance,
-                                          int scale)
+                                          int scale, const survey::StationEquations &equations)
 {
     automation::LayeredDrawing d;
     d.layers = {{CentreLineLayer, kDxfRed}, {SideLineLayer, kDxfGrey}, {StationLayer, kDxfWhite},
@@ -123,15 +123,17 @@ automation::LayeredDrawing PlanDxfDrawing(const survey::SampledLine &line, doubl
         }
 
         // Station ticks, and labels along the left normal.
-        const double first = std::ceil(e.element.startStation / tickStep) * tickStep;
-        for (double s = first; s <= e.element.endStation; s += tickStep) {
-            const survey::SampledPoint p = e.pointAt(s);
-            const bool labelled = OnStep(s, labelStep);
-            const double half = (labelled ? kLabelTickMm : kTickMm) * metresPerMm;
-            AddBar(d, p, half);
-            if (labelled)
-                AddNormalText(d, p, 1, half + textHeight * 0.5, survey::KStationLabel(s, 0), textHeight);
-        }
+        survey::ForEachWholeStation(
+            equations, e.element.startStation, e.element.endStation, tickStep,
+            [&](double s, const survey::DisplayedStation &displayed) {
+                const survey::SampledPoint p = e.pointAt(s);
+                const bool labelled = OnStep(displayed.value, labelStep);
+                const double half = (labelled ? kLabelTickMm : kTickMm) * metresPerMm;
+                AddBar(d, p, half);
+                if (labelled)
+                    AddNormalText(d, p, 1, half + textHeight * 0.5,
+                                  survey::DrawingStationLabel(equations, displayed, 0), textHeight);
+            });
     }
     // Joints and the end: a bar across the line and the station on the right,
     // where it has room, as the view draws them.
@@ -140,10 +142,12 @@ automation::LayeredDrawing PlanDxfDrawing(const survey::SampledLine &line, doubl
     std::optional<survey::SampledPoint> lastLabel;
     for (const Joint &j : Joints(line)) {
         AddBar(d, j.at, half);
-        if (OnStep(j.station, labelStep) ||
+        const survey::DisplayedStation displayed = equations.toDisplayed(j.station);
+        if (OnStep(displayed.value, labelStep) ||
             (lastLabel && std::hypot(j.at.X - lastLabel->X, j.at.Y - lastLabel->Y) < labelRoom))
             continue;
-        AddNormalText(d, j.at, -1, half + textHeight * 0.5, survey::KStationLabel(j.station, 3), textHeight);
+        AddNormalText(d, j.at, -1, half + textHeight * 0.5, survey::DrawingStationLabel(equations, displayed, 3),
+                      textHeight);
         lastLabel = j.at;
     }
     return d;
@@ -153,7 +157,8 @@ void ExportPlanDxf(const survey::SampledLine &line, const PlanOverlay &overlay, 
 {
     const QRectF b = line.bounds();
     const int scale = ScaleToFit(b.width(), b.height(), 420 - 2 * kSheetMarginMm, 297 - 2 * kSheetMarginMm);
-    automation::WriteLayeredDxf(PlanDxfDrawing(line, overlay.leftDistance, overlay.rightDistance, scale), path);
+    automation::WriteLayeredDxf(
+        PlanDxfDrawing(line, overlay.leftDistance, overlay.rightDistance, scale, overlay.equations), path);
 }
 
 void ExportPlanPng(const survey::SampledLine &line, const PlanOverlay &overlay, const CanvasViewport &view,

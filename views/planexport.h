@@ -40,9 +40,10 @@ inline constexpr int DrawingScales[] = {500, 1000, 2000, 5000, 10000, 20000, 500
 int ScaleToFit(double widthM, double heightM, double widthMm, double heightMm,
                std::span<const int> scales = DrawingScales);
 
-// The plan at scale 1:scale (texts 2.5 mm high on paper).
+// The plan at scale 1:scale (texts 2.5 mm high on paper), its stations
+// displayed across `equations` as the view draws them.
 automation::LayeredDrawing PlanDxfDrawing(const survey::SampledLine &line, double leftDistance, double rightDistance,
-                                          int scale);
+                                          int scale, const survey::StationEquations &equations = {});
 
 // What the title block says.
 struct SheetTitle {

@@ -2,6 +2,7 @@
 
 #include "core/base/angles.h"
 #include "core/base/kstation.h"
+#include "core/stations/drawingstations.h"
 #include "core/line/sampledline.h"
 
 #include <QFontMetricsF>
@@ -197,19 +198,20 @@ void PaintPlan(QPainter &p, const survey::SampledLine &line, const CanvasViewpor
     const double labelStep = StepFor(LabelSteps, view.pixelsPerMetre, std::max(MinLabelSpacingPx, fm.height() * 2.5));
     p.setPen(QPen(Qt::black, 1));
     for (const survey::SampledElement *e : visible) {
-        const double first = std::ceil(e->element.startStation / tickStep) * tickStep;
-        for (double s = first; s <= e->element.endStation; s += tickStep) {
-            const survey::SampledPoint sp = e->pointAt(s);
-            const QPointF at = view.toScreen(sp.X, sp.Y);
-            if (!screen.contains(at))
-                continue;
-            const bool labelled = OnStep(s, labelStep);
-            const QPointF n = LeftNormal(sp.azimuth);
-            const double half = labelled ? kLabelTickPx : kTickPx;
-            p.drawLine(at - n * half, at + n * half);
-            if (labelled)
-                DrawAlong(p, at + n * (half + 3), n, survey::KStationLabel(s, 0));
-        }
+        survey::ForEachWholeStation(
+            overlay.equations, e->element.startStation, e->element.endStation, tickStep,
+            [&](double s, const survey::DisplayedStation &d) {
+                const survey::SampledPoint sp = e->pointAt(s);
+                const QPointF at = view.toScreen(sp.X, sp.Y);
+                if (!screen.contains(at))
+                    return;
+                const bool labelled = OnStep(d.value, labelStep);
+                const QPointF n = LeftNormal(sp.azimuth);
+                const double half = labelled ? kLabelTickPx : kTickPx;
+                p.drawLine(at - n * half, at + n * half);
+                if (labelled)
+                    DrawAlong(p, at + n * (half + 3), n, survey::DrawingStationLabel(overlay.equations, d, 0));
+            });
     }
 
     // Joints: a bar across the line and the station on the right, where it has room.
@@ -223,10 +225,11 @@ void PaintPlan(QPainter &p, const survey::SampledLine &line, const CanvasViewpor
         p.setPen(QPen(Qt::black, 1.5));
         p.drawLine(at - n * kJointPx, at + n * kJointPx);
         const QPointF d = at - lastLabel;
-        if (std::hypot(d.x(), d.y()) < labelRoom || OnStep(j.station, labelStep))
+        const survey::DisplayedStation displayed = overlay.equations.toDisplayed(j.station);
+        if (std::hypot(d.x(), d.y()) < labelRoom || OnStep(displayed.value, labelStep))
             continue;
         p.setPen(QPen(Qt::darkGray, 1));
-        DrawAlong(p, at - n * (kJointPx + 3), -n, survey::KStationLabel(j.station, 3));
+        DrawAlong(p, at - n * (kJointPx + 3), -n, survey::DrawingStationLabel(overlay.equations, displayed, 3));
         lastLabel = at;
     }
 

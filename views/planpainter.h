@@ -10,10 +10,13 @@
 // table holds. Station ticks every 20 m and labels every 100 m ("K0+100")
 // coarsen by powers of the usual steps until they stand apart on screen;
 // element joints and the line's end carry their station on the other side of
-// the line, left out where one would touch the one before.
+// the line, left out where one would touch the one before. Across station
+// equations the ticks stand at whole displayed stations of each chain
+// segment and every label is a displayed station (survey::DrawingStationLabel).
 #include "core/checks/continuity.h"
 
 #include "core/line/sampledline.h"
+#include "core/stations/stationequations.h"
 
 #include "widgets/canvasviewport.h"
 
@@ -54,6 +57,7 @@ struct PlanOverlay {
     int selectedFinding = -1;            // drawn larger
     std::optional<MeasuredPoint> measured; // with a dashed line to its foot
     bool decorations = true;             // north arrow and scale bar
+    survey::StationEquations equations{}; // the line's: stations labelled as displayed
 };
 
 // Label and tick steps, metres, tried in this order until they stand far enough apart.

@@ -2,6 +2,7 @@
 
 #include "views/findingtext.h"
 #include "views/planexport.h"
+#include "views/drawingequations.h"
 #include "views/refreshonchange.h"
 
 #include "widgets/dialogservice.h"
@@ -11,7 +12,7 @@
 #include "core/base/calcerror.h"
 #include "core/designdata/exampletables.h"
 #include "core/line/inverse.h"
-#include "core/base/kstation.h"
+#include "core/stations/drawingstations.h"
 #include "core/base/messages.h"
 #include "core/base/numberformat.h"
 #include "core/files/texttable.h"
@@ -236,11 +237,22 @@ void PlanWindow::refresh()
     views::PlanOverlay &overlay = Canvas->overlay();
     overlay.findings = survey::CheckElementTable(m_grid.table(), limits);
     overlay.selectedFinding = -1;
+    QString why;
+    overlay.equations = views::DrawingEquations(m_equations, why);
+    if (!why.isEmpty())
+        ReadoutLabel->setText(why);
 
     views::ListFindings(*FindingList, overlay.findings, survey::ElementTableHeader());
     ShowMeasuredPoint();
     Canvas->refit();
     Canvas->update();
+}
+
+void PlanWindow::setEquations(survey::EquationSource source, const QAbstractItemModel &table)
+{
+    m_equations = std::move(source);
+    views::RefreshOnChange(table, this, [this] { refresh(); });
+    refresh();
 }
 
 void PlanWindow::sideDistancesChanged()
@@ -309,7 +321,8 @@ void PlanWindow::ShowReadout(const QPointF &world)
             return;
         }
         ReadoutLabel->setText(
-            QStringLiteral("%1  %2  %3").arg(survey::KStationLabel(r.station, 3), r.texts.offset, coords));
+            QStringLiteral("%1  %2  %3")
+                .arg(survey::DrawingStationLabel(Canvas->overlay().equations, r.station, 3), r.texts.offset, coords));
     } catch (const survey::CalcError &) {
         ReadoutLabel->setText(coords); // the findings list names the cell that stops the search
     }

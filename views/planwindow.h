@@ -7,17 +7,20 @@
 // limits from SeamLimitEdit and KinkLimitEdit) -> PaintPlan; the mouse position
 // -> survey::InverseStation (after the mouse rests) -> ReadoutLabel.
 // A finding chosen in the list or clicked on the plan selects its cell in the
-// element table.
+// element table. Across the line's station equations the labels, the DXF and
+// the readout give displayed stations.
 #include "views/zoomcanvas.h"
 
 #include "core/line/alignment.h"
 #include "core/line/sampledline.h"
+#include "core/stations/stationfield.h"
 
 #include <QWidget>
 #include <functional>
 
 class DialogService;
 class ParameterTable;
+class QAbstractItemModel;
 class QComboBox;
 class QLabel;
 class QLayout;
@@ -60,6 +63,9 @@ public:
     // asked again by ShowMeasuredPoint.
     void setMeasuredPointSource(std::function<std::optional<views::MeasuredPoint>()> source);
     void ShowMeasuredPoint();
+    // Where the drawing takes the line's equations, and the table whose
+    // changes redraw it.
+    void setEquations(survey::EquationSource source, const QAbstractItemModel &table);
 
     void FitClick();     // "全图": fit the line to the view
     void RecheckClick(); // "重新检查": the check with the limits in SeamLimitEdit and KinkLimitEdit
@@ -98,6 +104,7 @@ private:
     QLineEdit *m_rightDistance;
     QLabel *m_fileLabel;
     std::function<std::optional<views::MeasuredPoint>()> m_measuredSource;
+    survey::EquationSource m_equations;
     survey::SampledLine m_line;
     survey::Alignment m_alignment;
     QPointF m_readoutAt;

@@ -2,7 +2,7 @@
 #include "views/dxfcolours.h"
 
 #include "core/base/angles.h"
-#include "core/base/kstation.h"
+#include "core/stations/drawingstations.h"
 #include "core/files/texttable.h"
 
 #include "automation/drawing.h"
@@ -95,11 +95,13 @@ automation::LayeredDrawing ProfileDxfDrawing(const survey::TextTable &table, con
     const double top = topElevation * v;
     d.lines.append({AxisLayer, {b.left(), base, 0}, {b.right(), base, 0}});
     d.lines.append({AxisLayer, {b.left(), base, 0}, {b.left(), top, 0}});
-    for (double s = std::ceil(b.left() / stationStep) * stationStep; s <= b.right(); s += stationStep) {
-        d.lines.append({AxisLayer, {s, base, 0}, {s, base - tick, 0}});
-        const QString text = survey::KStationLabel(s, 0);
-        d.texts.append({LabelLayer, text, {s - TextWidth(text, h) / 2, base - tick - gap - h, 0}, h, 0});
-    }
+    survey::ForEachWholeStation(data.equations, b.left(), b.right(), stationStep,
+                                [&](double s, const survey::DisplayedStation &displayed) {
+                                    d.lines.append({AxisLayer, {s, base, 0}, {s, base - tick, 0}});
+                                    const QString text = survey::DrawingStationLabel(data.equations, displayed, 0);
+                                    d.texts.append({LabelLayer, text,
+                                                    {s - TextWidth(text, h) / 2, base - tick - gap - h, 0}, h, 0});
+                                });
     for (double e = floorElevation; e <= topElevation + elevationStep * 1e-9; e += elevationStep) {
         d.lines.append({AxisLayer, {b.left(), e * v, 0}, {b.left() - tick, e * v, 0}});
         const QString text = Number(e, elevationStep < 1 ? 1 : 0);
@@ -139,8 +141,8 @@ automation::LayeredDrawing ProfileDxfDrawing(const survey::TextTable &table, con
             QString text;
             bool after;
             int row;
-        } marks[] = {{data.route->start, RouteStartText(data.route->start), true, 1},
-                     {data.route->end, RouteEndText(data.route->end), true, 2}};
+        } marks[] = {{data.route->start, RouteStartText(data.route->start, data.equations), true, 1},
+                     {data.route->end, RouteEndText(data.route->end, data.equations), true, 2}};
         for (const auto &m : marks) {
             d.lines.append({StationLayer, {m.station, base, 0}, {m.station, top, 0}});
             const double x = m.after ? m.station + gap : m.station - gap - TextWidth(m.text, h);
@@ -152,7 +154,7 @@ automation::LayeredDrawing ProfileDxfDrawing(const survey::TextTable &table, con
     for (const survey::Tnewinput &q : data.points) {
         const double leaderTop = q.elevation * v + kLeaderMm * unitsPerMm;
         d.lines.append({StationLayer, {q.station, q.elevation * v, 0}, {q.station, leaderTop, 0}});
-        d.texts.append({LabelLayer, QStringLiteral("变坡点 %1").arg(survey::KStationLabel(q.station, 3)),
+        d.texts.append({LabelLayer, PointStationText(q, data.equations),
                         {q.station + gap, leaderTop + 1.5 * h, 0}, h, 0});
         d.texts.append({LabelLayer, QStringLiteral("H=%1 R=%2").arg(Number(q.elevation, 3), Number(q.radius, 0)),
                         {q.station + gap, leaderTop, 0}, h, 0});

@@ -4,7 +4,7 @@
 #include "core/base/angles.h"
 #include "core/base/calcerror.h"
 #include "core/line/elementtable.h"
-#include "core/base/kstation.h"
+#include "core/stations/drawingstations.h"
 #include "core/base/messages.h"
 #include "core/base/numberformat.h"
 #include "core/files/texttable.h"
@@ -144,9 +144,20 @@ std::vector<GradeSpan> GradeSpans(const ProfileData &data)
 
 QString GradeText(const GradeSpan &span) { return QStringLiteral("%1‰").arg(Number(span.grade * 1000, 1)); }
 
-QString RouteStartText(double station) { return QStringLiteral("线路起点 %1").arg(survey::KStationLabel(station, 3)); }
+QString RouteStartText(double station, const survey::StationEquations &equations)
+{
+    return QStringLiteral("线路起点 %1").arg(survey::DrawingStationLabel(equations, station, 3));
+}
 
-QString RouteEndText(double station) { return QStringLiteral("线路终点 %1").arg(survey::KStationLabel(station, 3)); }
+QString RouteEndText(double station, const survey::StationEquations &equations)
+{
+    return QStringLiteral("线路终点 %1").arg(survey::DrawingStationLabel(equations, station, 3));
+}
+
+QString PointStationText(const survey::Tnewinput &point, const survey::StationEquations &equations)
+{
+    return QStringLiteral("变坡点 %1").arg(survey::DrawingStationLabel(equations, point.station, 3));
+}
 
 QMarginsF ProfileFitMargins(const QFont &font)
 {
@@ -186,19 +197,21 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
         const double sy = view.toScreen(y, 0).y();
         p.drawLine(QPointF(0, sy), QPointF(view.size.width(), sy));
     }
-    for (double x = std::ceil(world.left() / stationStep) * stationStep; x <= world.right(); x += stationStep) {
-        const double sx = view.toScreen(0, x).x();
-        p.drawLine(QPointF(sx, 0), QPointF(sx, view.size.height()));
-    }
+    survey::ForEachWholeStation(data.equations, world.left(), world.right(), stationStep,
+                                [&](double x, const survey::DisplayedStation &) {
+                                    const double sx = view.toScreen(0, x).x();
+                                    p.drawLine(QPointF(sx, 0), QPointF(sx, view.size.height()));
+                                });
     p.setPen(Qt::darkGray);
     for (double y = std::ceil(world.top() / elevationStep) * elevationStep; y <= world.bottom(); y += elevationStep)
         p.drawText(QPointF(4, view.toScreen(y, 0).y() - 2), Number(y, elevationStep < 1 ? 1 : 0));
-    for (double x = std::ceil(world.left() / stationStep) * stationStep; x <= world.right(); x += stationStep) {
-        const QString text = survey::KStationLabel(x, 0);
-        const double sx = view.toScreen(0, x).x() + 3;
-        if (sx + fm.horizontalAdvance(text) <= view.size.width()) // whole, or not at all
-            p.drawText(QPointF(sx, bottomRow), text);
-    }
+    survey::ForEachWholeStation(data.equations, world.left(), world.right(), stationStep,
+                                [&](double x, const survey::DisplayedStation &d) {
+                                    const QString text = survey::DrawingStationLabel(data.equations, d, 0);
+                                    const double sx = view.toScreen(0, x).x() + 3;
+                                    if (sx + fm.horizontalAdvance(text) <= view.size.width()) // whole, or not at all
+                                        p.drawText(QPointF(sx, bottomRow), text);
+                                });
 
     // Tangent lines through the grade-change points, with the outer grades run on.
     const auto &pts = data.points;
@@ -264,8 +277,8 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
             QString text;
             bool after;
             int row;
-        } marks[] = {{data.route->start, RouteStartText(data.route->start), true, 1},
-                     {data.route->end, RouteEndText(data.route->end), true, 2}};
+        } marks[] = {{data.route->start, RouteStartText(data.route->start, data.equations), true, 1},
+                     {data.route->end, RouteEndText(data.route->end, data.equations), true, 2}};
         for (const auto &m : marks) {
             const double x = view.toScreen(0, m.station).x();
             p.drawLine(QPointF(x, 0), QPointF(x, view.size.height()));
@@ -294,7 +307,7 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
         const double tangent = (ec - bc) / 2;
         const double external = q.radius != 0 ? tangent * tangent / (2 * std::fabs(q.radius)) : 0;
         const QStringList lines = {
-            QStringLiteral("变坡点 %1").arg(survey::KStationLabel(q.station, 3)),
+            PointStationText(q, data.equations),
             QStringLiteral("H=%1").arg(Number(q.elevation, 3)),
             QStringLiteral("R=%1 T=%2").arg(Number(q.radius, 0), Number(tangent, 2)),
             QStringLiteral("L=%1 E=%2").arg(Number(ec - bc, 2), Number(external, 3)),
@@ -322,7 +335,7 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
     }
 }
 
-QList<QPointF> ReadGroundLine(const QString &path)
+QList<QPointF> ReadGroundLine(const QString &path, const survey::StationEquations &equations)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -336,8 +349,16 @@ QList<QPointF> ReadGroundLine(const QString &path)
             continue;
         const QStringList f = line.split(QLatin1Char(','));
         double s = 0, h = 0;
-        if (f.size() < 2 || !survey::TryParseNumber(f[0].trimmed(), s) || !survey::TryParseNumber(f[1].trimmed(), h))
+        if (f.size() < 2 || !survey::TryParseNumber(f[1].trimmed(), h) ||
+            (equations.empty() && !survey::TryParseNumber(f[0].trimmed(), s)))
             throw survey::CalcError(QStringLiteral("地面线文件第%1行不是\"里程,高程\": %2").arg(lineNo).arg(line));
+        if (!equations.empty()) {
+            try {
+                s = equations.toInternal(equations.read(f[0].trimmed()));
+            } catch (const survey::CalcError &e) {
+                throw survey::CalcError(QStringLiteral("地面线文件第%1行：%2").arg(lineNo).arg(e.message()));
+            }
+        }
         out.append(QPointF(s, h));
     }
     std::sort(out.begin(), out.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });

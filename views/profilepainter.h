@@ -8,10 +8,14 @@
 // optional ground line.
 //
 // World: x station, y elevation, metres; the elevation scale is exaggerated
-// (ProfileExaggeration) as profile drawings are.
+// (ProfileExaggeration) as profile drawings are. The stations are the line's
+// internal ones, as the profile table holds them; across station equations
+// the labels give displayed stations and the station grid stands at whole
+// displayed stations of each chain segment.
 #include "views/planpainter.h"
 
 #include "core/profile/profile.h"
+#include "core/stations/stationequations.h"
 
 #include <QList>
 #include <QMarginsF>
@@ -46,6 +50,7 @@ struct ProfileData {
     std::vector<survey::Tnewinput> points; // readable rows in use, table order
     std::optional<StationRange> route;     // marked on the profile
     QRectF bounds;                         // x station, y elevation
+    survey::StationEquations equations{};  // the route's: stations labelled as displayed
 };
 
 // The rows in use that read; nothing when there are none. The bounds hold the
@@ -67,8 +72,9 @@ std::vector<GradeSpan> GradeSpans(const ProfileData &data);
 
 // Texts of the profile's labels.
 QString GradeText(const GradeSpan &span); // "-40.0‰"
-QString RouteStartText(double station);   // "线路起点 K0+000"
-QString RouteEndText(double station);     // "线路终点 K0+357.14"
+QString RouteStartText(double station, const survey::StationEquations &equations = {}); // "线路起点 K0+000"
+QString RouteEndText(double station, const survey::StationEquations &equations = {});   // "线路终点 K0+357.14"
+QString PointStationText(const survey::Tnewinput &point, const survey::StationEquations &equations); // "变坡点 K3+030"
 
 struct ProfileOverlay {
     QList<QPointF> ground; // (station, elevation) of the ground line, station order
@@ -83,7 +89,10 @@ void PaintProfile(QPainter &painter, const survey::TextTable &table, const Profi
                   const CanvasViewport &view, const ProfileOverlay &overlay);
 
 // Reads a ground line: one "station,elevation" per line (blank lines and lines
-// starting with # skipped). Throws survey::CalcError naming the line that does not read.
-QList<QPointF> ReadGroundLine(const QString &path);
+// starting with # skipped). Throws survey::CalcError naming the line that does
+// not read. Across station equations the stations are displayed ones, read
+// as the station fields read them (a bare station the line passes twice is
+// refused, naming both places), and the points come back at internal stations.
+QList<QPointF> ReadGroundLine(const QString &path, const survey::StationEquations &equations = {});
 
 } // namespace views

@@ -2,6 +2,7 @@
 
 #include "views/findingtext.h"
 #include "views/profileexport.h"
+#include "views/drawingequations.h"
 #include "views/refreshonchange.h"
 
 #include "widgets/dialogservice.h"
@@ -11,7 +12,7 @@
 #include "core/line/alignment.h"
 #include "core/base/calcerror.h"
 #include "core/designdata/exampletables.h"
-#include "core/base/kstation.h"
+#include "core/stations/drawingstations.h"
 #include "core/base/messages.h"
 #include "core/files/texttable.h"
 
@@ -46,6 +47,8 @@ ProfileCanvas::ProfileCanvas(const survey::TextTable &table, const survey::Align
 void ProfileCanvas::reload()
 {
     m_data = views::ReadProfileData(m_table, views::RouteRange(m_route));
+    if (m_data)
+        m_data->equations = m_equations;
     fitIfLost();
     update();
 }
@@ -89,7 +92,9 @@ ProfileViewWindow::ProfileViewWindow(DialogService &dialogs, ParameterTable &pro
     connect(FindingList, &QListWidget::itemActivated, this, &ProfileViewWindow::FindingChosen);
     connect(Canvas, &ZoomCanvas::pointerMoved, this, [this](const QPointF &w) {
         ReadoutLabel->setText(
-            QStringLiteral("里程 %1  高程 %2").arg(survey::KStationLabel(w.x(), 3)).arg(w.y(), 0, 'f', 3));
+            QStringLiteral("里程 %1  高程 %2")
+                .arg(survey::DrawingStationLabel(Canvas->equations(), w.x(), 3))
+                .arg(w.y(), 0, 'f', 3));
     });
     views::RefreshOnChange(profileGrid.table(), this, [this] { refresh(); });
     views::RefreshOnChange(route.table(), this, [this] { refresh(); });
@@ -133,8 +138,19 @@ QLayout *ProfileViewWindow::createBottomRow()
     return row;
 }
 
+void ProfileViewWindow::setEquations(survey::EquationSource source, const QAbstractItemModel &table)
+{
+    m_equations = std::move(source);
+    views::RefreshOnChange(table, this, [this] { refresh(); });
+    refresh();
+}
+
 void ProfileViewWindow::refresh()
 {
+    QString why;
+    Canvas->setEquations(views::DrawingEquations(m_equations, why));
+    if (!why.isEmpty())
+        ReadoutLabel->setText(why);
     views::ProfileOverlay &overlay = Canvas->overlay();
     overlay.findings = survey::CheckProfileTable(m_grid.table());
     views::ListFindings(*FindingList, overlay.findings, survey::ProfileTableHeader());
@@ -153,7 +169,7 @@ void ProfileViewWindow::GroundLineClick()
     if (path.isEmpty())
         return;
     try {
-        Canvas->overlay().ground = views::ReadGroundLine(path);
+        Canvas->overlay().ground = views::ReadGroundLine(path, Canvas->equations());
         Canvas->update();
     } catch (const survey::CalcError &e) {
         m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);

@@ -5,13 +5,16 @@
 //
 // Profile table (+ the route's station range from the element table) ->
 // ReadProfileData + ElevationAtStation (design line) +
-// survey::CheckProfileTable -> PaintProfile.
+// survey::CheckProfileTable -> PaintProfile. Across the route's station
+// equations the labels, the exports and the readout give displayed stations.
 #include "views/profilepainter.h"
 #include "views/zoomcanvas.h"
+#include "core/stations/stationfield.h"
 
 #include <QWidget>
 
 class DialogService;
+class QAbstractItemModel;
 class ParameterTable;
 class QLabel;
 class QLayout;
@@ -26,6 +29,9 @@ public:
     const std::optional<views::ProfileData> &data() const { return m_data; }
     // Reads the table again and keeps the view unless the drawing left it.
     void reload();
+    // The route's equations the labels are written across (on the next reload).
+    void setEquations(const survey::StationEquations &equations) { m_equations = equations; }
+    const survey::StationEquations &equations() const { return m_equations; }
 
 protected:
     std::optional<QRectF> worldBounds() const override;
@@ -38,6 +44,7 @@ private:
     const survey::Alignment &m_route;
     std::optional<views::ProfileData> m_data;
     views::ProfileOverlay m_overlay;
+    survey::StationEquations m_equations;
 };
 
 class ProfileViewWindow : public QWidget {
@@ -51,6 +58,9 @@ public:
     void GroundLineClick(); // "地面线": reads a ground line file
     void ExportClick();     // "导出图形": DXF, PNG or PDF by the chosen file's suffix
     void FindingChosen();   // selects the finding's cell in the profile table
+    // Where the drawing takes the route's equations, and the table whose
+    // changes redraw it.
+    void setEquations(survey::EquationSource source, const QAbstractItemModel &table);
 
     ProfileCanvas *Canvas;
     QListWidget *FindingList;
@@ -66,4 +76,5 @@ private:
 
     DialogService &m_dialogs;
     ParameterTable &m_grid;
+    survey::EquationSource m_equations;
 };

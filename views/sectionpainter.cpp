@@ -1,7 +1,6 @@
 #include "views/sectionpainter.h"
 
 #include "core/base/angles.h"
-#include "core/base/kstation.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -39,7 +38,7 @@ QString SectionTitle(const std::optional<SectionMark> &mark)
     const QString title = QStringLiteral("隧道断面图");
     if (!mark || !mark->station)
         return title;
-    return title + QLatin1Char(' ') + survey::KStationLabel(*mark->station, 3);
+    return title + QLatin1Char(' ') + *mark->station;
 }
 
 std::optional<QRectF> SectionBounds(const survey::SampledLine &outline, const std::optional<SectionMark> &mark)

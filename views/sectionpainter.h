@@ -23,7 +23,9 @@ struct SectionMark {
     double Xn = 0; // height above the base point, m
     double Yn = 0; // across, right positive, m
     QString verdict;
-    std::optional<double> station; // of the point on the route, when it lies on the route
+    // The label of the point's station on the route ("K0+120", across
+    // station equations the displayed one, "K0+240(2)"), when it lies on the route.
+    std::optional<QString> station;
 };
 
 inline const QColor OverColour{0xd0, 0x00, 0x00};

@@ -7,7 +7,6 @@
 #include "widgets/formstyle.h"
 
 #include "core/base/calcerror.h"
-#include "core/base/kstation.h"
 #include "core/base/messages.h"
 #include "core/files/texttable.h"
 
@@ -91,7 +90,7 @@ void SectionViewWindow::Refresh()
     if (m) {
         text = QStringLiteral("实测点 Xn=%1 Yn=%2").arg(m->Xn).arg(m->Yn);
         if (m->station)
-            text += QStringLiteral(" 里程 %1").arg(survey::KStationLabel(*m->station, 3));
+            text += QStringLiteral(" 里程 %1").arg(*m->station);
         text += QStringLiteral("  ") + m->verdict;
     }
     LastCheckLabel->setText(text);

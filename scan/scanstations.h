@@ -1,0 +1,18 @@
+#pragma once
+// The stations of the scan window, its chart and its report: the route's
+// displayed stations across station equations. The check itself, its bands
+// and its chart run along the internal station; only the texts change. With
+// no equation every text is the one written without them.
+#include "core/stations/stationequations.h"
+#include "core/tunnel/scanstats.h"
+
+#include <QList>
+#include <QStringList>
+
+// "K0+120.000", "K0+240.000(2)" in a repeated range: a band's ends, the chart's axis.
+QString StationLabel(const survey::StationEquations &equations, double station);
+
+// The statistics table (survey::ScanStatisticsRows) with the bands' stations
+// as StationLabel writes them.
+QList<QStringList> ScanStatisticsTexts(const survey::ScanStatistics &statistics,
+                                       const survey::StationEquations &equations);
