@@ -7,6 +7,8 @@
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "profile/singlecurvewindow.h"
+#include "road/roadpointwindow.h"
+#include "road/roadtableswindow.h"
 #include "scan/scanwindow.h"
 #include "tools/dmstodegrees.h"
 #include "tools/degreestodms.h"
@@ -81,6 +83,8 @@ std::optional<views::MeasuredPoint> LastInversePoint()
 
 } // namespace
 TFormscan *Formscan = nullptr;
+RoadTablesWindow *roadTablesWindow = nullptr;
+RoadPointWindow *roadPointWindow = nullptr;
 EquationWindow *equationWindow = nullptr;
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
@@ -118,10 +122,19 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     QObject::connect(Form6->Edit4, &QLineEdit::textChanged, sectionViewWindow, &SectionViewWindow::Refresh);
     Formscan = new TFormscan(dialogs, Form1->ElementTable(), Form4->ProfileTable(), Form6->SectionTable());
     equationWindow = new EquationWindow(dialogs);
+    roadTablesWindow = new RoadTablesWindow(dialogs);
+    roadPointWindow = new RoadPointWindow(
+        dialogs, Form1->Elements(), Form4->ProfileTable(),
+        {roadTablesWindow->SectionTable(), roadTablesWindow->SuperelevationTable(), roadTablesWindow->WideningTable()},
+        [] { return Form1->LineEquations(); }, [] { form::ShowWindow(roadTablesWindow); });
 }
 
 void DestroyWindows()
 {
+    delete roadPointWindow;
+    roadPointWindow = nullptr;
+    delete roadTablesWindow;
+    roadTablesWindow = nullptr;
     delete equationWindow;
     equationWindow = nullptr;
     delete jdMethodWindow;

@@ -13,7 +13,8 @@
 //   at the outer edge of the part marked 设计线 on a side (on the side itself,
 //   or else on the other side, through the centre), or at the centre line;
 // - within a superelevation row the rotating parts of each side take that
-//   side's superelevated cross-fall; a part beyond them falls at least as
+//   side's superelevated cross-fall, which starts from the normal fall of the
+//   innermost of them; a part beyond them falls at least as
 //   steeply as they do where they fall outwards, and differs from them by no
 //   more than the rollover limit; parts nearer the centre keep their fall;
 // - the whole section then moves up or down so that the rotation axis (the
