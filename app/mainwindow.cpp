@@ -12,6 +12,8 @@
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "profile/singlecurvewindow.h"
+#include "road/roadpointwindow.h"
+#include "road/roadtableswindow.h"
 #include "scan/scanwindow.h"
 #include "tools/degreestodms.h"
 #include "tools/dmstodegrees.h"
@@ -240,6 +242,11 @@ void TForm1::buildMenu()
     N19 = item(tunnel, QStringLiteral("N19"), QStringLiteral("批量计算"));
     SectionView1 = item(tunnel, QStringLiteral("SectionView1"), QStringLiteral("断面图"));
 
+    QMenu *road = menuBar()->addMenu(QStringLiteral("路基"));
+    road->setObjectName(QStringLiteral("Road1"));
+    RoadPoint1 = item(road, QStringLiteral("RoadPoint1"), QStringLiteral("路基设计高程"));
+    RoadTables1 = item(road, QStringLiteral("RoadTables1"), QStringLiteral("横断面、超高、加宽表"));
+
     QMenu *drawings = menuBar()->addMenu(QStringLiteral("图形"));
     drawings->setObjectName(QStringLiteral("Drawings1"));
     PlanView1 = item(drawings, QStringLiteral("PlanView1"), QStringLiteral("线路平面图"));
@@ -271,6 +278,8 @@ void TForm1::buildMenu()
     connect(SectionView1, &QAction::triggered, this, &TForm1::SectionView1Click);
     connect(N19, &QAction::triggered, this, &TForm1::N19Click);
     connect(Equations1, &QAction::triggered, this, &TForm1::Equations1Click);
+    connect(RoadPoint1, &QAction::triggered, this, &TForm1::RoadPoint1Click);
+    connect(RoadTables1, &QAction::triggered, this, &TForm1::RoadTables1Click);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -461,6 +470,10 @@ bool TForm1::readEquations(std::optional<survey::StationEquations> &equations)
 }
 
 void TForm1::Equations1Click() { form::ShowWindow(equationWindow); }
+
+void TForm1::RoadPoint1Click() { form::ShowWindow(roadPointWindow); }
+
+void TForm1::RoadTables1Click() { form::ShowWindow(roadTablesWindow); }
 
 std::optional<survey::StationEquations> TForm1::LineEquations() const
 {

@@ -89,6 +89,8 @@ public:
     void SectionView1Click(); // sectionViewWindow
     void N19Click();     // Formscan
     void Equations1Click(); // equationWindow
+    void RoadPoint1Click(); // roadPointWindow
+    void RoadTables1Click(); // roadTablesWindow
 
     // Controls, named as on the form.
     QPushButton *Button1;
@@ -147,6 +149,8 @@ public:
     QAction *SectionView1;
     QAction *N19;
     QAction *Equations1; // File menu: the equation table
+    QAction *RoadPoint1; // 路基: the design height of a point
+    QAction *RoadTables1; // 路基: the cross-section, superelevation and widening tables
 
 protected:
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery

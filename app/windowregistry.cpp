@@ -7,6 +7,8 @@
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "profile/singlecurvewindow.h"
+#include "road/roadpointwindow.h"
+#include "road/roadtableswindow.h"
 #include "scan/scanwindow.h"
 #include "tools/dmstodegrees.h"
 #include "tools/degreestodms.h"
@@ -110,6 +112,8 @@ QString DisplayedFoundStation(double internal)
 
 } // namespace
 TFormscan *Formscan = nullptr;
+RoadTablesWindow *roadTablesWindow = nullptr;
+RoadPointWindow *roadPointWindow = nullptr;
 EquationWindow *equationWindow = nullptr;
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
@@ -153,10 +157,19 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     planWindow->setEquations(lineEquations, equationTable);
     profileViewWindow->setEquations(lineEquations, equationTable);
     views::RefreshOnChange(equationTable, sectionViewWindow, [] { sectionViewWindow->Refresh(); });
+    roadTablesWindow = new RoadTablesWindow(dialogs);
+    roadPointWindow = new RoadPointWindow(
+        dialogs, Form1->Elements(), Form4->ProfileTable(),
+        {roadTablesWindow->SectionTable(), roadTablesWindow->SuperelevationTable(), roadTablesWindow->WideningTable()},
+        [] { return Form1->LineEquations(); }, [] { form::ShowWindow(roadTablesWindow); });
 }
 
 void DestroyWindows()
 {
+    delete roadPointWindow;
+    roadPointWindow = nullptr;
+    delete roadTablesWindow;
+    roadTablesWindow = nullptr;
     delete equationWindow;
     equationWindow = nullptr;
     delete jdMethodWindow;

@@ -33,11 +33,13 @@ const QList<CommandSyntax> &Commands()
         {"export", {"elements", "profile", "alignment", "out"}},
         {"jd", {"start-station", "elements-out"}},
         {"check", {"elements", "profile", "section", "gap", "kink"}},
+        {"section", {"elements", "profile", "cross-section", "superelevation", "widening", "station", "from", "to",
+                     "interval", "offset", "points", "out", "jobs", "stations", "equations"}},
     };
     return commands;
 }
 
-const QSet<QString> kRepeatable = {QStringLiteral("station")};
+const QSet<QString> kRepeatable = {QStringLiteral("station"), QStringLiteral("offset")};
 // Switches: options that take no value.
 const QSet<QString> kFlags = {QStringLiteral("summary")};
 
@@ -85,6 +87,21 @@ void CheckCombination(const CommandLine &line)
             throw UsageError(QStringLiteral("elevation: give either --station or --from, --to and --interval, not both"));
         if (!line.has("station") && range != 3)
             throw UsageError(QStringLiteral("elevation: give --station (one or more) or all of --from, --to and --interval"));
+    } else if (c == QLatin1String("section")) {
+        const int range = int(line.has("from")) + int(line.has("to")) + int(line.has("interval"));
+        const bool byStations = line.has("station") || range > 0 || line.has("offset");
+        if (line.has("points")) {
+            if (byStations)
+                throw UsageError(QStringLiteral("section: give either --points or stations and --offset, not both"));
+            return;
+        }
+        if (line.has("station") && range > 0)
+            throw UsageError(QStringLiteral("section: give either --station or --from, --to and --interval, not both"));
+        if (!line.has("station") && range != 3)
+            throw UsageError(QStringLiteral("section: give --points FILE, or --station (one or more) or all of --from, --to and --interval"));
+        if (!line.has("offset"))
+            throw UsageError(QStringLiteral("section: give --offset (one or more; left negative)"));
+        return;
     } else if (c == QLatin1String("check")) {
         if (!line.has("elements"))
             throw UsageError(QStringLiteral("check: --elements FILE is required"));
@@ -125,7 +142,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     }
     const CommandSyntax *syntax = FindCommand(first);
     if (!syntax)
-        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation, excavation, import, export, jd and check")
+        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation, excavation, section, import, export, jd and check")
                              .arg(Quoted(first)));
     line.command = first;
 
@@ -235,6 +252,10 @@ QString HelpText()
         "                            [--sections FILE [--layer NAME]]\n"
         "                            [--summary [--under-tolerance MM] [--over-allowance MM] [--band M]\n"
         "                                       [--max-gap DEG]]\n"
+        "  surveycalc-cli section    [--elements FILE] [--profile FILE] [--cross-section FILE]\n"
+        "                            [--superelevation FILE] [--widening FILE] [--equations FILE]\n"
+        "                            ((--station S ... | --from A --to B --interval D) --offset O ... |\n"
+        "                             --points FILE|- [--jobs N]) [--out FILE.csv|FILE.xlsx]\n"
         "  surveycalc-cli import     FILE.xml [--alignment NAME] --elements-out F.txt [--profile-out F.ini]\n"
         "                            [--stations k|m]\n"
         "  surveycalc-cli export     [--elements FILE] [--profile FILE] [--alignment NAME] --out FILE.xml\n"
@@ -273,6 +294,14 @@ QString HelpText()
         "              (m3) to the next band's section by average end areas (平均断面法); a profile\n"
         "              with fewer than 3 points or a gap wider than --max-gap DEG (default 10, seen\n"
         "              from the section's origin) has no area and says so.\n"
+        "  section     design heights across the road from the standard cross-section (标准横断面),\n"
+        "              superelevation (超高) and widening (加宽) tables: at each station and each --offset\n"
+        "              (metres, left negative) the point's X, Y, part, design height, cross-fall and the\n"
+        "              heights of its pavement layers' tops; or, with --points (name,X,Y,H), each measured\n"
+        "              point's station, offset, side, part, design height and cut or fill (填/挖: the\n"
+        "              design height less the measured one, positive to fill). Left out, the cross-section\n"
+        "              is a two-lane road (3.5 m lanes at -2 %, 0.75 m hard and 0.75 m earth shoulders at\n"
+        "              -2 % and -3 %) with neither superelevation nor widening.\n"
         "  import      one alignment of a LandXML 1.0-1.2 file into an element file and, when it has a\n"
         "              design profile, a profile file; --alignment picks one of several. The element\n"
         "              rows are listed on standard output, warnings (joints that do not meet, station\n"
@@ -291,7 +320,7 @@ QString HelpText()
         "Stations: --station, --from and --to take metres (1234.5) or K-texts (K1+234.5, DK1+234.5);\n"
         "--stations k writes the station columns as K1+234.500.\n"
         "\n"
-        "Station equations: --equations FILE (stake, inverse, elevation, excavation) takes an equation\n"
+        "Station equations: --equations FILE (stake, inverse, elevation, excavation, section) takes an equation\n"
         "table (断链表, a parameter file: back station, ahead station, prefix, remark a row). The element\n"
         "and profile tables stay in the line's continuous stations; station arguments and station\n"
         "columns are then the displayed ones. Where a long chain repeats a stretch, a station names its pass: 1060(2)\n"
@@ -305,6 +334,8 @@ QString HelpText()
         "  --profile   vertical profile table (*.ini)\n"
         "  --section   tunnel section outline (*.log)\n"
         "  --sections  section assignment table (excavation), its outline files beside it\n"
+        "  --cross-section, --superelevation, --widening   the road tables (parameter files whose\n"
+        "              stations are displayed ones, read through --equations)\n"
         "\n"
         "Points: CSV, one point a line, name,X,Y (inverse) or name,X,Y,Z (excavation); the name may be\n"
         "empty; blank lines and lines starting with # are skipped; UTF-8 or GB18030; - reads standard input.\n"

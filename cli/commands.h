@@ -18,6 +18,7 @@
 
 namespace survey {
 class Alignment;
+struct RoadDesign;
 class TextTable;
 struct ScanTolerance;
 } // namespace survey
@@ -34,6 +35,8 @@ int RunExcavation(const CommandLine &line);
 int RunImport(const CommandLine &line);
 int RunExport(const CommandLine &line);
 int RunJd(const CommandLine &line);
+// Design heights across the road: stations x offsets, or measured points.
+int RunSection(const CommandLine &line);
 // Continuity of the tables; exit 0 clean, 1 findings, 2 a file that cannot be read.
 int RunCheck(const CommandLine &line);
 
@@ -84,6 +87,16 @@ void InverseRows(const survey::Alignment &route, const survey::TextTable &profil
 void ExcavationRows(const survey::Alignment &route, const survey::TextTable &profile, const survey::Alignment &section,
                     PointSource &points, TableOutput &out, RunReport &report, int jobs = 1,
                     const survey::StationEquations *equations = nullptr);
+
+// 里程, 偏距, X, Y, 部位, 设计高程, 横坡(%), 结构层顶高程: one row a station and offset.
+void SectionStationRows(const survey::Alignment &route, const survey::TextTable &profile,
+                        const survey::RoadDesign &road, const StationRun &stations, const QList<double> &offsets,
+                        TableOutput &out, RunReport &report);
+// name, X, Y, H, then the station, offset, side, part, design height, cross-fall
+// and cut or fill of each measured point, computed on `jobs` threads.
+void SectionPointRows(const survey::Alignment &route, const survey::TextTable &profile,
+                      const survey::RoadDesign &road, PointSource &points, TableOutput &out, RunReport &report,
+                      int jobs = 1, const survey::StationEquations *equations = nullptr);
 
 // A station as the run writes it: FormatGeneral, or a K-text with --stations k.
 QString StationText(const StationRun &stations, double station);

@@ -46,6 +46,8 @@ int Run(const QStringList &arguments)
         return cli::RunJd(line);
     if (line.command == QLatin1String("check"))
         return cli::RunCheck(line);
+    if (line.command == QLatin1String("section"))
+        return cli::RunSection(line);
     return cli::RunExcavation(line);
 }
 

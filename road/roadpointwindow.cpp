@@ -1,0 +1,205 @@
+#include "road/roadpointwindow.h"
+#include "road/roadsectionplot.h"
+#include "widgets/dialogservice.h"
+#include "widgets/formstyle.h"
+
+#include "core/base/calcerror.h"
+#include "core/base/numberformat.h"
+#include "core/line/alignment.h"
+#include "core/road/roaddesign.h"
+#include "core/road/roadpoint.h"
+#include "core/stations/foundstation.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kOpeningWidth = 820;
+constexpr int kOpeningHeight = 560;
+
+QString Number3(double v) { return survey::FormatGeneral(survey::Round3(v)); }
+
+// A labelled field of a form: the label is the field's buddy.
+QLineEdit *Field(QFormLayout *form, const QString &name, const QString &label, bool readOnly,
+                 const QString &text = QString())
+{
+    auto *edit = new QLineEdit(text);
+    edit->setObjectName(name);
+    edit->setReadOnly(readOnly);
+    auto *l = new QLabel(label);
+    l->setBuddy(edit);
+    form->addRow(l, edit);
+    return edit;
+}
+
+QString LayerTops(const std::vector<double> &tops)
+{
+    QStringList texts;
+    for (size_t i = 1; i < tops.size(); ++i)
+        texts << Number3(tops[i]);
+    return texts.join(QLatin1Char('/'));
+}
+
+} // namespace
+
+RoadPointWindow::RoadPointWindow(DialogService &dialogs, const survey::Alignment &line,
+                                 const survey::TextTable &profile, Tables tables, EquationsSource equations,
+                                 std::function<void()> showTables, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_line(line), m_profile(profile), m_tables(tables),
+      m_equations(std::move(equations)), m_showTables(std::move(showTables))
+{
+    setObjectName(QStringLiteral("RoadPointWindow"));
+    setWindowTitle(QStringLiteral("路基设计高程"));
+    setFont(form::FormFont());
+
+    auto *central = new QWidget;
+    auto *top = new QVBoxLayout(central);
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(createStationGroup());
+    groups->addWidget(createMeasuredGroup());
+    top->addLayout(groups);
+
+    auto *sectionLabel = new QLabel(QStringLiteral("该里程横断面(&D)："));
+    SectionText = new QPlainTextEdit;
+    SectionText->setObjectName(QStringLiteral("SectionText"));
+    SectionText->setReadOnly(true);
+    SectionText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    sectionLabel->setBuddy(SectionText);
+    top->addWidget(sectionLabel);
+    auto *sectionRow = new QHBoxLayout;
+    sectionRow->addWidget(SectionText, 1);
+    SectionPlot = new RoadSectionPlot;
+    SectionPlot->setObjectName(QStringLiteral("SectionPlot"));
+    sectionRow->addWidget(SectionPlot, 1);
+    top->addLayout(sectionRow, 1);
+
+    auto *bottom = new QHBoxLayout;
+    TablesButton = new QPushButton(QStringLiteral("横断面、超高、加宽表(&T)..."));
+    TablesButton->setObjectName(QStringLiteral("TablesButton"));
+    bottom->addWidget(TablesButton);
+    bottom->addStretch(1);
+    top->addLayout(bottom);
+    setCentralWidget(central);
+
+    connect(ComputeButton, &QPushButton::clicked, this, &RoadPointWindow::ComputeClick);
+    connect(MeasureButton, &QPushButton::clicked, this, &RoadPointWindow::MeasureClick);
+    connect(TablesButton, &QPushButton::clicked, this, [this] {
+        if (m_showTables)
+            m_showTables();
+    });
+    resize(kOpeningWidth, kOpeningHeight);
+    form::CentreWhenFirstShown(this);
+}
+
+QGroupBox *RoadPointWindow::createStationGroup()
+{
+    auto *box = new QGroupBox(QStringLiteral("里程和偏距"));
+    box->setObjectName(QStringLiteral("StationGroup"));
+    auto *form = new QFormLayout(box);
+    StationEdit = Field(form, QStringLiteral("StationEdit"), QStringLiteral("里程(&K)"), false, QStringLiteral("150"));
+    OffsetEdit = Field(form, QStringLiteral("OffsetEdit"), QStringLiteral("偏距，左负右正(&F)"), false, QStringLiteral("-3.5"));
+    ComputeButton = new QPushButton(QStringLiteral("计算(&C)"));
+    ComputeButton->setObjectName(QStringLiteral("ComputeButton"));
+    form->addRow(ComputeButton);
+    PointXEdit = Field(form, QStringLiteral("PointXEdit"), QStringLiteral("X坐标"), true);
+    PointYEdit = Field(form, QStringLiteral("PointYEdit"), QStringLiteral("Y坐标"), true);
+    PartEdit = Field(form, QStringLiteral("PartEdit"), QStringLiteral("所在部位"), true);
+    HeightEdit = Field(form, QStringLiteral("HeightEdit"), QStringLiteral("设计高程"), true);
+    FallEdit = Field(form, QStringLiteral("FallEdit"), QStringLiteral("横坡(%)"), true);
+    LayersEdit = Field(form, QStringLiteral("LayersEdit"), QStringLiteral("结构层顶高程"), true);
+    return box;
+}
+
+QGroupBox *RoadPointWindow::createMeasuredGroup()
+{
+    auto *box = new QGroupBox(QStringLiteral("实测点"));
+    box->setObjectName(QStringLiteral("MeasuredGroup"));
+    auto *form = new QFormLayout(box);
+    MeasuredXEdit = Field(form, QStringLiteral("MeasuredXEdit"), QStringLiteral("实测X(&X)"), false);
+    MeasuredYEdit = Field(form, QStringLiteral("MeasuredYEdit"), QStringLiteral("实测Y(&Y)"), false);
+    MeasuredHEdit = Field(form, QStringLiteral("MeasuredHEdit"), QStringLiteral("实测高程(&H)"), false);
+    MeasureButton = new QPushButton(QStringLiteral("反算(&M)"));
+    MeasureButton->setObjectName(QStringLiteral("MeasureButton"));
+    form->addRow(MeasureButton);
+    FoundStationEdit = Field(form, QStringLiteral("FoundStationEdit"), QStringLiteral("里程"), true);
+    FoundOffsetEdit = Field(form, QStringLiteral("FoundOffsetEdit"), QStringLiteral("偏距"), true);
+    FoundPartEdit = Field(form, QStringLiteral("FoundPartEdit"), QStringLiteral("所在部位"), true);
+    FoundHeightEdit = Field(form, QStringLiteral("FoundHeightEdit"), QStringLiteral("设计高程"), true);
+    CutFillEdit = Field(form, QStringLiteral("CutFillEdit"), QStringLiteral("填挖"), true);
+    return box;
+}
+
+survey::RoadDesign RoadPointWindow::readRoad(survey::StationEquations &equations) const
+{
+    if (m_equations)
+        if (const std::optional<survey::StationEquations> e = m_equations())
+            equations = *e;
+    return survey::ReadRoadDesign(m_tables.section, m_tables.superelevation, m_tables.widening, equations);
+}
+
+void RoadPointWindow::showSection(const survey::RoadSectionAt &section, const survey::RoadDesign &road,
+                                  double offset, double height)
+{
+    QStringList lines;
+    lines << QStringLiteral("里程 %1，纵断面高程 %2").arg(road.stationText(section.station), Number3(section.profileHeight));
+    for (const survey::SideAt *side : {&section.left, &section.right}) {
+        for (const survey::PartAt &p : side->parts)
+            lines << QStringLiteral("%1侧 %2：宽 %3%4，横坡 %5%，内边 %6，外边 %7")
+                         .arg(survey::RoadSideText(side->side), p.name, Number3(p.width),
+                              p.widening > 0 ? QStringLiteral("（加宽 %1）").arg(Number3(p.widening)) : QString(),
+                              survey::FormatGeneral(survey::RoundDigits(p.crossFall, 3)), Number3(p.innerHeight),
+                              Number3(p.outerHeight));
+    }
+    if (section.superelevationRow > 0)
+        lines << QStringLiteral("超高表第%1行，渐变 %2%").arg(section.superelevationRow)
+                     .arg(survey::FormatGeneral(survey::RoundDigits(section.runoffProgress * 100, 1)));
+    SectionText->setPlainText(lines.join(QLatin1Char('\n')));
+    SectionPlot->setSection(section, offset, height, lines.first());
+}
+
+void RoadPointWindow::ComputeClick()
+{
+    try {
+        survey::StationEquations equations;
+        const survey::RoadDesign road = readRoad(equations);
+        const double station = equations.toInternal(equations.read(StationEdit->text()));
+        const double offset = survey::ParseNumber(OffsetEdit->text());
+        const survey::RoadStationPoint r = survey::RoadPointAt(m_line, m_profile, road, station, offset);
+        PointXEdit->setText(Number3(r.x));
+        PointYEdit->setText(Number3(r.y));
+        PartEdit->setText(survey::RoadSideText(r.point.side) + QStringLiteral("侧") + r.point.partName);
+        HeightEdit->setText(Number3(r.point.designHeight));
+        FallEdit->setText(survey::FormatGeneral(survey::RoundDigits(r.point.crossFall, 3)));
+        LayersEdit->setText(LayerTops(r.point.layerTops));
+        showSection(r.section, road, offset, r.point.designHeight);
+    } catch (const survey::CalcError &e) {
+        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+    }
+}
+
+void RoadPointWindow::MeasureClick()
+{
+    try {
+        survey::StationEquations equations;
+        const survey::RoadDesign road = readRoad(equations);
+        const double x = survey::ParseNumber(MeasuredXEdit->text());
+        const double y = survey::ParseNumber(MeasuredYEdit->text());
+        const double h = survey::ParseNumber(MeasuredHEdit->text());
+        const survey::MeasuredRoadPoint m = survey::MeasureRoadPoint(m_line, m_profile, road, x, y, h);
+        FoundStationEdit->setText(survey::FoundStationText(equations, m.inverse.station));
+        FoundOffsetEdit->setText(Number3(m.point.offset));
+        FoundPartEdit->setText(survey::RoadSideText(m.point.side) + QStringLiteral("侧") + m.point.partName);
+        FoundHeightEdit->setText(Number3(m.point.designHeight));
+        CutFillEdit->setText(survey::CutFillText(m.fill));
+        showSection(m.section, road, m.point.offset, h);
+    } catch (const survey::CalcError &e) {
+        m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));
+    }
+}

@@ -1,0 +1,83 @@
+// The road point window over the example line, with a superelevated and
+// widened curve typed into the road tables window: the same heights as the
+// command-line tool gives (tests/cli/cli_section_test.cpp), a measured point
+// back to its station and cut or fill, and a station off the line refused.
+#include "tests/gui/windowsfixture.h"
+#include "app/mainwindow.h"
+#include "road/roadpointwindow.h"
+#include "road/roadsectionplot.h"
+#include "road/roadtableswindow.h"
+
+#include "core/files/texttable.h"
+#include "core/line/alignment.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace {
+
+using RoadWindowsTest = WindowsTest;
+
+void TypeCurve()
+{
+    roadTablesWindow->SuperelevationTable().setRowTexts(
+        1, {"JD1", "81.018", "131.884", "203.755", "259.14", "4", "-4", "绕内边", "两段", "行车道/硬路肩", ""});
+    roadTablesWindow->WideningTable().setRowTexts(
+        1, {"JD1", "81.018", "131.884", "203.755", "259.14", "右", "0.6", "高次", ""});
+}
+
+TEST_F(RoadWindowsTest, MenuOpensBothWindows)
+{
+    Form1->RoadPoint1->trigger();
+    EXPECT_TRUE(roadPointWindow->isVisible());
+    Form1->RoadTables1->trigger();
+    EXPECT_TRUE(roadTablesWindow->isVisible());
+    EXPECT_EQ(roadTablesWindow->Tabs->count(), 3);
+}
+
+TEST_F(RoadWindowsTest, StationAndOffsetThenTheMeasuredPoint)
+{
+    TypeCurve();
+    roadPointWindow->StationEdit->setText(QStringLiteral("150"));
+    roadPointWindow->OffsetEdit->setText(QStringLiteral("4"));
+    roadPointWindow->ComputeClick();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(roadPointWindow->PointXEdit->text(), QStringLiteral("404494.306"));
+    EXPECT_EQ(roadPointWindow->PointYEdit->text(), QStringLiteral("598119.466"));
+    EXPECT_EQ(roadPointWindow->PartEdit->text(), QStringLiteral("右侧行车道"));
+    EXPECT_EQ(roadPointWindow->HeightEdit->text(), QStringLiteral("283.59"));
+    EXPECT_EQ(roadPointWindow->FallEdit->text(), QStringLiteral("-4"));
+    EXPECT_EQ(roadPointWindow->LayersEdit->text(), QStringLiteral("283.55/283.49/283.41/283.21/283.01")); // the example lane: five layers
+    EXPECT_TRUE(roadPointWindow->SectionText->toPlainText().contains(QStringLiteral("加宽 0.6")));
+    EXPECT_TRUE(roadPointWindow->SectionPlot->hasSection());
+
+    roadPointWindow->MeasuredXEdit->setText(QStringLiteral("404494.306"));
+    roadPointWindow->MeasuredYEdit->setText(QStringLiteral("598119.466"));
+    roadPointWindow->MeasuredHEdit->setText(QStringLiteral("283.49"));
+    roadPointWindow->MeasureClick();
+    EXPECT_EQ(roadPointWindow->FoundStationEdit->text(), QStringLiteral("150"));
+    EXPECT_EQ(roadPointWindow->FoundOffsetEdit->text(), QStringLiteral("4"));
+    EXPECT_EQ(roadPointWindow->FoundHeightEdit->text(), QStringLiteral("283.59"));
+    EXPECT_EQ(roadPointWindow->CutFillEdit->text(), QStringLiteral("填0.1"));
+}
+
+TEST_F(RoadWindowsTest, FailuresAreShownNotComputed)
+{
+    roadPointWindow->StationEdit->setText(QStringLiteral("500"));
+    roadPointWindow->OffsetEdit->setText(QStringLiteral("1"));
+    roadPointWindow->ComputeClick();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, survey::StationOutsideLineText);
+    EXPECT_TRUE(roadPointWindow->HeightEdit->text().isEmpty());
+
+    roadTablesWindow->SuperelevationTable().setRowTexts(
+        1, {"JD1", "81.018", "131.884", "203.755", "259.14", "4", "-4", "绕边", "", "", ""});
+    roadPointWindow->StationEdit->setText(QStringLiteral("150"));
+    roadPointWindow->ComputeClick();
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_TRUE(dialogs.shown[1].text.startsWith(QStringLiteral("超高表第1行“旋转轴”"))) << dialogs.shown[1].text.toStdString();
+}
+
+} // namespace
