@@ -105,7 +105,10 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     suidao = new Tsuidao(dialogs, *Form3, Form1->Elements(), [] { form::ShowWindow(suidaofutu); });
     suidaofutu = new Tsuidaofutu();
     Form6 = new TForm6(dialogs, Form1->Elements(), *Form4, *Form3, *suidao, *suidaofutu);
-    landXmlWindow = new LandXmlWindow(dialogs, Form1->ElementTable(), Form4->ProfileTable(), [](const QString &file) {
+    // The equation table window is made first: the LandXML window writes into its table.
+    equationWindow = new EquationWindow(dialogs);
+    landXmlWindow = new LandXmlWindow(dialogs, Form1->ElementTable(), Form4->ProfileTable(), equationWindow->EquationTable(),
+                                      [](const QString &file) {
         Form1->Label11->setText(QStringLiteral("当前打开文件:") + file);
     });
     jdMethodWindow = new JdMethodWindow(dialogs, Form1->ElementTable());
@@ -117,7 +120,6 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     sectionViewWindow = new SectionViewWindow(dialogs, Form6->SectionTable(), LastExcavationCheck);
     QObject::connect(Form6->Edit4, &QLineEdit::textChanged, sectionViewWindow, &SectionViewWindow::Refresh);
     Formscan = new TFormscan(dialogs, Form1->ElementTable(), Form4->ProfileTable(), Form6->SectionTable());
-    equationWindow = new EquationWindow(dialogs);
 }
 
 void DestroyWindows()
