@@ -258,3 +258,17 @@ TEST(LandXmlEquations, EquationsThatCannotHoldAreRefusedOrLeftOut)
               (QStringList{QStringLiteral("第7行：<StaEquation> 的位置 0 不在线路起终点之间，已忽略"),
                            QStringLiteral("第8行：<StaEquation> 的位置 1000 不在线路起终点之间，已忽略")}));
 }
+
+TEST(LandXmlEquations, AProfileInDisplayedStationsIsReported)
+{
+    // A short chain of 1000 m: displayed stations end at 2000, internal at 1000.
+    const QByteArray chain = R"(<StaEquation staInternal="300" staAhead="1300"/>
+)";
+    const char *internal = R"(<Profile><ProfAlign name="p"><PVI>0 10</PVI><PVI>1001 20</PVI></ProfAlign></Profile>)";
+    const char *displayed = R"(<Profile><ProfAlign name="p"><PVI>0 10</PVI><PVI>2000 20</PVI></ProfAlign></Profile>)";
+    EXPECT_EQ(Texts(ImportLandXml(NorthLine(1000, chain, internal)).warnings).size(), 1); // the chain alone
+    const QStringList texts = Texts(ImportLandXml(NorthLine(1000, chain, displayed)).warnings);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("第8行：纵断面终点里程 2000 超出线路连续里程的终点 1000，却在断链后里程的终点 2000 之内")))
+        << texts[1].toStdString();
+}

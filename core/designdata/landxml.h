@@ -100,6 +100,8 @@ enum class LandXmlWarningKind {
     ProfileTooShort,    // the design profile has fewer than two points; not imported
     FlatVerticalCurve,  // a vertical curve between equal grades: left out
     CircularAsParabola, // a CircCurve imported as the parabola of the same radius
+    ProfileBeyondLine,  // declared: the profile's last station, beyond derived: the line's internal end, but not
+                        // beyond other: its displayed end (the profile looks written in displayed stations)
 };
 
 struct LandXmlWarning {

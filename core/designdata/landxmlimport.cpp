@@ -38,6 +38,9 @@ constexpr double kDeclaredTolerance = 0.001;
 // A station equation this close to the line's start or end (metres) changes no
 // station of the line, and two this close together are one place.
 constexpr double kEquationAtJoint = 0.001;
+// A profile may run on a little beyond the line (the export adds a point a
+// metre past each end); further than this, metres, it is measured otherwise.
+constexpr double kProfileBeyondLine = 10;
 // Coordinates, stations and elevations read, metres either way of zero: the
 // range of every station and design coordinate (MaxStation, MaxCoordinate).
 static_assert(MaxStation == MaxCoordinate);
@@ -619,6 +622,25 @@ QList<QStringList> ProfileRows(const RawAlignment &a, LandXmlWarnings &warnings)
     return rows;
 }
 
+// A writer that put the profile in displayed stations ends it beyond the
+// line's internal end, where the displayed stations run on: its heights would
+// land on the wrong stations, so the import says so.
+void WarnDisplayedProfile(const RawAlignment &a, LandXmlImport &result, const LineExtent &line)
+{
+    const QStringList parts = a.profile.back().text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const double last = Position(parts.value(0), QStringLiteral("<%1>").arg(a.profile.back().kind), a.profile.back().line);
+    const auto table = MakeEquationTable();
+    FillTable(*table, EquationTableHeader(), result.equationRows);
+    const double displayedEnd = ReadStationEquations(*table, line).toDisplayed(line.end).value;
+    if (last > line.end + kProfileBeyondLine && last <= displayedEnd + kProfileBeyondLine) {
+        LandXmlWarning w = Warning(LandXmlWarningKind::ProfileBeyondLine, a.profile.back().line, a.profile.back().kind);
+        w.declared = last;
+        w.derived = line.end;
+        w.other = displayedEnd;
+        result.warnings << w;
+    }
+}
+
 const RawAlignment &Choose(const RawFile &file, const QString &name)
 {
     if (file.alignments.empty())
@@ -735,6 +757,8 @@ LandXmlImport ImportAlignment(const RawFile &file, const RawAlignment &a)
 
     // The profile's stations are internal ones, as the element rows: taken as written.
     result.profileRows = ProfileRows(a, result.warnings);
+    if (!result.profileRows.isEmpty() && !result.equationRows.isEmpty())
+        WarnDisplayedProfile(a, result, LineExtent{pieces.front().element.startStation, pieces.back().element.endStation});
     return result;
 }
 

@@ -59,6 +59,10 @@ QString LandXmlWarningText(const LandXmlWarning &w)
         return QStringLiteral("纵断面设计线少于两个点，未导入");
     case LandXmlWarningKind::FlatVerticalCurve:
         return QStringLiteral("%1：<%2> 两侧坡度相同，竖曲线已略去").arg(at, w.element);
+    case LandXmlWarningKind::ProfileBeyondLine:
+        return QStringLiteral("%1：纵断面终点里程 %2 超出线路连续里程的终点 %3，却在断链后里程的终点 %4 之内："
+                              "LandXML 的纵断面应按连续里程书写，此文件似按断链后里程书写，高程会对不上里程，请核对")
+            .arg(at, Mm(w.declared), Mm(w.derived), Mm(w.other));
     case LandXmlWarningKind::CircularAsParabola:
         return QStringLiteral("%1：圆形竖曲线 <%2> 按同半径的抛物线导入").arg(at, w.element);
     }
