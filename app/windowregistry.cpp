@@ -120,7 +120,8 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
 {
     InstallWindowAccessibility();
     Form1 = new TForm1(dialogs, excel);
-    // The equation table comes first: the drawings redraw at its changes.
+    // The equation table comes first: the drawings redraw at its changes and
+    // the LandXML window writes into it.
     equationWindow = new EquationWindow(dialogs);
     Form5 = new TForm5(dialogs, Form1->Edit3);
     Form8 = new TForm8(dialogs, excel, cad, Form1);
@@ -140,7 +141,8 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     suidao = new Tsuidao(dialogs, *Form3, Form1->Elements(), [] { form::ShowWindow(suidaofutu); });
     suidaofutu = new Tsuidaofutu();
     Form6 = new TForm6(dialogs, Form1->Elements(), *Form4, *Form3, *suidao, *suidaofutu);
-    landXmlWindow = new LandXmlWindow(dialogs, Form1->ElementTable(), Form4->ProfileTable(), [](const QString &file) {
+    landXmlWindow = new LandXmlWindow(dialogs, Form1->ElementTable(), Form4->ProfileTable(), equationWindow->EquationTable(),
+                                      [](const QString &file) {
         Form1->Label11->setText(QStringLiteral("当前打开文件:") + file);
     });
     jdMethodWindow = new JdMethodWindow(dialogs, Form1->ElementTable());

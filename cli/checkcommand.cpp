@@ -5,12 +5,16 @@
 // Curvature changes the design allows (a curve without transitions) are
 // printed as notes among them and do not count:
 //   element file 'jd.txt', line 3, field 8 (起点半径): note: curvature changes straight -> 3329.645 right without a transition from the end of line 2
+// With --equations the equation table is judged against the element table's line:
+//   equation file 'eq.txt', line 3, field 1 (断链前里程): back station 5 m behind the ahead station of line 2; ...
 // Exit 0 when no table has a finding, 1 when one has, 2 when a file cannot be read.
 #include "cli/clierror.h"
 #include "cli/commands.h"
 
 #include "core/base/calcerror.h"
 #include "core/checks/continuity.h"
+#include "core/checks/equationcheck.h"
+#include "core/stations/equationtable.h"
 #include "core/line/elementtable.h"
 #include "core/designdata/exampletables.h"
 #include "core/files/gridfile.h"
@@ -107,6 +111,23 @@ QString What(const ContinuityFinding &f)
     case FindingKind::CurvatureChange:
         return QStringLiteral("note: curvature changes %1 -> %2 without a transition")
                    .arg(Radius(f.previousRadius), Radius(f.nextRadius)) + against;
+    case FindingKind::EquationUnreadable:
+        return QStringLiteral("does not read: %1").arg(f.text);
+    case FindingKind::EquationNoChain:
+        return QStringLiteral("back and ahead station are both %1, no chain").arg(survey::FormatGeneral(f.amount));
+    case FindingKind::EquationOutOfOrder:
+        return QStringLiteral("back station %1 m behind the ahead station of line %2; equations go in station order")
+            .arg(Amount(f.amount, 3))
+            .arg(f.otherRow + 1);
+    case FindingKind::EquationOffLine:
+        return QStringLiteral("back station %1 lies at continuous station %2, off the line (%3 to %4)")
+            .arg(survey::FormatGeneral(f.amount), Amount(f.station, 3), Amount(f.low, 3), Amount(f.high, 3));
+    case FindingKind::RepeatedRange:
+        return QStringLiteral("displayed stations %1 to %2 are passed %3 times under one prefix (first after %4); "
+                              "a long chain repeats a stretch once")
+            .arg(Amount(f.low, 3), Amount(f.high, 3))
+            .arg(static_cast<int>(f.amount))
+            .arg(f.otherRow > 0 ? QStringLiteral("line %1").arg(f.otherRow + 1) : QStringLiteral("the line's start"));
     }
     return {};
 }
@@ -141,6 +162,7 @@ int RunCheck(const CommandLine &line)
 
     // Every file is read before anything is printed, so an unreadable one prints nothing.
     QList<Checked> results;
+    std::unique_ptr<survey::TextTable> elements; // the line the equations are judged on
     const struct {
         const char *option;
         const char *word;
@@ -153,7 +175,7 @@ int RunCheck(const CommandLine &line)
         if (!line.has(name))
             continue;
         const QString source = QLatin1String(k.word) + QLatin1Char(' ') + Quoted(line.value(name));
-        const auto table = Load(source, line.value(name), k.columns);
+        auto table = Load(source, line.value(name), k.columns);
         Checked c;
         c.source = source;
         if (name == QLatin1String("profile")) {
@@ -164,6 +186,17 @@ int RunCheck(const CommandLine &line)
             c.findings = name == QLatin1String("section") ? survey::CheckSectionTable(*table, limits)
                                                            : survey::CheckElementTable(*table, limits, &c.notes);
         }
+        results.append(c);
+        if (name == QLatin1String("elements"))
+            elements = std::move(table);
+    }
+    if (line.has(QStringLiteral("equations"))) {
+        const QString fileName = line.value(QStringLiteral("equations"));
+        Checked c;
+        c.source = QStringLiteral("equation file ") + Quoted(fileName);
+        c.header = survey::EquationTableHeader();
+        const auto table = Load(c.source, fileName, survey::EquationColumn::Count);
+        c.findings = survey::CheckEquationTable(*table, elements.get());
         results.append(c);
     }
 

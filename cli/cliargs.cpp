@@ -29,10 +29,10 @@ const QList<CommandSyntax> &Commands()
         {"elevation", {"profile", "station", "from", "to", "interval", "out", "stations", "equations"}},
         {"excavation", {"elements", "profile", "section", "points", "out", "jobs", "summary", "under-tolerance",
                         "over-allowance", "band", "equations", "sections", "layer", "max-gap"}},
-        {"import", {"alignment", "elements-out", "profile-out", "stations"}},
-        {"export", {"elements", "profile", "alignment", "out"}},
+        {"import", {"alignment", "elements-out", "profile-out", "equations-out", "stations"}},
+        {"export", {"elements", "profile", "alignment", "out", "equations"}},
         {"jd", {"start-station", "elements-out"}},
-        {"check", {"elements", "profile", "section", "gap", "kink"}},
+        {"check", {"elements", "profile", "section", "gap", "kink", "equations"}},
         {"section", {"elements", "profile", "cross-section", "superelevation", "widening", "station", "from", "to",
                      "interval", "offset", "points", "out", "jobs", "stations", "equations"}},
     };
@@ -257,10 +257,12 @@ QString HelpText()
         "                            ((--station S ... | --from A --to B --interval D) --offset O ... |\n"
         "                             --points FILE|- [--jobs N]) [--out FILE.csv|FILE.xlsx]\n"
         "  surveycalc-cli import     FILE.xml [--alignment NAME] --elements-out F.txt [--profile-out F.ini]\n"
-        "                            [--stations k|m]\n"
+        "                            [--equations-out F.txt] [--stations k|m]\n"
         "  surveycalc-cli export     [--elements FILE] [--profile FILE] [--alignment NAME] --out FILE.xml\n"
+        "                            [--equations FILE]\n"
         "  surveycalc-cli jd         JD.txt [--start-station S] [--elements-out F.txt]\n"
         "  surveycalc-cli check      --elements FILE [--profile FILE] [--section FILE] [--gap MM] [--kink SEC]\n"
+        "                            [--equations FILE]\n"
         "  surveycalc-cli --help | --version\n"
         "\n"
         "Commands:\n"
@@ -305,8 +307,10 @@ QString HelpText()
         "  import      one alignment of a LandXML 1.0-1.2 file into an element file and, when it has a\n"
         "              design profile, a profile file; --alignment picks one of several. The element\n"
         "              rows are listed on standard output, warnings (joints that do not meet, station\n"
-        "              equations, units) on standard error.\n"
-        "  export      the element table and the profile table as a LandXML 1.2 file.\n"
+        "              equations, units) on standard error. --equations-out writes its station equations\n"
+        "              as an equation table (also when it has none: an empty table).\n"
+        "  export      the element table and the profile table (and with --equations the equation\n"
+        "              table, as <StaEquation>) as a LandXML 1.2 file.\n"
         "  jd          the intersection-point method: a JD table (name,X,Y,R,Ls1,Ls2 a row; first row\n"
         "              the start point, last row the end point; the header row may be left out, a\n"
         "              blank row may not; at most 10000 JDs) into an element file; the curve\n"
@@ -320,7 +324,7 @@ QString HelpText()
         "Stations: --station, --from and --to take metres (1234.5) or K-texts (K1+234.5, DK1+234.5);\n"
         "--stations k writes the station columns as K1+234.500.\n"
         "\n"
-        "Station equations: --equations FILE (stake, inverse, elevation, excavation, section) takes an equation\n"
+        "Station equations: --equations FILE (stake, inverse, elevation, excavation, check, export, section) takes an equation\n"
         "table (断链表, a parameter file: back station, ahead station, prefix, remark a row). The element\n"
         "and profile tables stay in the line's continuous stations; station arguments and station\n"
         "columns are then the displayed ones. Where a long chain repeats a stretch, a station names its pass: 1060(2)\n"

@@ -10,24 +10,37 @@
 
 namespace cli {
 
-std::shared_ptr<const survey::StationEquations> LoadEquationsOption(const CommandLine &line,
-                                                                    std::optional<survey::LineExtent> extent)
+namespace {
+QString Source(const CommandLine &line)
+{
+    return QStringLiteral("equation file ") + Quoted(line.value(QStringLiteral("equations")));
+}
+} // namespace
+
+std::unique_ptr<survey::TextTable> LoadEquationTableOption(const CommandLine &line)
 {
     if (!line.has(QStringLiteral("equations")))
         return nullptr;
-    const QString fileName = line.value(QStringLiteral("equations"));
-    const QString source = QStringLiteral("equation file ") + Quoted(fileName);
-    const auto table = survey::MakeEquationTable();
+    auto table = survey::MakeEquationTable();
     try {
-        survey::LoadGridFile(*table, fileName);
+        survey::LoadGridFile(*table, line.value(QStringLiteral("equations")));
     } catch (const survey::CalcError &e) {
-        throw FatalError(QStringLiteral("cannot read %1: %2").arg(source, e.message()));
+        throw FatalError(QStringLiteral("cannot read %1: %2").arg(Source(line), e.message()));
     }
+    return table;
+}
+
+std::shared_ptr<const survey::StationEquations> LoadEquationsOption(const CommandLine &line,
+                                                                    std::optional<survey::LineExtent> extent)
+{
+    const auto table = LoadEquationTableOption(line);
+    if (!table)
+        return nullptr;
     try {
         auto equations = std::make_shared<const survey::StationEquations>(survey::ReadStationEquations(*table, extent));
         return equations->empty() ? nullptr : equations;
     } catch (const survey::CalcError &e) {
-        throw FatalError(QStringLiteral("%1: %2").arg(source, e.message()));
+        throw FatalError(QStringLiteral("%1: %2").arg(Source(line), e.message()));
     }
 }
 

@@ -13,7 +13,15 @@
 #include <memory>
 #include <optional>
 
+namespace survey {
+class TextTable;
+}
+
 namespace cli {
+
+// The table of --equations as read, its cells not yet judged; nullptr when the
+// option is absent. Throws FatalError naming a file that cannot be read.
+std::unique_ptr<survey::TextTable> LoadEquationTableOption(const CommandLine &line);
 
 // The equations of --equations, checked against the line when it is given;
 // nullptr when the option is absent or the table holds no equation, so that

@@ -16,6 +16,8 @@
 #include "core/base/numberformat.h"
 #include "core/profile/profile.h"
 #include "core/files/texttable.h"
+#include "core/stations/equationtable.h"
+#include "cli/equationoption.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -77,6 +79,7 @@ int RunImport(const CommandLine &line)
     const QString file = line.value(QStringLiteral("file"));
     const QString elementsOut = line.value(QStringLiteral("elements-out"));
     const QString profileOut = line.value(QStringLiteral("profile-out"));
+    const QString equationsOut = line.value(QStringLiteral("equations-out"));
     const bool kNotation = line.value(QStringLiteral("stations")) == QLatin1String("k");
 
     survey::LandXmlImport imp;
@@ -94,6 +97,10 @@ int RunImport(const CommandLine &line)
     std::vector<GridOutput> outputs{{survey::ElementTableHeader(), &imp.elementRows, survey::ElementColumn::Count, elementsOut}};
     if (!profileOut.isEmpty())
         outputs.push_back({survey::ProfileTableHeader(), &imp.profileRows, survey::ProfileColumn::Count, profileOut});
+    // Written also when the file has no equation: the table then says so,
+    // instead of an older table of another line standing in.
+    if (!equationsOut.isEmpty())
+        outputs.push_back({survey::EquationTableHeader(), &imp.equationRows, survey::EquationColumn::Count, equationsOut});
     SaveTablesTogether(outputs);
 
     // The rows as they went into the file, stations in the chosen notation.
@@ -121,12 +128,14 @@ int RunExport(const CommandLine &line)
         throw UsageError(QStringLiteral("export: --out must name a .xml file, not %1").arg(Quoted(outPath)));
     const auto elements = LoadInputTable(TableKind::Elements, elementsFile);
     const auto profile = LoadInputTable(TableKind::Profile, line.value(QStringLiteral("profile")));
+    const auto equations = LoadEquationTableOption(line);
 
     survey::LandXmlExportOptions options;
     if (line.has(QStringLiteral("alignment")))
         options.alignmentName = line.value(QStringLiteral("alignment"));
     else if (!elementsFile.isEmpty())
         options.alignmentName = QFileInfo(elementsFile).completeBaseName();
+    options.equations = equations.get();
     QStringList warnings;
     QByteArray xml;
     try {

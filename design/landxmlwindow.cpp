@@ -9,6 +9,7 @@
 #include "core/designdata/landxml.h"
 #include "core/base/messages.h"
 #include "core/files/texttable.h"
+#include "core/stations/equationtable.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -41,8 +42,8 @@ QPushButton *Button(const QString &name, const QString &text)
 } // namespace
 
 LandXmlWindow::LandXmlWindow(DialogService &dialogs, survey::TextTable &elements, survey::TextTable &profile,
-                             SourceNamed sourceNamed, QWidget *parent)
-    : QWidget(parent), m_dialogs(dialogs), m_elements(elements), m_profile(profile),
+                             survey::TextTable &equations, SourceNamed sourceNamed, QWidget *parent)
+    : QWidget(parent), m_dialogs(dialogs), m_elements(elements), m_profile(profile), m_equations(equations),
       m_sourceNamed(std::move(sourceNamed))
 {
     setObjectName(QStringLiteral("Formlandxml"));
@@ -107,7 +108,7 @@ QLayout *LandXmlWindow::createAlignmentList()
 // Import at the left, export at the right: they work in opposite directions.
 QLayout *LandXmlWindow::createCommandRow()
 {
-    ImportButton = Button(QStringLiteral("Button2"), QStringLiteral("导入到平曲线表和竖曲线表(&I)"));
+    ImportButton = Button(QStringLiteral("Button2"), QStringLiteral("导入到平曲线表、竖曲线表和断链表(&I)"));
     ExportButton = Button(QStringLiteral("Button3"), QStringLiteral("导出LandXML文件(&E)"));
     auto *row = new QHBoxLayout;
     row->addWidget(ImportButton);
@@ -196,12 +197,17 @@ void LandXmlWindow::ImportClick()
     try {
         const survey::LandXmlImport imp = survey::ImportLandXmlAlignment(m_document, AlignmentList->currentRow());
         survey::FillTable(m_elements, survey::ElementTableHeader(), imp.elementRows, kSpareRows);
+        // The equations belong to the line just imported: a file without
+        // any leaves the table empty, not holding another line's.
+        survey::FillTable(m_equations, survey::EquationTableHeader(), imp.equationRows, kSpareRows);
         if (!imp.profileRows.isEmpty())
             survey::FillTable(m_profile, survey::ProfileTableHeader(), imp.profileRows, kSpareRows);
         QStringList lines;
-        lines << QStringLiteral("已导入线路“%1”：%2 个线元%3。")
+        lines << QStringLiteral("已导入线路“%1”：%2 个线元%3%4。")
                      .arg(imp.alignmentName)
                      .arg(imp.elementRows.size())
+                     .arg(imp.equationRows.isEmpty() ? QStringLiteral("，无断链")
+                                                     : QStringLiteral("，%1 个断链（见断链表）").arg(imp.equationRows.size()))
                      .arg(imp.profileRows.isEmpty() ? QStringLiteral("，无纵断面，竖曲线表未改动")
                                                     : QStringLiteral("，%1 个变坡点").arg(imp.profileRows.size()));
         for (const survey::LandXmlWarning &w : imp.warnings)
@@ -228,6 +234,7 @@ void LandXmlWindow::ExportClick()
     try {
         survey::LandXmlExportOptions o;
         o.alignmentName = QFileInfo(file).completeBaseName();
+        o.equations = &m_equations;
         QStringList warnings;
         survey::SaveLandXmlFile(survey::ExportLandXml(m_elements, &m_profile, o, &warnings), file);
         QStringList lines{QStringLiteral("已导出到 %1。").arg(QFileInfo(file).fileName())};

@@ -1,15 +1,17 @@
 #pragma once
-// LandXML in and out of the element and profile tables.
+// LandXML in and out of the element, profile and equation tables.
 //
 //   OpenButton "打开LandXML文件" -> file dialog -> survey::OpenLandXmlFile (one
 //     streaming pass; ReadProgress shows how far, Esc stops it) ->
 //     survey::ListLandXmlAlignments -> AlignmentList (one line per alignment)
 //   ImportButton "导入" -> survey::ImportLandXmlAlignment (the alignment picked
 //     in AlignmentList, by its place: two alignments may share a name)
-//     -> the element table (and the profile table when the file has a design
-//        profile) replaced; ReportText lists what was imported and the warnings
+//     -> the element table, the equation table (断链表; emptied when the
+//        file has no <StaEquation>) and the profile table when the file has a
+//        design profile replaced; ReportText lists what was imported and the
+//        warnings
 //   ExportButton "导出LandXML文件" -> file dialog -> survey::ExportLandXml of
-//     both tables -> the file
+//     the three tables -> the file
 // A file that cannot be read or imported is reported in a "错误" box and no
 // table changes.
 #include "core/designdata/landxml.h"
@@ -37,11 +39,11 @@ public:
     // (the main window shows it in its file label).
     using SourceNamed = std::function<void(const QString &)>;
     LandXmlWindow(DialogService &dialogs, survey::TextTable &elements, survey::TextTable &profile,
-                  SourceNamed sourceNamed = {}, QWidget *parent = nullptr);
+                  survey::TextTable &equations, SourceNamed sourceNamed = {}, QWidget *parent = nullptr);
 
     void OpenClick();   // open a file and list its alignments
     void ImportClick(); // import the picked alignment
-    void ExportClick(); // export both tables
+    void ExportClick(); // export the tables
 
     QPushButton *OpenButton;
     QLabel *FileLabel; // the open file's name
@@ -60,6 +62,7 @@ private:
     DialogService &m_dialogs;
     survey::TextTable &m_elements;
     survey::TextTable &m_profile;
+    survey::TextTable &m_equations;
     SourceNamed m_sourceNamed;
     survey::LandXmlDocument m_document; // the file last opened
     QString m_fileName;

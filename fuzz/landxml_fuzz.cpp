@@ -23,7 +23,7 @@ void Import(const QByteArray &bytes, const QString &name)
     }
     if (imp.elementRows.isEmpty())
         fuzz::Broken("an import without element rows");
-    fuzz::CheckProducedRows(imp.elementRows, imp.profileRows);
+    fuzz::CheckProducedRows(imp.elementRows, imp.profileRows, imp.equationRows);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/base/numberformat.h"
 #include "core/profile/profile.h"
 #include "core/files/texttable.h"
+#include "core/stations/equationtable.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -97,7 +98,8 @@ void EvaluateProfile(const survey::TextTable &profile, qsizetype rows)
 
 } // namespace
 
-void CheckProducedRows(const QList<QStringList> &elementRows, const QList<QStringList> &profileRows)
+void CheckProducedRows(const QList<QStringList> &elementRows, const QList<QStringList> &profileRows,
+                       const QList<QStringList> &equationRows)
 {
     CheckCells(elementRows, survey::ElementColumn::Count,
                {StartStation, EndStation, StartX, StartY, StartAzimuth, StartRadius, EndRadius}, "element table:");
@@ -110,10 +112,21 @@ void CheckProducedRows(const QList<QStringList> &elementRows, const QList<QStrin
     const auto profile = Table(survey::ProfileTableHeader(), profileRows, survey::ProfileColumn::Count);
     EvaluateElements(*elements, elementRows.size());
     EvaluateProfile(*profile, profileRows.size());
+    const auto equations = Table(survey::EquationTableHeader(), equationRows, survey::EquationColumn::Count);
+    if (!equationRows.isEmpty()) {
+        const survey::Alignment line(*elements);
+        try {
+            survey::ReadStationEquations(*equations, survey::LineExtent{line.element(1).startStation,
+                                                                        line.element(line.count()).endStation});
+        } catch (const survey::CalcError &e) {
+            Broken("equation rows that do not read on their line:", e.message());
+        }
+    }
 
     // The export may refuse what it cannot write; what it writes, the import reads.
-    const survey::LandXmlExportOptions options{QStringLiteral("fuzz"), QStringLiteral("2026-01-01"),
-                                               QStringLiteral("00:00:00")};
+    survey::LandXmlExportOptions options{QStringLiteral("fuzz"), QStringLiteral("2026-01-01"),
+                                         QStringLiteral("00:00:00")};
+    options.equations = equations.get();
     QByteArray xml;
     try {
         xml = survey::ExportLandXml(*elements, profileRows.isEmpty() ? nullptr : profile.get(), options);
@@ -121,7 +134,10 @@ void CheckProducedRows(const QList<QStringList> &elementRows, const QList<QStrin
         return;
     }
     try {
-        survey::ImportLandXml(xml);
+        const survey::LandXmlImport again = survey::ImportLandXml(xml);
+        if (again.equationRows.size() != equationRows.size())
+            Broken("equations lost or gained by the export:",
+                   QStringLiteral("%1 went out, %2 came back").arg(equationRows.size()).arg(again.equationRows.size()));
     } catch (const survey::CalcError &e) {
         Broken("an exported document that does not import:", e.message());
     }

@@ -8,6 +8,7 @@
 #include "core/designdata/landxml.h"
 #include "core/profile/profile.h"
 #include "core/files/texttable.h"
+#include "core/stations/equationtable.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -200,38 +201,6 @@ TEST(LandXmlImport, BadFilesNameWhatAndWhere)
     }
 }
 
-TEST(LandXmlImport, StationEquationsMakeGapsAndOverlaps)
-{
-    // A straight of 200 m due north from station 1000 with an equation 150 m in.
-    auto file = [](const char *equation) {
-        return QByteArray(R"(<?xml version="1.0"?>
-<LandXML xmlns="http://www.landxml.org/schema/LandXML-1.2" version="1.2" date="2026-01-01" time="00:00:00">
-<Alignments><Alignment name="A" staStart="1000" length="200"><CoordGeom>
-<Line><Start>3404474.517 38598085.063</Start><End>3404574.517 38598085.063</End></Line>
-<Line><Start>3404574.517 38598085.063</Start><End>3404674.517 38598085.063</End></Line>
-</CoordGeom>)") + equation + "</Alignment></Alignments></LandXML>";
-    };
-    const struct { const char *equation; double tailStart; const char *word; } cases[] = {
-        {R"(<StaEquation staInternal="1150" staBack="1150" staAhead="1140"/>)", 1140, "长链"},
-        {R"(<StaEquation staInternal="1150" staAhead="1165.5"/>)", 1165.5, "短链"},
-        // LandXML 1.0 writes no staInternal: the back station places the equation.
-        {R"(<StaEquation staBack="1150" staAhead="1140"/>)", 1140, "长链"},
-    };
-    for (const auto &c : cases) {
-        const LandXmlImport imp = ImportLandXml(file(c.equation));
-        ASSERT_EQ(imp.elementRows.size(), 3) << c.equation;
-        const auto table = ElementTable(imp.elementRows);
-        const Tinput split = ReadElement(*table, 2);
-        const Tinput tail = ReadElement(*table, 3);
-        EXPECT_DOUBLE_EQ(split.endStation, 1150);
-        EXPECT_DOUBLE_EQ(tail.startStation, c.tailStart);
-        EXPECT_DOUBLE_EQ(tail.endStation, c.tailStart + 50);
-        EXPECT_NEAR(tail.startX, 3404474.517 + 150, 1e-6);
-        EXPECT_TRUE(AnyContains(Texts(imp.warnings), QString::fromUtf8(c.word))) << Texts(imp.warnings).join('\n').toStdString();
-        ExpectStakesOnFileEnds(imp);
-    }
-}
-
 // One file that sets off every warning the import gives. The sentences are
 // those the import wrote before its warnings were typed, taken from its
 // output; kinds, lines and figures are what a caller works with.
@@ -271,14 +240,13 @@ TEST(LandXmlImport, WarningsAreTypedWithTheirSentences)
         {K::TangentOffPi, 7, "第7行：<Curve> 起点切线按几何算得 0°，与指向 <PI> 的方向相差 10304.7″"},
         {K::SpiralChord, 8, "第8行：<Spiral> 的起终点相距 60 m，而长度 50 m 的回旋线弦长为 49.965 m"},
         {K::StationBack, 10, "第10行：<StaEquation> 的 staBack 1049 与前面的里程推算值 1050 不符，按 staInternal 处理"},
-        {K::ShortChain, 10, "第10行：断链（短链）10 m：里程 1050 之后从 1060 接续，两行之间里程不连续"},
-        {K::LongChain, 11, "第11行：断链（长链）15 m：里程 1195 至 1210 在两行中各出现一次，按里程查找时取后一行"},
-        {K::EquationOffLine, 12, "第12行：<StaEquation> 的位置 5000 在线路之外，已忽略"},
-        {K::JointGap, 0, "第4行终点与第5行起点相距 0.01 m，切线方向相差 -8593.2″"},
+        {K::ShortChain, 10, "第10行：断链（短链）10 m：1050=1060，已写入断链表"},
+        {K::LongChain, 11, "第11行：断链（长链）15 m：1210=1195，里程 1195 至 1210 经过两次，已写入断链表"},
+        {K::EquationOffLine, 12, "第12行：<StaEquation> 的位置 5000 不在线路起终点之间，已忽略"},
+        {K::JointGap, 0, "第2行终点与第3行起点相距 0.01 m，切线方向相差 -8593.2″"},
         {K::OtherProfiles, 0, "纵断面有多条设计线，只导入第一条；未导入：备选"},
         {K::CircularAsParabola, 14, "第14行：圆形竖曲线 <CircCurve> 按同半径的抛物线导入"},
         {K::FlatVerticalCurve, 14, "第14行：<ParaCurve> 两侧坡度相同，竖曲线已略去"},
-        {K::ProfileNotEquated, 0, "线路有断链：纵断面里程按文件原值导入，未按断链换算"},
     };
     const LandXmlImport imp = ImportLandXml(doc, QStringLiteral("W"));
     ASSERT_EQ(imp.warnings.size(), std::ssize(expected)) << Texts(imp.warnings).join('\n').toStdString();
@@ -295,7 +263,7 @@ TEST(LandXmlImport, WarningsAreTypedWithTheirSentences)
     EXPECT_NEAR(imp.warnings[6].other, std::atan2(5, 100) * 180 / std::numbers::pi * 3600, 1e-6);
     EXPECT_EQ(imp.warnings[9].declared, 1060); // staAhead
     EXPECT_EQ(imp.warnings[9].derived, 1050);  // staBack reckoned
-    EXPECT_EQ(imp.warnings[12].joint.row, 4);
+    EXPECT_EQ(imp.warnings[12].joint.row, 2); // rows are no longer cut at the equations
     EXPECT_EQ(imp.warnings[13].names, QStringList{QStringLiteral("备选")});
 
     const LandXmlImport shortProfile = ImportLandXml(doc, QStringLiteral("短"));
@@ -335,13 +303,20 @@ TEST(LandXmlExport, RoundTripReproducesEveryStation)
         EXPECT_EQ(imp.alignmentName, QStringLiteral("测试线"));
         const auto after = ElementTable(imp.elementRows);
         ASSERT_EQ(CountElements(*after), CountElements(*before));
+        // A jump of stations between rows comes back as an equation, the rows
+        // in the line's continuous stations.
+        auto equationTable = MakeEquationTable();
+        FillTable(*equationTable, EquationTableHeader(), imp.equationRows);
+        const StationEquations equations = ReadStationEquations(*equationTable);
+        EXPECT_EQ(imp.equationRows.size(), &rows == &tables.back() ? 1 : 0);
         Alignment a(*before), b(*after);
         for (int r = 1; r <= a.count(); ++r) {
             const Tinput e = a.element(r);
-            EXPECT_NEAR(b.element(r).startStation, e.startStation, 1e-9);
+            const double shift = b.element(r).startStation - e.startStation;
+            EXPECT_NEAR(equations.toDisplayed(b.element(r).startStation).value, e.startStation, 1e-9);
             for (double s = e.startStation; s <= e.endStation; s += 1.0) {
                 const StakePoint p = ElementPoint(e, s);
-                const StakePoint q = ElementPoint(b.element(r), s);
+                const StakePoint q = ElementPoint(b.element(r), s + shift);
                 ASSERT_NEAR(p.X, q.X, kTenthMillimetre) << "row " << r << " station " << s;
                 ASSERT_NEAR(p.Y, q.Y, kTenthMillimetre) << "row " << r << " station " << s;
                 ASSERT_NEAR(p.azimuth, q.azimuth, 0.1 / 3600) << "row " << r << " station " << s;
@@ -443,30 +418,6 @@ TEST(LandXmlImport, CellsCarryThePrecisionTheFileWrote)
     EXPECT_EQ(imp.elementRows[0][ElementColumn::EndStation], QStringLiteral("100"));
     EXPECT_EQ(imp.elementRows[1][ElementColumn::StartRadius], QStringLiteral("250"));
     EXPECT_EQ(imp.elementRows[1][ElementColumn::EndRadius], QStringLiteral("250"));
-    ExpectStakesOnFileEnds(imp);
-}
-
-TEST(LandXmlImport, StationEquationsAreAppliedInOneMergePass)
-{
-    // Two equations inside one 200 m line and one before the line's start.
-    const QByteArray doc = R"(<?xml version="1.0"?>
-<LandXML version="1.2"><Alignments><Alignment name="A" staStart="1000"><CoordGeom>
-<Line><Start>0 0</Start><End>200 0</End></Line></CoordGeom>
-<StaEquation staInternal="1150" staAhead="2150"/>
-<StaEquation staInternal="900" staAhead="5000"/>
-<StaEquation staInternal="1050" staAhead="1060"/>
-</Alignment></Alignments></LandXML>)";
-    const LandXmlImport imp = ImportLandXml(doc);
-    EXPECT_TRUE(AnyContains(Texts(imp.warnings), QStringLiteral("第5行：<StaEquation> 的位置 900 在线路之外，已忽略")));
-    const auto table = ElementTable(imp.elementRows);
-    ASSERT_EQ(CountElements(*table), 3);
-    const double expected[][3] = {{1000, 1050, 0}, {1060, 1160, 50}, {2150, 2200, 150}};
-    for (int r = 1; r <= 3; ++r) {
-        const Tinput t = ReadElement(*table, r);
-        EXPECT_DOUBLE_EQ(t.startStation, expected[r - 1][0]) << r;
-        EXPECT_DOUBLE_EQ(t.endStation, expected[r - 1][1]) << r;
-        EXPECT_DOUBLE_EQ(t.startX, expected[r - 1][2]) << r;
-    }
     ExpectStakesOnFileEnds(imp);
 }
 

@@ -73,6 +73,19 @@ QString What(const survey::ContinuityFinding &f)
                                                                            survey::FormatGeneral(survey::MaxSearchSpan));
     case FindingKind::CurvatureChange:
         return QStringLiteral("无缓和曲线，曲率由 %1 变为 %2").arg(Radius(f.previousRadius), Radius(f.nextRadius));
+    case FindingKind::EquationUnreadable:
+        return f.text;
+    case FindingKind::EquationNoChain:
+        return QStringLiteral("断链前后里程相同（%1），不是断链").arg(survey::FormatGeneral(f.amount));
+    case FindingKind::EquationOutOfOrder:
+        return QStringLiteral("断链前里程在第%1行断链后里程之前 %2 m，断链须按里程顺序排列").arg(f.otherRow).arg(Amount(f.amount, 3));
+    case FindingKind::EquationOffLine:
+        return QStringLiteral("断链前里程 %1 按线路连续里程在 %2，不在线路 %3 至 %4 之内")
+            .arg(survey::FormatGeneral(f.amount), Amount(f.station, 3), Amount(f.low, 3), Amount(f.high, 3));
+    case FindingKind::RepeatedRange:
+        return QStringLiteral("里程 %1 至 %2 在同一冠号下经过 %3 次，长链只应重复一次")
+            .arg(Amount(f.low, 3), Amount(f.high, 3))
+            .arg(static_cast<int>(f.amount));
     }
     return {};
 }

@@ -83,6 +83,15 @@ enum class FindingKind {
     SpanTooWide,     // amount: m from the first start to the last end, beyond MaxSearchSpan
     CurvatureChange, // a note: previous end radius -> next start radius where
                      // neither element is a transition (signed, 0 infinite)
+    // The equation table (core/checks/equationcheck.h); rows are its rows.
+    EquationUnreadable, // a row that does not read (text: the reader's sentence)
+    EquationNoChain,    // back and ahead station equal (amount: the station)
+    EquationOutOfOrder, // back station not beyond the ahead station of row otherRow (amount: by how much, m)
+    EquationOffLine,    // the break lies at or beyond the line's ends (amount: its back station;
+                        // station: its internal station; low, high: the line's ends)
+    RepeatedRange,      // displayed stations low..high lie on `amount` chain segments of one prefix,
+                        // more than the two passes of a long chain: this row starts the last of
+                        // them, row otherRow the first (0: the line's first segment)
 };
 
 struct ContinuityFinding {
@@ -93,6 +102,8 @@ struct ContinuityFinding {
     double amount = 0;    // by how much, in the kind's unit
     double previousRadius = 0; // RadiusJump: signed radii, 0 infinite
     double nextRadius = 0;
+    double low = 0;       // EquationOffLine, RepeatedRange: see their kinds
+    double high = 0;
     QString text;         // Unreadable: the cell text; NotComputable: the failure's text
     // Where on the line the fault lies (a joint or the row's start), when the
     // row could be read: for the plan view's marks.

@@ -5,9 +5,18 @@
 //   file -> ReadLandXml (one streaming pass; progress, may be stopped)
 //        -> LandXmlDocument -> ListLandXmlAlignments (names to pick from)
 //                           -> ImportLandXml (one alignment) -> element rows,
-//                              profile rows, warnings; nothing is written
-//                              into any table here
-//   element table + profile table -> ExportLandXml -> LandXML 1.2 bytes
+//                              profile rows, equation rows, warnings; nothing
+//                              is written into any table here
+//   element table + profile table (+ equation table) -> ExportLandXml
+//                                                     -> LandXML 1.2 bytes
+//
+// Stations: every station a LandXML file writes (the alignment's staStart, an
+// equation's staInternal, a profile's PVIs) is the internal station, staStart
+// plus the distance along the line, with no equation applied; only staBack and
+// staAhead are displayed stations. That is the stationing of the element and
+// profile tables too, so element and profile stations go in and out as they
+// are, and each <StaEquation> becomes a row of the equation table (back and
+// ahead stations, displayed) instead of a cut in the element rows.
 //
 // Positions in a LandXML file are "northing easting [elevation]"; the tables'
 // X is the northing and Y the easting. A line's azimuth comes from its Start
@@ -32,6 +41,7 @@
 //       qWarning().noquote() << LandXmlWarningText(w);
 #include "core/base/calcerror.h"
 #include "core/line/elementjoints.h"
+#include "core/stations/stationequations.h"
 
 #include <QByteArray>
 #include <QList>
@@ -65,8 +75,8 @@ struct LandXmlAlignmentSummary {
 // end points, so an import can be staked against them.
 struct LandXmlElementSource {
     int line = 0;          // of the element in the file
-    int firstRow = 0;      // 1-based element rows it became (several when a
-    int lastRow = 0;       // station equation splits it)
+    int firstRow = 0;      // 1-based element rows it became (one row: an
+    int lastRow = 0;       // equation no longer cuts an element)
     double startX = 0, startY = 0, endX = 0, endY = 0;
 };
 
@@ -82,15 +92,16 @@ enum class LandXmlWarningKind {
     SpiralChord,        // declared: the Spiral's length; derived: its ends' distance; other: the chord of a clothoid that long
     TangentOffPi,       // derived: the start tangent the geometry gives, degrees; other: the PI's direction minus it, arc seconds
     StationBack,        // declared: staBack; derived: the station reckoned from staInternal and the equations before
-    EquationOffLine,    // declared: the equation's staInternal, beyond the line's ends; ignored
-    ShortChain,         // declared: staAhead; derived: staBack, behind it (stations skipped)
-    LongChain,          // declared: staAhead; derived: staBack, beyond it (stations met twice)
+    EquationOffLine,    // declared: the equation's staInternal, not between the line's ends; ignored
+    ShortChain,         // declared: staAhead; derived: staBack, behind it (stations skipped); into the equation table
+    LongChain,          // declared: staAhead; derived: staBack, beyond it (stations met twice); into the equation table
     JointGap,           // joint: an element row that ends away from the next one's start
     OtherProfiles,      // names: the design profiles after the first, not imported
     ProfileTooShort,    // the design profile has fewer than two points; not imported
     FlatVerticalCurve,  // a vertical curve between equal grades: left out
     CircularAsParabola, // a CircCurve imported as the parabola of the same radius
-    ProfileNotEquated,  // the alignment has station equations; the profile's stations are taken as written
+    ProfileBeyondLine,  // declared: the profile's last station, beyond derived: the line's internal end, but not
+                        // beyond other: its displayed end (the profile looks written in displayed stations)
 };
 
 struct LandXmlWarning {
@@ -112,6 +123,7 @@ struct LandXmlImport {
     QString alignmentName;
     QList<QStringList> elementRows;  // nine cells each, the element table's columns
     QList<QStringList> profileRows;  // six cells each; empty without a design profile
+    QList<QStringList> equationRows; // four cells each, the equation table's columns; empty without equations
     LandXmlWarnings warnings;        // in the order the import met them
     std::vector<LandXmlElementSource> sources;
 };
@@ -168,12 +180,19 @@ struct LandXmlExportOptions {
     QString alignmentName = QStringLiteral("surveycalc");
     QString date;  // "YYYY-MM-DD"; empty: today
     QString time;  // "hh:mm:ss"; empty: now
+    // The line's equation table; null or without rows: no equations.
+    const TextTable *equations = nullptr;
 };
 
 // The counted rows of an element table (and, when profile is given and holds
-// rows, of a profile table) as a LandXML 1.2 document. A gap or an overlap of
-// stations between consecutive rows is written as a station equation. Throws
-// the tables' conversion errors, CalcError for an empty element table and for
+// rows, of a profile table) as a LandXML 1.2 document. Each row of the
+// equation table becomes a <StaEquation> (staInternal, staBack, staAhead; a
+// prefix as the Property "prefix" of its Feature, a remark as desc). Without
+// one, a gap or an overlap of stations between consecutive rows is written as
+// a station equation, as tables made before equation tables have them. Throws
+// the tables' conversion errors, CalcError for an empty element table, for a
+// gap between element rows when an equation table is given (its rows must
+// then be continuous), for an equation that cannot hold on the line, and for
 // a profile whose vertical curves overlap (the file could only carry them as
 // other heights).
 QByteArray ExportLandXml(const TextTable &elements, const TextTable *profile, const LandXmlExportOptions &options,

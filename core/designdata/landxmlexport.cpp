@@ -9,6 +9,7 @@
 #include "core/base/numberformat.h"
 #include "core/profile/profile.h"
 #include "core/files/texttable.h"
+#include "core/stations/equationtable.h"
 
 #include <QDateTime>
 #include <QSaveFile>
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace survey {
@@ -27,6 +29,9 @@ const QString kSchemaLocation = QStringLiteral(
 // Station differences below this (metres) between one row's end and the next
 // row's start are rounding, not a chain.
 constexpr double kChainNoise = 1e-9;
+// Element rows whose stations meet this closely (metres) are continuous when
+// an equation table says where the chains are: tables typed to the millimetre.
+constexpr double kRowsMeet = 0.0005;
 // Tangents closer to parallel than this (sine of the angle) have no usable
 // intersection; the PI of such a spiral is put half way along its start tangent.
 constexpr double kParallelSine = 1e-12;
@@ -183,6 +188,60 @@ void RefuseOverlappingCurves(const TextTable &profile)
     }
 }
 
+// Tables made before there were equation tables carry a chain as a jump of
+// stations between rows: such a jump is written as the equation it was.
+void WriteRowGapsAsEquations(QXmlStreamWriter &w, const std::vector<Tinput> &rows)
+{
+    double internal = rows.front().startStation;
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        internal += rows[i].endStation - rows[i].startStation;
+        if (std::fabs(rows[i + 1].startStation - rows[i].endStation) > kChainNoise) {
+            w.writeEmptyElement(QStringLiteral("StaEquation"));
+            w.writeAttribute(QStringLiteral("staInternal"), Num(internal));
+            w.writeAttribute(QStringLiteral("staBack"), Num(rows[i].endStation));
+            w.writeAttribute(QStringLiteral("staAhead"), Num(rows[i + 1].startStation));
+        }
+    }
+}
+
+// With an equation table the element rows hold internal stations, which run
+// on without a jump: a jump would be a second, unlabelled equation.
+void RefuseRowGaps(const std::vector<Tinput> &rows)
+{
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        const double gap = rows[i + 1].startStation - rows[i].endStation;
+        if (std::fabs(gap) > kRowsMeet)
+            throw CalcError(QStringLiteral("平曲线第%1行起点里程与第%2行终点里程相差 %3 m：有断链表时平曲线表须用连续里程，断链只写在断链表中")
+                                .arg(i + 2)
+                                .arg(i + 1)
+                                .arg(Num(Round3(gap))));
+    }
+}
+
+// One <StaEquation> per row of the equation table, at the internal station of
+// its break; the prefix, which LandXML has no attribute for, goes into a
+// Feature the import reads back.
+void WriteEquations(QXmlStreamWriter &w, const StationEquations &equations)
+{
+    for (int j = 0; j < static_cast<int>(equations.equations().size()); ++j) {
+        const StationEquation &e = equations.equations()[static_cast<size_t>(j)];
+        w.writeStartElement(QStringLiteral("StaEquation"));
+        w.writeAttribute(QStringLiteral("staInternal"), Num(equations.breakAt(j)));
+        w.writeAttribute(QStringLiteral("staBack"), Num(e.back));
+        w.writeAttribute(QStringLiteral("staAhead"), Num(e.ahead));
+        if (!e.remark.isEmpty())
+            w.writeAttribute(QStringLiteral("desc"), e.remark);
+        if (!e.prefix.isEmpty()) {
+            w.writeStartElement(QStringLiteral("Feature"));
+            w.writeEmptyElement(QStringLiteral("Property"));
+            w.writeAttribute(QStringLiteral("label"), QStringLiteral("prefix"));
+            w.writeAttribute(QStringLiteral("value"), e.prefix);
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+}
+
 } // namespace
 
 QByteArray ExportLandXml(const TextTable &elements, const TextTable *profile, const LandXmlExportOptions &options,
@@ -198,6 +257,11 @@ QByteArray ExportLandXml(const TextTable &elements, const TextTable *profile, co
         rows.push_back(ReadElement(elements, i));
     if (profile && CountProfileRows(*profile) > 0)
         RefuseOverlappingCurves(*profile);
+    std::optional<StationEquations> equations;
+    if (options.equations && CountRowsUntilBlank(*options.equations, EquationColumn::Back) > 0) {
+        RefuseRowGaps(rows);
+        equations = ReadStationEquations(*options.equations, LineExtent{rows.front().startStation, rows.back().endStation});
+    }
 
     const QDateTime now = QDateTime::currentDateTime();
     const QString date = options.date.isEmpty() ? now.toString(QStringLiteral("yyyy-MM-dd")) : options.date;
@@ -242,17 +306,10 @@ QByteArray ExportLandXml(const TextTable &elements, const TextTable *profile, co
         WriteElement(w, rows[i], static_cast<int>(i) + 1);
     w.writeEndElement(); // CoordGeom
 
-    // A row starting elsewhere than where the previous one ended is a chain.
-    double internal = rows.front().startStation;
-    for (size_t i = 0; i + 1 < rows.size(); ++i) {
-        internal += rows[i].endStation - rows[i].startStation;
-        if (std::fabs(rows[i + 1].startStation - rows[i].endStation) > kChainNoise) {
-            w.writeEmptyElement(QStringLiteral("StaEquation"));
-            w.writeAttribute(QStringLiteral("staInternal"), Num(internal));
-            w.writeAttribute(QStringLiteral("staBack"), Num(rows[i].endStation));
-            w.writeAttribute(QStringLiteral("staAhead"), Num(rows[i + 1].startStation));
-        }
-    }
+    if (equations)
+        WriteEquations(w, *equations);
+    else
+        WriteRowGapsAsEquations(w, rows);
     if (profile)
         WriteProfile(w, *profile, options.alignmentName, rows.front().startStation, rows.back().endStation, out);
     w.writeEndElement(); // Alignment

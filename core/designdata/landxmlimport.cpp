@@ -1,14 +1,20 @@
 // LandXML import: the chosen alignment of a read file (landxmlreader.cpp)
-// becomes element rows, with its station equations applied, and its first
-// design profile becomes profile rows.
+// becomes element rows in internal stations (staStart plus the distance
+// along the line), its station equations rows of the equation table, and its
+// first design profile profile rows.
 #include "core/base/angles.h"
 #include "core/line/elementjoints.h"
 #include "core/line/elementtable.h"
 #include "core/line/geometry.h"
 #include "core/base/stationrange.h"
+#include "core/designdata/exampletables.h"
 #include "core/designdata/landxml.h"
 #include "core/designdata/landxmlraw.h"
 #include "core/base/numberformat.h"
+#include "core/files/texttable.h"
+#include "core/stations/equationtable.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -29,9 +35,12 @@ using RawFile = LandXmlRawFile;
 constexpr double kZeroLength = 1e-6;
 // A declared length or radius further than this from the geometry is reported.
 constexpr double kDeclaredTolerance = 0.001;
-// A station equation this close to an element joint (metres) splits nothing:
-// it belongs to the joint, and a piece this short would be rounding.
+// A station equation this close to the line's start or end (metres) changes no
+// station of the line, and two this close together are one place.
 constexpr double kEquationAtJoint = 0.001;
+// A profile may run on a little beyond the line (the export adds a point a
+// metre past each end); further than this, metres, it is measured otherwise.
+constexpr double kProfileBeyondLine = 10;
 // Coordinates, stations and elevations read, metres either way of zero: the
 // range of every station and design coordinate (MaxStation, MaxCoordinate).
 static_assert(MaxStation == MaxCoordinate);
@@ -176,7 +185,7 @@ double TidyAzimuth(double az, double tolerance, double reach)
 // ---- elements ------------------------------------------------------------
 
 struct Piece {
-    Tinput element;        // stations internal (continuous from staStart)
+    Tinput element;        // stations internal (continuous from staStart), as the rows keep them
     QString turnCell;      // the row's turn text: LeftTurnText, RightTurnText, or NoTurnText for a line
     int sourceIndex = 0;
 };
@@ -439,6 +448,8 @@ struct Equation {
     double back = 0;
     double ahead = 0;
     qint64 line = 0;
+    QString prefix; // upper case; empty: the segment before's
+    QString remark; // the desc attribute
 };
 
 LandXmlWarning EquationWarning(LandXmlWarningKind kind, qint64 line, double declared, double derived)
@@ -465,6 +476,12 @@ std::vector<Equation> Equations(const RawAlignment &a, LandXmlWarnings &warnings
         e.internal = internal ? *internal : *back - offset;
         e.back = e.internal + offset;
         e.ahead = *ahead;
+        e.prefix = q.prefix.trimmed().toUpper();
+        static const QRegularExpression prefixRe(QStringLiteral("^[A-Z]?K$"));
+        if (!e.prefix.isEmpty() && !prefixRe.match(e.prefix).hasMatch())
+            throw LandXmlError(QStringLiteral("%1：<StaEquation> 的冠号 '%2' 不是冠号（K或一个字母加K，如 AK、DK）")
+                                   .arg(AtLine(q.line), q.prefix));
+        e.remark = q.attrs.value(QLatin1String("desc")).toString().trimmed();
         if (back && std::fabs(*back - e.back) > kDeclaredTolerance)
             warnings << EquationWarning(LandXmlWarningKind::StationBack, q.line, *back, e.back);
         offset = e.ahead - e.internal;
@@ -472,14 +489,6 @@ std::vector<Equation> Equations(const RawAlignment &a, LandXmlWarnings &warnings
     }
     std::stable_sort(out.begin(), out.end(), [](const Equation &x, const Equation &y) { return x.internal < y.internal; });
     return out;
-}
-
-double CurvatureAt(const Tinput &t, double station)
-{
-    const double k0 = t.startRadius == 0 ? 0 : 1 / t.startRadius;
-    const double k1 = t.endRadius == 0 ? 0 : 1 / t.endRadius;
-    const double L = t.endStation - t.startStation;
-    return k0 + (k1 - k0) * (station - t.startStation) / L;
 }
 
 void ReportChain(const Equation &q, LandXmlWarnings &warnings)
@@ -490,63 +499,51 @@ void ReportChain(const Equation &q, LandXmlWarnings &warnings)
         warnings << EquationWarning(LandXmlWarningKind::LongChain, q.line, q.ahead, q.back);
 }
 
-// Splits the pieces at each equation inside an element and shifts every piece
-// to displayed stations. Pieces and equations are both in internal station
-// order, so one pass over the two together does it: each piece takes the
-// offset of the last equation at or before its start, and an equation inside
-// it cuts it in two.
-std::vector<Piece> ApplyEquations(const std::vector<Piece> &pieces, const std::vector<Equation> &sorted,
-                                  LandXmlWarnings &warnings)
+// The equations strictly between the line's ends as rows of the equation
+// table, read back by the table's own reader, so that what the import writes
+// is a table every command takes. An equation at or beyond an end changes
+// no station of the line and is left out with a warning.
+QList<QStringList> EquationRows(const std::vector<Equation> &sorted, const RawAlignment &a, const LineExtent &line,
+                                LandXmlWarnings &warnings)
 {
-    if (sorted.empty() || pieces.empty())
-        return pieces;
-    const double first = pieces.front().element.startStation;
-    const double last = pieces.back().element.endStation;
-    std::vector<Equation> equations;
-    equations.reserve(sorted.size());
+    QList<QStringList> rows;
+    const Equation *previous = nullptr;
     for (const Equation &q : sorted) {
-        if (q.internal < first - kEquationAtJoint || q.internal > last + kEquationAtJoint) {
+        if (!(q.internal > line.start + kEquationAtJoint && q.internal < line.end - kEquationAtJoint)) {
             warnings << EquationWarning(LandXmlWarningKind::EquationOffLine, q.line, q.internal, 0);
             continue;
         }
-        ReportChain(q, warnings);
-        equations.push_back(q);
+        if (previous && q.internal - previous->internal <= kEquationAtJoint)
+            throw LandXmlError(QStringLiteral("%1：<StaEquation> 与第%2行的 <StaEquation> 位置相同（%3），无法确定断链后里程")
+                                   .arg(AtLine(q.line))
+                                   .arg(previous->line)
+                                   .arg(FormatGeneral(q.internal)));
+        // The back station reckoned in line order from the equation before
+        // (an equation off the line counts for nothing): the stations of
+        // the table's segments then meet at every break.
+        Equation e = q;
+        e.back = previous ? previous->ahead + (q.internal - previous->internal) : q.internal;
+        previous = &q;
+        if (e.ahead == e.back)
+            continue; // changes no station
+        ReportChain(e, warnings);
+        rows << QStringList{FormatGeneral(e.back), FormatGeneral(e.ahead), e.prefix, e.remark};
     }
-
-    std::vector<Piece> out;
-    out.reserve(pieces.size() + equations.size());
-    size_t next = 0;   // the first equation not yet taken
-    double offset = 0; // displayed minus internal
-    auto place = [&](Piece p) {
-        p.element.startStation += offset;
-        p.element.endStation += offset;
-        out.push_back(std::move(p));
-    };
-    for (Piece piece : pieces) {
-        for (;;) {
-            Tinput &t = piece.element;
-            while (next < equations.size() && equations[next].internal <= t.startStation + kEquationAtJoint) {
-                offset = equations[next].ahead - equations[next].internal;
-                ++next;
-            }
-            if (next == equations.size() || equations[next].internal >= t.endStation - kEquationAtJoint)
-                break;
-            const double at = equations[next].internal;
-            const StakePoint p = ElementPoint(t, at);
-            const double k = CurvatureAt(t, at);
-            Piece head = piece;
-            head.element.endStation = at;
-            head.element.endRadius = k == 0 ? 0 : std::fabs(1 / k);
-            t.startStation = at;
-            t.startX = p.X;
-            t.startY = p.Y;
-            t.startAzimuth = NormalizeAzimuth(p.azimuth);
-            t.startRadius = head.element.endRadius;
-            place(std::move(head));
-        }
-        place(std::move(piece));
+    if (rows.size() > MaxEquations)
+        throw LandXmlError(QStringLiteral("%1：线路“%2”有 %3 个断链，超过断链表 %4 行的上限")
+                               .arg(AtLine(a.line), a.name)
+                               .arg(rows.size())
+                               .arg(MaxEquations));
+    // Read back by the table's own reader: what the import writes is a table
+    // every command takes.
+    const auto table = MakeEquationTable();
+    FillTable(*table, EquationTableHeader(), rows);
+    try {
+        ReadStationEquations(*table, line);
+    } catch (const CalcError &failure) {
+        throw LandXmlError(QStringLiteral("%1：线路“%2”的断链：%3").arg(AtLine(a.line), a.name, failure.message()));
     }
-    return out;
+    return rows;
 }
 
 // ---- profile -------------------------------------------------------------
@@ -623,6 +620,25 @@ QList<QStringList> ProfileRows(const RawAlignment &a, LandXmlWarnings &warnings)
         rows << row(static_cast<int>(i), gIn, gOut, R, pts[i]);
     }
     return rows;
+}
+
+// A writer that put the profile in displayed stations ends it beyond the
+// line's internal end, where the displayed stations run on: its heights would
+// land on the wrong stations, so the import says so.
+void WarnDisplayedProfile(const RawAlignment &a, LandXmlImport &result, const LineExtent &line)
+{
+    const QStringList parts = a.profile.back().text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const double last = Position(parts.value(0), QStringLiteral("<%1>").arg(a.profile.back().kind), a.profile.back().line);
+    const auto table = MakeEquationTable();
+    FillTable(*table, EquationTableHeader(), result.equationRows);
+    const double displayedEnd = ReadStationEquations(*table, line).toDisplayed(line.end).value;
+    if (last > line.end + kProfileBeyondLine && last <= displayedEnd + kProfileBeyondLine) {
+        LandXmlWarning w = Warning(LandXmlWarningKind::ProfileBeyondLine, a.profile.back().line, a.profile.back().kind);
+        w.declared = last;
+        w.derived = line.end;
+        w.other = displayedEnd;
+        result.warnings << w;
+    }
 }
 
 const RawAlignment &Choose(const RawFile &file, const QString &name)
@@ -715,7 +731,8 @@ LandXmlImport ImportAlignment(const RawFile &file, const RawAlignment &a)
         throw LandXmlError(QStringLiteral("%1：线路“%2”的线元长度都为0").arg(AtLine(a.line), a.name));
 
     try {
-        pieces = ApplyEquations(pieces, Equations(a, result.warnings), result.warnings);
+        const LineExtent line{pieces.front().element.startStation, pieces.back().element.endStation};
+        result.equationRows = EquationRows(Equations(a, result.warnings), a, line, result.warnings);
         std::vector<Tinput> elements;
         elements.reserve(pieces.size());
         for (size_t r = 0; r < pieces.size(); ++r) {
@@ -738,9 +755,10 @@ LandXmlImport ImportAlignment(const RawFile &file, const RawAlignment &a)
         throw LandXmlError(QStringLiteral("%1：线路“%2”：%3").arg(AtLine(a.line), a.name, failure.message()));
     }
 
+    // The profile's stations are internal ones, as the element rows: taken as written.
     result.profileRows = ProfileRows(a, result.warnings);
-    if (!result.profileRows.isEmpty() && !a.equations.empty())
-        result.warnings << Warning(LandXmlWarningKind::ProfileNotEquated);
+    if (!result.profileRows.isEmpty() && !result.equationRows.isEmpty())
+        WarnDisplayedProfile(a, result, LineExtent{pieces.front().element.startStation, pieces.back().element.endStation});
     return result;
 }
 

@@ -42,6 +42,7 @@ struct LandXmlRawProfilePoint {
 struct LandXmlRawEquation {
     qint64 line = 0;
     QXmlStreamAttributes attrs;
+    QString prefix; // the Property "prefix" of a Feature inside it, as the export writes it
 };
 
 struct LandXmlRawAlignment {

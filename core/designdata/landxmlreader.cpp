@@ -184,6 +184,27 @@ void ReadProfile(Reader &rd, LandXmlRawAlignment &a)
     }
 }
 
+// A station equation's attributes, and the prefix its Feature may carry
+// (<Feature><Property label="prefix" value="AK"/></Feature>).
+LandXmlRawEquation ReadStaEquation(Reader &rd)
+{
+    QXmlStreamReader &r = rd.r;
+    LandXmlRawEquation q{r.lineNumber(), r.attributes(), QString()};
+    while (rd.nextChild()) {
+        if (r.name() != QLatin1String("Feature")) {
+            rd.skip();
+            continue;
+        }
+        while (rd.nextChild()) {
+            const QXmlStreamAttributes attrs = r.attributes();
+            if (r.name() == QLatin1String("Property") && attrs.value(QLatin1String("label")) == QLatin1String("prefix"))
+                q.prefix = attrs.value(QLatin1String("value")).toString();
+            rd.skip();
+        }
+    }
+    return q;
+}
+
 void ReadAlignment(Reader &rd, LandXmlRawFile &file)
 {
     QXmlStreamReader &r = rd.r;
@@ -197,10 +218,9 @@ void ReadAlignment(Reader &rd, LandXmlRawFile &file)
             ReadCoordGeom(rd, a);
         else if (n == QLatin1String("Profile"))
             ReadProfile(rd, a);
-        else if (n == QLatin1String("StaEquation")) {
-            a.equations.push_back({r.lineNumber(), r.attributes()});
-            rd.skip();
-        } else
+        else if (n == QLatin1String("StaEquation"))
+            a.equations.push_back(ReadStaEquation(rd));
+        else
             rd.skip();
     }
     file.alignments.push_back(std::move(a));

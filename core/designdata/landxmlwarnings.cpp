@@ -44,13 +44,13 @@ QString LandXmlWarningText(const LandXmlWarning &w)
         return QStringLiteral("%1：<StaEquation> 的 staBack %2 与前面的里程推算值 %3 不符，按 staInternal 处理")
             .arg(at, FormatGeneral(w.declared), Mm(w.derived));
     case LandXmlWarningKind::EquationOffLine:
-        return QStringLiteral("%1：<StaEquation> 的位置 %2 在线路之外，已忽略").arg(at, FormatGeneral(w.declared));
+        return QStringLiteral("%1：<StaEquation> 的位置 %2 不在线路起终点之间，已忽略").arg(at, FormatGeneral(w.declared));
     case LandXmlWarningKind::ShortChain:
-        return QStringLiteral("%1：断链（短链）%2 m：里程 %3 之后从 %4 接续，两行之间里程不连续")
+        return QStringLiteral("%1：断链（短链）%2 m：%3=%4，已写入断链表")
             .arg(at, Mm(w.declared - w.derived), Mm(w.derived), Mm(w.declared));
     case LandXmlWarningKind::LongChain:
-        return QStringLiteral("%1：断链（长链）%2 m：里程 %3 至 %4 在两行中各出现一次，按里程查找时取后一行")
-            .arg(at, Mm(-(w.declared - w.derived)), Mm(w.declared), Mm(w.derived));
+        return QStringLiteral("%1：断链（长链）%2 m：%3=%4，里程 %4 至 %3 经过两次，已写入断链表")
+            .arg(at, Mm(w.derived - w.declared), Mm(w.derived), Mm(w.declared));
     case LandXmlWarningKind::JointGap:
         return JointMismatchText(w.joint);
     case LandXmlWarningKind::OtherProfiles:
@@ -59,10 +59,12 @@ QString LandXmlWarningText(const LandXmlWarning &w)
         return QStringLiteral("纵断面设计线少于两个点，未导入");
     case LandXmlWarningKind::FlatVerticalCurve:
         return QStringLiteral("%1：<%2> 两侧坡度相同，竖曲线已略去").arg(at, w.element);
+    case LandXmlWarningKind::ProfileBeyondLine:
+        return QStringLiteral("%1：纵断面终点里程 %2 超出线路连续里程的终点 %3，却在断链后里程的终点 %4 之内："
+                              "LandXML 的纵断面应按连续里程书写，此文件似按断链后里程书写，高程会对不上里程，请核对")
+            .arg(at, Mm(w.declared), Mm(w.derived), Mm(w.other));
     case LandXmlWarningKind::CircularAsParabola:
         return QStringLiteral("%1：圆形竖曲线 <%2> 按同半径的抛物线导入").arg(at, w.element);
-    case LandXmlWarningKind::ProfileNotEquated:
-        return QStringLiteral("线路有断链：纵断面里程按文件原值导入，未按断链换算");
     }
     return QString();
 }

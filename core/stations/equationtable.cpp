@@ -49,33 +49,37 @@ std::unique_ptr<TextTable> MakeEquationTable()
     return table;
 }
 
+StationEquation ReadEquationRow(const TextTable &table, int row)
+{
+    StationEquation e;
+    e.row = row;
+    e.back = ReadStationCell(table, row, EquationColumn::Back).value;
+    const StationText ahead = ReadStationCell(table, row, EquationColumn::Ahead);
+    e.ahead = ahead.value;
+    const QString typed = table.cell(row, EquationColumn::Prefix).trimmed().toUpper();
+    if (!typed.isEmpty()) {
+        if (!IsPrefix(typed))
+            throw CalcError(CellPlace(row, EquationColumn::Prefix) +
+                            QStringLiteral("：'%1' 不是冠号，冠号须是K或一个字母加K（如 AK、DK）")
+                                .arg(table.cell(row, EquationColumn::Prefix)));
+        // A plain K says no prefix; a lettered one must agree.
+        if (!ahead.prefix.isEmpty() && ahead.prefix != QLatin1String("K") && ahead.prefix != typed)
+            throw CalcError(CellPlace(row, EquationColumn::Prefix) +
+                            QStringLiteral("：冠号 %1 与断链后里程的冠号 %2 不同").arg(typed, ahead.prefix));
+    }
+    e.prefix = typed.isEmpty() ? ahead.prefix : typed;
+    e.remark = table.cell(row, EquationColumn::Remark).trimmed();
+    return e;
+}
+
 std::vector<StationEquation> ReadEquationRows(const TextTable &table)
 {
     std::vector<StationEquation> equations;
     const int n = CountRowsUntilBlank(table, EquationColumn::Back);
     if (n > MaxEquations)
         throw CalcError(QStringLiteral("断链表有%1行，超过%2行的上限").arg(n).arg(MaxEquations));
-    for (int row = 1; row <= n; ++row) {
-        StationEquation e;
-        e.row = row;
-        e.back = ReadStationCell(table, row, EquationColumn::Back).value;
-        const StationText ahead = ReadStationCell(table, row, EquationColumn::Ahead);
-        e.ahead = ahead.value;
-        const QString typed = table.cell(row, EquationColumn::Prefix).trimmed().toUpper();
-        if (!typed.isEmpty()) {
-            if (!IsPrefix(typed))
-                throw CalcError(CellPlace(row, EquationColumn::Prefix) +
-                                QStringLiteral("：'%1' 不是冠号，冠号须是K或一个字母加K（如 AK、DK）")
-                                    .arg(table.cell(row, EquationColumn::Prefix)));
-            // A plain K says no prefix; a lettered one must agree.
-            if (!ahead.prefix.isEmpty() && ahead.prefix != QLatin1String("K") && ahead.prefix != typed)
-                throw CalcError(CellPlace(row, EquationColumn::Prefix) +
-                                QStringLiteral("：冠号 %1 与断链后里程的冠号 %2 不同").arg(typed, ahead.prefix));
-        }
-        e.prefix = typed.isEmpty() ? ahead.prefix : typed;
-        e.remark = table.cell(row, EquationColumn::Remark).trimmed();
-        equations.push_back(e);
-    }
+    for (int row = 1; row <= n; ++row)
+        equations.push_back(ReadEquationRow(table, row));
     return equations;
 }
 

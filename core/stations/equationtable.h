@@ -33,6 +33,9 @@ QStringList EquationTableHeader();
 // The header and no equation: the table every window starts with.
 std::unique_ptr<TextTable> MakeEquationTable();
 
+// One counted row (1 = first) as an equation, its cells read as
+// ReadEquationRows reads them; throws the same CalcError.
+StationEquation ReadEquationRow(const TextTable &table, int row);
 // The counted rows as equations. Throws CalcError naming the row and the
 // column of a cell that does not read ("断链表第2行“断链后里程”：…"), and
 // a prefix that is no kilometre mark; and a table of more than MaxEquations

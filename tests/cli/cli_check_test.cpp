@@ -88,3 +88,20 @@ TEST(CliCheck, ACurveWithoutTransitionsIsCleanWithNotes)
     EXPECT_TRUE(lines[0].contains(QStringLiteral("straight -> 3329.645 right without a transition")))
         << lines[0].toStdString();
 }
+
+TEST(CliCheck, EquationTableIsJudgedOnTheLine)
+{
+    // On the example line (stations 0 to 357.14): a short and a long chain.
+    const CliRun clean = RunCli({"check", "--elements", Fixture("example.txt"), "--equations", Fixture("equations.txt")});
+    ASSERT_TRUE(clean.finishedNormally);
+    EXPECT_EQ(clean.exitCode, 0) << clean.out.toStdString() << clean.errText().toStdString();
+
+    const CliRun bad = RunCli({"check", "--elements", Fixture("example.txt"), "--equations",
+                               Fixture("eq-order.txt")});
+    EXPECT_EQ(bad.exitCode, 1);
+    ASSERT_EQ(OutLines(bad).size(), 1) << bad.out.toStdString();
+    EXPECT_TRUE(OutLines(bad).first().endsWith(
+        QStringLiteral("eq-order.txt', line 3, field 1 (断链前里程): back station 30 m behind the ahead "
+                       "station of line 2; equations go in station order")))
+        << OutLines(bad).first().toStdString();
+}

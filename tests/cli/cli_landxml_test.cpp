@@ -144,3 +144,48 @@ TEST(CliLandXml, EndlessDeviceStopsAtItsFirstByte)
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.errText().contains(QStringLiteral("不是有效的 XML 文件：第1行第1列"))) << r.errText().toStdString();
 }
+
+// The railway data set with a short chain (tests/landxml/README.md): import
+// writes the equation table, and stake with it gives the data set's heights at
+// displayed stations; export writes it back and import reads the same table.
+TEST(CliLandXml, EquationTableInAndOut)
+{
+    QTemporaryDir dir;
+    const QString elements = dir.filePath("e.txt");
+    const QString profile = dir.filePath("p.ini");
+    const QString equations = dir.filePath("eq.txt");
+    const CliRun i = RunCli({"import", LandXmlFixture("stn02_short_chain.xml"), "--elements-out", elements,
+                             "--profile-out", profile, "--equations-out", equations});
+    ASSERT_TRUE(i.finishedNormally);
+    EXPECT_EQ(i.exitCode, 0) << i.errText().toStdString();
+    EXPECT_TRUE(i.errText().contains(QStringLiteral("已写入断链表"))) << i.errText().toStdString();
+
+    const CliRun s = RunCli({"stake", "--elements", elements, "--profile", profile, "--equations", equations,
+                             "--station", "5500", "--station", "K5+600"});
+    ASSERT_TRUE(s.finishedNormally);
+    EXPECT_EQ(s.exitCode, 0) << s.errText().toStdString();
+    const auto staked = s.rows();
+    ASSERT_EQ(staked.size(), 3);
+    EXPECT_NEAR(staked[1][8].toDouble(), 2.000, 0.0005);
+    EXPECT_NEAR(staked[2][8].toDouble(), 2.477, 0.0005);
+
+    const QString xml = dir.filePath("back.xml");
+    const CliRun x = RunCli({"export", "--elements", elements, "--profile", profile, "--equations", equations,
+                             "--out", xml});
+    ASSERT_TRUE(x.finishedNormally);
+    EXPECT_EQ(x.exitCode, 0) << x.errText().toStdString();
+    const QString again = dir.filePath("again.txt");
+    const CliRun i2 = RunCli({"import", xml, "--elements-out", dir.filePath("e2.txt"), "--equations-out", again});
+    EXPECT_EQ(i2.exitCode, 0) << i2.errText().toStdString();
+    QFile a(equations), b(again);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+
+    // A file without equations writes the empty table.
+    const CliRun none = RunCli({"import", LandXmlFixture("openroads_twin_branch.xml"), "--elements-out",
+                                dir.filePath("e3.txt"), "--equations-out", equations});
+    EXPECT_EQ(none.exitCode, 0) << none.errText().toStdString();
+    TextTable emptied(4, 0);
+    LoadGridFile(emptied, equations);
+    EXPECT_EQ(emptied.rowCount(), 1);
+}

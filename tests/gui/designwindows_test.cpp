@@ -5,12 +5,15 @@
 #include "design/jdwindow.h"
 #include "design/landxmlwindow.h"
 #include "profile/profilewindow.h"
+#include "stations/equationwindow.h"
 
 #include "core/line/elementtable.h"
 #include "core/designdata/exampletables.h"
 #include "core/designdata/jdtable.h"
 #include "core/profile/profile.h"
 #include "core/files/texttable.h"
+#include "core/stations/equationtable.h"
+#include "core/designdata/landxml.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -159,4 +162,30 @@ TEST_F(DesignWindows, JdWindowKeepsTheKilometreMarkAndClearsItsResultsOnAFailure
     jdMethodWindow->ComputeClick();
     EXPECT_TRUE(dialogs.shown.last().text.startsWith(QStringLiteral("起点桩号：里程 1E300 超出")));
     EXPECT_EQ(jdMethodWindow->CurveTable->rowCount(), 0);
+}
+
+TEST_F(DesignWindows, LandXmlFillsTheEquationTableAndExportsIt)
+{
+    dialogs.files.push_back(LandXmlFixture("stn02_short_chain.xml"));
+    landXmlWindow->OpenClick();
+    landXmlWindow->ImportClick();
+    survey::TextTable &equations = equationWindow->EquationTable();
+    EXPECT_EQ(equations.cell(1, survey::EquationColumn::Back), QStringLiteral("876.2721"));
+    EXPECT_EQ(equations.cell(1, survey::EquationColumn::Ahead), QStringLiteral("5350"));
+    EXPECT_TRUE(landXmlWindow->ReportText->toPlainText().contains(QStringLiteral("1 个断链（见断链表）")))
+        << landXmlWindow->ReportText->toPlainText().toStdString();
+
+    // The export writes the table back as a station equation.
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.xml");
+    dialogs.files.push_back(out);
+    landXmlWindow->ExportClick();
+    EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("导出完成"));
+    EXPECT_EQ(survey::ImportLandXml(survey::ReadLandXmlFile(out)).equationRows.value(0).value(1), QStringLiteral("5350"));
+
+    // A file without equations empties the table: they were the other line's.
+    dialogs.files.push_back(LandXmlFixture("civil3d_main_road.xml"));
+    landXmlWindow->OpenClick();
+    landXmlWindow->ImportClick();
+    EXPECT_EQ(survey::CountRowsUntilBlank(equations, survey::EquationColumn::Back), 0);
 }
