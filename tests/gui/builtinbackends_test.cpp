@@ -80,7 +80,11 @@ TEST_F(BuiltInBackendsTest, BatchPickingInTheDrawingWindowIntoTheWorkbook)
 
 TEST_F(BuiltInBackendsTest, DrawingAssistantDrawsWorkbookCellsIntoTheDrawing)
 {
+    // Attached first, as every command does: on Windows the calls go to the
+    // PC's spreadsheet program until an attach finds none and the built-in
+    // workbook stands in.
     automation::Spreadsheet &excel = office->spreadsheet();
+    ASSERT_TRUE(excel.attach(automation::Attach::RunningOrStart));
     ASSERT_TRUE(excel.addWorkbook());
     excel.setCell(2, 1, QStringLiteral("15.5"));
     excel.setCell(2, 2, QStringLiteral("26.5"));
