@@ -177,9 +177,13 @@ TEST(CliLandXml, EquationTableInAndOut)
     const QString again = dir.filePath("again.txt");
     const CliRun i2 = RunCli({"import", xml, "--elements-out", dir.filePath("e2.txt"), "--equations-out", again});
     EXPECT_EQ(i2.exitCode, 0) << i2.errText().toStdString();
-    QFile a(equations), b(again);
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-    EXPECT_EQ(a.readAll(), b.readAll());
+    {
+        // Closed before the file is written again: Windows refuses to replace
+        // a file another program holds open.
+        QFile a(equations), b(again);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll());
+    }
 
     // A file without equations writes the empty table.
     const CliRun none = RunCli({"import", LandXmlFixture("openroads_twin_branch.xml"), "--elements-out",
