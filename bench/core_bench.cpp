@@ -10,7 +10,11 @@
 //   BM_Inverse_Generated     0.016-0.025 ms (0.18 ms)
 //   BM_TunnelChain_Example   0.099 ms (0.100-0.107 ms)
 //   BM_TunnelChain_Values    0.089 ms
-//   BM_Elevation_ProfileRows 13.9 ns with 3 rows, 18.9 ns with 300
+//   BM_Elevation_ProfileRows 13.9 ns with 3 rows, 18.9 ns with 300; since
+//                            the views are shared through a locked cache
+//                            instead of thread-local ones: 17.8-19.6 ns and
+//                            22.3 ns (83 ns with 30,000 rows), on the idle
+//                            machine
 // The chain's time is the integration of the centre-line and outline points
 // (sincos and the midpoint sums, 58 % of it): about 13 stations evaluated a
 // point, 4,100 integration parts in all, since each station sums every
