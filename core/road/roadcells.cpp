@@ -11,6 +11,21 @@ QString RoadCells::place(int row, int column) const
     return QStringLiteral("%1第%2行“%3”").arg(m_tableName).arg(row).arg(m_header.value(column));
 }
 
+int RoadCells::rowCount(int keyColumn) const
+{
+    const int n = CountRowsUntilBlank(m_table, keyColumn);
+    if (n > MaxRoadTableRows)
+        throw CalcError(QStringLiteral("%1有%2行，超过%3行的上限").arg(m_tableName).arg(n).arg(MaxRoadTableRows));
+    return n;
+}
+
+int RoadCells::side(int row, int column) const
+{
+    static const std::vector<QStringList> sides = {{QStringLiteral("左"), QStringLiteral("左侧")},
+                                                   {QStringLiteral("右"), QStringLiteral("右侧")}};
+    return choice(row, column, sides);
+}
+
 QString RoadCells::text(int row, int column) const
 {
     return m_table.cell(row, column).trimmed();

@@ -21,6 +21,9 @@ public:
     RoadCells(const TextTable &table, QString tableName, QStringList header)
         : m_table(table), m_tableName(std::move(tableName)), m_header(std::move(header)) {}
 
+    // The rows above the first blank `keyColumn` cell; a table longer than
+    // MaxRoadTableRows is refused.
+    int rowCount(int keyColumn) const;
     // "超高表第3行“旋转轴”"
     QString place(int row, int column) const;
     QString text(int row, int column) const; // the cell as typed, blanks trimmed
@@ -38,6 +41,9 @@ public:
     std::vector<double> numberList(int row, int column, double high) const;
     // "行车道/硬路肩": names; blank: none.
     QStringList nameList(int row, int column) const;
+
+    // 左 or 右 in a side column: 0 for the left, 1 for the right.
+    int side(int row, int column) const;
 
     [[noreturn]] void refuse(int row, int column, const QString &why) const;
 

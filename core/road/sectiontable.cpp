@@ -33,11 +33,7 @@ std::unique_ptr<TextTable> MakeExampleSectionTemplateTable()
 std::vector<SectionTemplate> ReadSectionTemplates(const TextTable &table, const StationEquations &equations)
 {
     const RoadCells cells(table, QStringLiteral("标准横断面表"), SectionTableHeader());
-    const int n = CountRowsUntilBlank(table, SectionColumn::Part);
-    if (n > MaxRoadTableRows)
-        throw CalcError(QStringLiteral("标准横断面表有%1行，超过%2行的上限").arg(n).arg(MaxRoadTableRows));
-    const std::vector<QStringList> sides = {{QStringLiteral("左"), QStringLiteral("左侧")},
-                                            {QStringLiteral("右"), QStringLiteral("右侧")}};
+    const int n = cells.rowCount(SectionColumn::Part);
     const std::vector<QStringList> yesNo = {{QStringLiteral("否")}, {QStringLiteral("是")}};
 
     std::vector<SectionTemplate> templates;
@@ -51,7 +47,7 @@ std::vector<SectionTemplate> ReadSectionTemplates(const TextTable &table, const 
             t.to = cells.station(row, SectionColumn::To, equations);
             if (t.to < t.from)
                 cells.refuse(row, SectionColumn::To, QStringLiteral("终点里程在起点里程之前"));
-            t.side = cells.choice(row, SectionColumn::Side, sides) == 0 ? RoadSide::Left : RoadSide::Right;
+            t.side = cells.side(row, SectionColumn::Side) == 0 ? RoadSide::Left : RoadSide::Right;
             templates.push_back(t);
         } else if (templates.empty()) {
             cells.refuse(row, SectionColumn::From, QStringLiteral("第一行须写明起点里程、终点里程和侧别"));

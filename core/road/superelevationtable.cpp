@@ -35,9 +35,7 @@ RunoffStations ReadRunoffStations(const RoadCells &cells, int row, int firstColu
 std::vector<SuperelevationRow> ReadSuperelevationRows(const TextTable &table, const StationEquations &equations)
 {
     const RoadCells cells(table, QStringLiteral("超高表"), SuperelevationTableHeader());
-    const int n = CountRowsUntilBlank(table, SuperelevationColumn::RunIn);
-    if (n > MaxRoadTableRows)
-        throw CalcError(QStringLiteral("超高表有%1行，超过%2行的上限").arg(n).arg(MaxRoadTableRows));
+    const int n = cells.rowCount(SuperelevationColumn::RunIn);
     const std::vector<QStringList> axes = {
         {QStringLiteral("绕中线"), QStringLiteral("绕中线旋转"), QStringLiteral("中线")},
         {QStringLiteral("绕内边"), QStringLiteral("绕内边旋转"), QStringLiteral("内边"), QStringLiteral("绕内边线旋转")},

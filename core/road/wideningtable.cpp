@@ -36,11 +36,7 @@ std::unique_ptr<TextTable> MakeWideningTable()
 std::vector<WideningRow> ReadWideningRows(const TextTable &table, const StationEquations &equations)
 {
     const RoadCells cells(table, QStringLiteral("加宽表"), WideningTableHeader());
-    const int n = CountRowsUntilBlank(table, WideningColumn::RunIn);
-    if (n > MaxRoadTableRows)
-        throw CalcError(QStringLiteral("加宽表有%1行，超过%2行的上限").arg(n).arg(MaxRoadTableRows));
-    const std::vector<QStringList> sides = {{QStringLiteral("左"), QStringLiteral("左侧")},
-                                            {QStringLiteral("右"), QStringLiteral("右侧")}};
+    const int n = cells.rowCount(WideningColumn::RunIn);
     const std::vector<QStringList> forms = {{QStringLiteral("线性")}, {QStringLiteral("高次")}};
 
     std::vector<WideningRow> rows;
@@ -49,7 +45,7 @@ std::vector<WideningRow> ReadWideningRows(const TextTable &table, const StationE
         r.row = row;
         r.name = cells.text(row, WideningColumn::Name);
         r.stations = ReadRunoffStations(cells, row, WideningColumn::RunIn, equations);
-        r.side = cells.choice(row, WideningColumn::Side, sides) == 0 ? RoadSide::Left : RoadSide::Right;
+        r.side = cells.side(row, WideningColumn::Side) == 0 ? RoadSide::Left : RoadSide::Right;
         r.full = cells.number(row, WideningColumn::Full, 0, MaxWidening);
         r.form = static_cast<WideningForm>(cells.choice(row, WideningColumn::Form, forms, 0));
         r.part = cells.blank(row, WideningColumn::Part) ? CarriagewayPart : cells.text(row, WideningColumn::Part);

@@ -2,6 +2,7 @@
 // statistics, the band list and the workbook give the route's displayed
 // stations (tests/gui/equationchains.h), as they gave the internal ones.
 #include "tests/gui/equationchains.h"
+#include "tests/gui/scanrunwait.h"
 #include "tests/gui/windowsfixture.h"
 #include "tests/scanfixture.h"
 
@@ -14,7 +15,6 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTableView>
@@ -23,16 +23,6 @@
 namespace {
 
 using ScanEquationsTest = WindowsTest;
-
-bool WaitForRun(const TFormscan &w)
-{
-    constexpr int kLimitMilliseconds = 240000; // a loaded two-core machine
-    QElapsedTimer t;
-    t.start();
-    while (w.Running() && t.elapsed() < kLimitMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return !w.Running();
-}
 
 // Runs the window over points at internal 190 and 210 and gives, per
 // point, its station text and, per band, its two station texts.

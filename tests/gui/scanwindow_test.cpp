@@ -1,5 +1,6 @@
 // The batch check window: open with preview, run in the background, result
 // table, filters and tolerance, statistics, and the three report files.
+#include "tests/gui/scanrunwait.h"
 #include "tests/gui/windowsfixture.h"
 #include "tests/scanfixture.h"
 #include "tests/xlsxparts.h"
@@ -23,7 +24,6 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -40,17 +40,6 @@
 using ScanWindow = WindowsTest;
 
 namespace {
-
-// Lets the window's run finish; false when it takes longer than the limit.
-bool WaitForRun(const TFormscan &w)
-{
-    constexpr int kLimitMilliseconds = 240000; // a loaded two-core machine
-    QElapsedTimer t;
-    t.start();
-    while (w.Running() && t.elapsed() < kLimitMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return !w.Running();
-}
 
 int ShownRows(const TFormscan &w) { return w.ResultView->model()->rowCount(); }
 
