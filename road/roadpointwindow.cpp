@@ -141,7 +141,7 @@ survey::RoadDesign RoadPointWindow::readRoad(survey::StationEquations &equations
     if (m_equations)
         if (const std::optional<survey::StationEquations> e = m_equations())
             equations = *e;
-    return survey::ReadRoadDesign(m_tables.section, m_tables.superelevation, m_tables.widening, equations);
+    return ReadRoadTables(m_tables, equations);
 }
 
 void RoadPointWindow::showSection(const survey::RoadSectionAt &section, const survey::RoadDesign &road,

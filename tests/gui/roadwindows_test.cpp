@@ -4,6 +4,7 @@
 // back to its station and cut or fill, and a station off the line refused.
 #include "tests/gui/windowsfixture.h"
 #include "app/mainwindow.h"
+#include "road/roadedgewindow.h"
 #include "road/roadpointwindow.h"
 #include "road/roadsectionplot.h"
 #include "road/roadtableswindow.h"
@@ -14,6 +15,8 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace {
@@ -34,6 +37,8 @@ TEST_F(RoadWindowsTest, MenuOpensBothWindows)
     EXPECT_TRUE(roadPointWindow->isVisible());
     Form1->RoadTables1->trigger();
     EXPECT_TRUE(roadTablesWindow->isVisible());
+    Form1->RoadEdges1->trigger();
+    EXPECT_TRUE(roadEdgeWindow->isVisible());
     EXPECT_EQ(roadTablesWindow->Tabs->count(), 3);
 }
 
@@ -78,6 +83,49 @@ TEST_F(RoadWindowsTest, FailuresAreShownNotComputed)
     roadPointWindow->ComputeClick();
     ASSERT_EQ(dialogs.shown.size(), 2);
     EXPECT_TRUE(dialogs.shown[1].text.startsWith(QStringLiteral("超高表第1行“旋转轴”"))) << dialogs.shown[1].text.toStdString();
+}
+
+// The edge stakes into the workbook: a list of stations (the curve's station
+// 150, as the command-line tool gives it in tests/cli/cli_roadedges_test.cpp),
+// then a run by interval; a station that does not read is refused before any
+// workbook opens.
+TEST_F(RoadWindowsTest, EdgeStakesIntoTheWorkbook)
+{
+    TypeCurve();
+    roadEdgeWindow->StationList->setPlainText(QStringLiteral("150"));
+    EXPECT_TRUE(roadEdgeWindow->ByListButton->isChecked());
+    roadEdgeWindow->OutputClick();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("边桩计算完成"));
+    EXPECT_EQ(spreadsheet.workbooksAdded, 1);
+    EXPECT_EQ(spreadsheet.cell(1, 1), QStringLiteral("里程"));
+    EXPECT_EQ(spreadsheet.cell(1, 2), QStringLiteral("左土路肩外边偏距"));
+    EXPECT_EQ(spreadsheet.cell(1, 14), QStringLiteral("中桩X"));
+    EXPECT_EQ(spreadsheet.cell(1, 28), QStringLiteral("右土路肩外边高程"));
+    EXPECT_EQ(spreadsheet.cell(1, 29), QString()); // no equations: no 备注
+    EXPECT_EQ(spreadsheet.cell(2, 1), QStringLiteral("150"));
+    EXPECT_EQ(spreadsheet.cell(2, 10), QStringLiteral("-3.5"));
+    EXPECT_EQ(spreadsheet.cell(2, 11), QStringLiteral("404501.29"));
+    EXPECT_EQ(spreadsheet.cell(2, 13), QStringLiteral("283.89"));
+    EXPECT_EQ(spreadsheet.cell(2, 16), QStringLiteral("283.75"));
+    EXPECT_EQ(spreadsheet.cell(2, 17), QStringLiteral("4.1"));
+    EXPECT_FALSE(roadEdgeWindow->Gauge->isVisible());
+
+    roadEdgeWindow->ByIntervalButton->setChecked(true);
+    roadEdgeWindow->FromEdit->setText(QStringLiteral("0"));
+    roadEdgeWindow->ToEdit->setText(QStringLiteral("100"));
+    roadEdgeWindow->IntervalEdit->setText(QStringLiteral("50"));
+    roadEdgeWindow->OutputClick();
+    EXPECT_EQ(spreadsheet.workbooksAdded, 2);
+    EXPECT_EQ(spreadsheet.cell(2, 1), QStringLiteral("0"));
+    EXPECT_EQ(spreadsheet.cell(4, 1), QStringLiteral("100"));
+    EXPECT_EQ(spreadsheet.cell(5, 1), QString());
+
+    roadEdgeWindow->ToEdit->setText(QStringLiteral("1百"));
+    roadEdgeWindow->OutputClick();
+    ASSERT_EQ(dialogs.shown.size(), 3);
+    EXPECT_EQ(dialogs.shown[2].caption, QStringLiteral("错误"));
+    EXPECT_EQ(spreadsheet.workbooksAdded, 2);
 }
 
 } // namespace
