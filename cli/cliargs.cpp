@@ -29,7 +29,8 @@ const QList<CommandSyntax> &Commands()
         {"elevation", {"profile", "station", "from", "to", "interval", "out", "stations", "equations"}},
         {"excavation", {"elements", "profile", "section", "points", "out", "jobs", "summary", "under-tolerance",
                         "over-allowance", "band", "equations", "sections", "layer", "max-gap"}},
-        {"import", {"alignment", "elements-out", "profile-out", "equations-out", "stations"}},
+        {"import", {"alignment", "elements-out", "profile-out", "equations-out", "stations", "cross-section-out",
+                    "superelevation-out"}},
         {"export", {"elements", "profile", "alignment", "out", "equations"}},
         {"jd", {"start-station", "elements-out"}},
         {"check", {"elements", "profile", "section", "gap", "kink", "equations"}},
@@ -270,7 +271,8 @@ QString HelpText()
         "                             --edges (--station S ... | [--from A] [--to B] --interval D))\n"
         "                            [--out FILE.csv|FILE.xlsx]\n"
         "  surveycalc-cli import     FILE.xml [--alignment NAME] --elements-out F.txt [--profile-out F.ini]\n"
-        "                            [--equations-out F.txt] [--stations k|m]\n"
+        "                            [--equations-out F.txt] [--cross-section-out F.txt]\n"
+        "                            [--superelevation-out F.txt] [--stations k|m]\n"
         "  surveycalc-cli export     [--elements FILE] [--profile FILE] [--alignment NAME] --out FILE.xml\n"
         "                            [--equations FILE]\n"
         "  surveycalc-cli jd         JD.txt [--start-station S] [--elements-out F.txt]\n"
@@ -332,6 +334,13 @@ QString HelpText()
         "              rows are listed on standard output, warnings (joints that do not meet, station\n"
         "              equations, units) on standard error. --equations-out writes its station equations\n"
         "              as an equation table (also when it has none: an empty table).\n"
+        "              --cross-section-out writes its designed cross-sections (<CrossSects>) as a standard\n"
+        "              cross-section table: the closed surfaces of each side (pavement, kerb, footway) from\n"
+        "              the centre outwards, each segment of their tops a part, a surface of even depth a\n"
+        "              pavement layer; open surfaces (slopes, ditches to the ground) are left out. Sections\n"
+        "              alike make one range. --superelevation-out writes its <Superelevation> as a\n"
+        "              superelevation table (about the centre line; its sense from the curve). Both in\n"
+        "              displayed stations, written also when the file has none (a table of the header).\n"
         "  export      the element table and the profile table (and with --equations the equation\n"
         "              table, as <StaEquation>) as a LandXML 1.2 file.\n"
         "  jd          the intersection-point method: a JD table (name,X,Y,R,Ls1,Ls2 a row; first row\n"

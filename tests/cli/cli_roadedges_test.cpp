@@ -3,6 +3,8 @@
 // example line and the road fixtures (road-*.txt).
 #include "clirunner.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,4 +122,30 @@ TEST(CliRoadEdges, CutAndFillAgainstALayer)
         EXPECT_EQ(bad.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_EQ(bad.errLines(), 1) << bad.errText().toStdString();
     }
+}
+
+// import writes the designed cross-sections and the superelevation of a
+// LandXML file as road tables that section reads: the left edge of the
+// travelled way at station 0, 12 ft out at -2 %, lies 0.24 below the profile's
+// 100 (tests/landxml/road_sections.xml; the LandXML import itself is tested
+// in tests/landxml_road_test.cpp).
+TEST(CliRoadEdges, ImportWritesTheRoadTables)
+{
+    QTemporaryDir dir;
+    const QString elements = dir.filePath("el.txt"), profile = dir.filePath("pr.ini");
+    const QString section = dir.filePath("xs.txt"), super = dir.filePath("se.txt");
+    const CliRun imp = RunCli({"import", QStringLiteral(LANDXML_FIXTURES "/road_sections.xml"), "--elements-out", elements,
+                               "--profile-out", profile, "--cross-section-out", section, "--superelevation-out", super});
+    ASSERT_EQ(imp.exitCode, 0) << imp.errText().toStdString();
+    EXPECT_TRUE(imp.errText().contains("5 of 6 designed cross-sections")) << imp.errText().toStdString();
+    EXPECT_TRUE(imp.errText().contains("开放断面线")) << imp.errText().toStdString();
+    const QStringList tables = {"--elements", elements, "--profile", profile, "--cross-section", section};
+    const CliRun run = RunCli(QStringList{"section", "--station", "0", "--offset", "-12", "--offset", "13.5"} + tables);
+    ASSERT_EQ(run.exitCode, 0) << run.errText().toStdString();
+    const QList<QStringList> rows = run.rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1].mid(4, 4), (QStringList{"Pave1", "99.76", "-2", "99.51/99.09"}));
+    EXPECT_EQ(rows[2].mid(4, 3), (QStringList{"Curb-Flowline_Gutter", "99.67", "-6"}));
+    const CliRun withSuper = RunCli(QStringList{"section", "--station", "300", "--offset", "5", "--superelevation", super} + tables);
+    EXPECT_EQ(withSuper.exitCode, 0) << withSuper.errText().toStdString();
 }
