@@ -1,4 +1,5 @@
 #include "road/roadedgewindow.h"
+#include "road/roadform.h"
 #include "widgets/busyguard.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
@@ -29,18 +30,6 @@ namespace {
 
 constexpr int kOpeningWidth = 520;
 constexpr int kOpeningHeight = 420;
-
-QLineEdit *Field(QFormLayout *form, const QString &name, const QString &label, const QString &text,
-                 const QString &placeholder = QString())
-{
-    auto *edit = new QLineEdit(text);
-    edit->setObjectName(name);
-    edit->setPlaceholderText(placeholder);
-    auto *l = new QLabel(label);
-    l->setBuddy(edit);
-    form->addRow(l, edit);
-    return edit;
-}
 
 // The internal station a range field means: blank is the line's end.
 double RangeStation(const std::optional<survey::StationEquations> &equations, const QLineEdit *edit, double lineEnd)
@@ -92,11 +81,11 @@ QGroupBox *RoadEdgeWindow::createStationGroup()
     ByIntervalButton->setChecked(true);
     layout->addWidget(ByIntervalButton);
     auto *form = new QFormLayout;
-    FromEdit = Field(form, QStringLiteral("FromEdit"), QStringLiteral("起点里程(&S)"), QString(),
-                     QStringLiteral("空：线路起点"));
-    ToEdit = Field(form, QStringLiteral("ToEdit"), QStringLiteral("终点里程(&E)"), QString(),
-                   QStringLiteral("空：线路终点"));
-    IntervalEdit = Field(form, QStringLiteral("IntervalEdit"), QStringLiteral("间距(&D)"), QStringLiteral("20"));
+    FromEdit = RoadFormField(form, QStringLiteral("FromEdit"), QStringLiteral("起点里程(&S)"), false);
+    FromEdit->setPlaceholderText(QStringLiteral("空：线路起点"));
+    ToEdit = RoadFormField(form, QStringLiteral("ToEdit"), QStringLiteral("终点里程(&E)"), false);
+    ToEdit->setPlaceholderText(QStringLiteral("空：线路终点"));
+    IntervalEdit = RoadFormField(form, QStringLiteral("IntervalEdit"), QStringLiteral("间距(&D)"), false, QStringLiteral("20"));
     layout->addLayout(form);
     ByListButton = new QRadioButton(QStringLiteral("按里程列表(&L)"));
     ByListButton->setObjectName(QStringLiteral("ByListButton"));
