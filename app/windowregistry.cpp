@@ -162,6 +162,7 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     profileViewWindow->setEquations(lineEquations, equationTable);
     views::RefreshOnChange(equationTable, sectionViewWindow, [] { sectionViewWindow->Refresh(); });
     roadTablesWindow = new RoadTablesWindow(dialogs);
+    landXmlWindow->setRoadTables(roadTablesWindow->SectionTable(), roadTablesWindow->SuperelevationTable());
     roadPointWindow = new RoadPointWindow(
         dialogs, Form1->Elements(), Form4->ProfileTable(),
         {roadTablesWindow->SectionTable(), roadTablesWindow->SuperelevationTable(), roadTablesWindow->WideningTable()},

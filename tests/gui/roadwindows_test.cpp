@@ -4,6 +4,7 @@
 // back to its station and cut or fill, and a station off the line refused.
 #include "tests/gui/windowsfixture.h"
 #include "app/mainwindow.h"
+#include "design/landxmlwindow.h"
 #include "road/roadedgewindow.h"
 #include "road/roadpointwindow.h"
 #include "road/roadsectionplot.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -126,6 +128,37 @@ TEST_F(RoadWindowsTest, EdgeStakesIntoTheWorkbook)
     ASSERT_EQ(dialogs.shown.size(), 3);
     EXPECT_EQ(dialogs.shown[2].caption, QStringLiteral("错误"));
     EXPECT_EQ(spreadsheet.workbooksAdded, 2);
+}
+
+// The LandXML window fills the road tables from a file's designed sections
+// and superelevation; a file without them leaves the road tables as they are.
+TEST_F(RoadWindowsTest, LandXmlFillsTheRoadTables)
+{
+    const QString example = roadTablesWindow->SectionTable().cell(1, 3);
+    dialogs.files.push_back(QStringLiteral(LANDXML_FIXTURES "/civil3d_main_road.xml"));
+    landXmlWindow->OpenClick();
+    landXmlWindow->ImportClick();
+    EXPECT_EQ(roadTablesWindow->SectionTable().cell(1, 3), example);
+
+    dialogs.files.push_back(QStringLiteral(LANDXML_FIXTURES "/road_sections.xml"));
+    landXmlWindow->OpenClick();
+    landXmlWindow->ImportClick();
+    EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("导入完成"));
+    const survey::TextTable &section = roadTablesWindow->SectionTable();
+    EXPECT_EQ(section.cell(0, 0), QStringLiteral("起点里程")); // the header stays
+    EXPECT_EQ(section.cell(1, 3), QStringLiteral("Pave1"));
+    EXPECT_EQ(section.cell(1, 6), QStringLiteral("0.25/0.42"));
+    EXPECT_EQ(roadTablesWindow->SuperelevationTable().cell(2, 0), QStringLiteral("SE2"));
+    const QString report = landXmlWindow->ReportText->toPlainText();
+    EXPECT_TRUE(report.contains(QStringLiteral("设计横断面 6 个中 5 个导入标准横断面表"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("超高 2 处导入超高表"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("开放断面线"))) << report.toStdString();
+    // The road point window computes with what came in: 12 ft left at station 0, -2 %.
+    roadPointWindow->StationEdit->setText(QStringLiteral("0"));
+    roadPointWindow->OffsetEdit->setText(QStringLiteral("-12"));
+    roadPointWindow->ComputeClick();
+    EXPECT_EQ(roadPointWindow->PartEdit->text(), QStringLiteral("左侧Pave1"));
+    EXPECT_EQ(roadPointWindow->HeightEdit->text(), QStringLiteral("99.76"));
 }
 
 } // namespace
