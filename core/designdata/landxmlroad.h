@@ -49,4 +49,10 @@ struct LandXmlRoadImport {
 // backwards, lacks its full stretch or lies on no curve.
 LandXmlRoadImport ImportLandXmlRoad(const LandXmlDocument &document, const LandXmlImport &alignment);
 
+// The superelevation half of it (landxmlsuperelevation.cpp): the rows of an
+// alignment's <Superelevation>, its sense from the element rows' curves.
+struct LandXmlRawAlignment;
+void ImportLandXmlSuperelevation(const LandXmlRawAlignment &alignment, const QList<QStringList> &elements,
+                                 const StationEquations &equations, LandXmlRoadImport &out);
+
 } // namespace survey
