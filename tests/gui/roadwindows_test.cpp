@@ -3,6 +3,7 @@
 // command-line tool gives (tests/cli/cli_section_test.cpp), a measured point
 // back to its station and cut or fill, and a station off the line refused.
 #include "tests/gui/windowsfixture.h"
+#include "tests/gui/equationchains.h"
 #include "app/mainwindow.h"
 #include "design/landxmlwindow.h"
 #include "road/roadedgewindow.h"
@@ -159,6 +160,30 @@ TEST_F(RoadWindowsTest, LandXmlFillsTheRoadTables)
     roadPointWindow->ComputeClick();
     EXPECT_EQ(roadPointWindow->PartEdit->text(), QStringLiteral("左侧Pave1"));
     EXPECT_EQ(roadPointWindow->HeightEdit->text(), QStringLiteral("99.76"));
+}
+
+// Across the equation table (tests/gui/equationchains.h) the run by interval
+// lists the displayed stations as K-texts and each break once with its note
+// in a last column 备注; the edges of a break row are those of its internal
+// station, as `section --edges` gives them.
+TEST_F(RoadWindowsTest, EdgeStakesAcrossEquations)
+{
+    SetEquationChains(*equationWindow);
+    roadEdgeWindow->FromEdit->setText(QStringLiteral("0"));
+    roadEdgeWindow->ToEdit->setText(QStringLiteral("K0+200"));
+    roadEdgeWindow->IntervalEdit->setText(QStringLiteral("50"));
+    roadEdgeWindow->OutputClick();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("边桩计算完成"));
+    EXPECT_EQ(spreadsheet.cell(1, 29), QStringLiteral("备注"));
+    EXPECT_EQ(spreadsheet.cell(2, 1), QStringLiteral("K0+000.000"));
+    EXPECT_EQ(spreadsheet.cell(3, 1), QStringLiteral("K0+050.000"));
+    EXPECT_EQ(spreadsheet.cell(4, 1), QStringLiteral("K0+100.000=K0+150.000"));
+    EXPECT_EQ(spreadsheet.cell(4, 29), QStringLiteral("短链50m"));
+    EXPECT_EQ(spreadsheet.cell(5, 1), QStringLiteral("K0+200.000"));
+    EXPECT_EQ(spreadsheet.cell(6, 1), QString());
+    // The break row: internal station 100, whose centre the example line puts here.
+    EXPECT_EQ(spreadsheet.cell(4, 14), QStringLiteral("404475.811"));
 }
 
 } // namespace
