@@ -12,6 +12,7 @@
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "profile/singlecurvewindow.h"
+#include "road/roadedgewindow.h"
 #include "road/roadpointwindow.h"
 #include "road/roadtableswindow.h"
 #include "scan/scanwindow.h"
@@ -245,6 +246,7 @@ void TForm1::buildMenu()
     QMenu *road = menuBar()->addMenu(QStringLiteral("路基"));
     road->setObjectName(QStringLiteral("Road1"));
     RoadPoint1 = item(road, QStringLiteral("RoadPoint1"), QStringLiteral("路基设计高程"));
+    RoadEdges1 = item(road, QStringLiteral("RoadEdges1"), QStringLiteral("逐桩边桩坐标、高程表"));
     RoadTables1 = item(road, QStringLiteral("RoadTables1"), QStringLiteral("横断面、超高、加宽表"));
 
     QMenu *drawings = menuBar()->addMenu(QStringLiteral("图形"));
@@ -279,6 +281,7 @@ void TForm1::buildMenu()
     connect(N19, &QAction::triggered, this, &TForm1::N19Click);
     connect(Equations1, &QAction::triggered, this, &TForm1::Equations1Click);
     connect(RoadPoint1, &QAction::triggered, this, &TForm1::RoadPoint1Click);
+    connect(RoadEdges1, &QAction::triggered, this, &TForm1::RoadEdges1Click);
     connect(RoadTables1, &QAction::triggered, this, &TForm1::RoadTables1Click);
 }
 
@@ -472,6 +475,8 @@ bool TForm1::readEquations(std::optional<survey::StationEquations> &equations)
 void TForm1::Equations1Click() { form::ShowWindow(equationWindow); }
 
 void TForm1::RoadPoint1Click() { form::ShowWindow(roadPointWindow); }
+
+void TForm1::RoadEdges1Click() { form::ShowWindow(roadEdgeWindow); }
 
 void TForm1::RoadTables1Click() { form::ShowWindow(roadTablesWindow); }
 

@@ -90,6 +90,7 @@ public:
     void N19Click();     // Formscan
     void Equations1Click(); // equationWindow
     void RoadPoint1Click(); // roadPointWindow
+    void RoadEdges1Click(); // roadEdgeWindow
     void RoadTables1Click(); // roadTablesWindow
 
     // Controls, named as on the form.
@@ -150,6 +151,7 @@ public:
     QAction *N19;
     QAction *Equations1; // File menu: the equation table
     QAction *RoadPoint1; // 路基: the design height of a point
+    QAction *RoadEdges1;  // 路基: the edge stakes of a run of stations into the workbook
     QAction *RoadTables1; // 路基: the cross-section, superelevation and widening tables
 
 protected:

@@ -7,6 +7,7 @@
 #include "inverse/inversewindow.h"
 #include "profile/profilewindow.h"
 #include "profile/singlecurvewindow.h"
+#include "road/roadedgewindow.h"
 #include "road/roadpointwindow.h"
 #include "road/roadtableswindow.h"
 #include "scan/scanwindow.h"
@@ -114,6 +115,7 @@ QString DisplayedFoundStation(double internal)
 TFormscan *Formscan = nullptr;
 RoadTablesWindow *roadTablesWindow = nullptr;
 RoadPointWindow *roadPointWindow = nullptr;
+RoadEdgeWindow *roadEdgeWindow = nullptr;
 EquationWindow *equationWindow = nullptr;
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
@@ -160,14 +162,21 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     profileViewWindow->setEquations(lineEquations, equationTable);
     views::RefreshOnChange(equationTable, sectionViewWindow, [] { sectionViewWindow->Refresh(); });
     roadTablesWindow = new RoadTablesWindow(dialogs);
+    landXmlWindow->setRoadTables(roadTablesWindow->SectionTable(), roadTablesWindow->SuperelevationTable());
     roadPointWindow = new RoadPointWindow(
         dialogs, Form1->Elements(), Form4->ProfileTable(),
         {roadTablesWindow->SectionTable(), roadTablesWindow->SuperelevationTable(), roadTablesWindow->WideningTable()},
         [] { return Form1->LineEquations(); }, [] { form::ShowWindow(roadTablesWindow); });
+    roadEdgeWindow = new RoadEdgeWindow(
+        dialogs, excel, Form1->Elements(), Form4->ProfileTable(),
+        {roadTablesWindow->SectionTable(), roadTablesWindow->SuperelevationTable(), roadTablesWindow->WideningTable()},
+        lineEquations);
 }
 
 void DestroyWindows()
 {
+    delete roadEdgeWindow;
+    roadEdgeWindow = nullptr;
     delete roadPointWindow;
     roadPointWindow = nullptr;
     delete roadTablesWindow;

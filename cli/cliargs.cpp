@@ -29,19 +29,20 @@ const QList<CommandSyntax> &Commands()
         {"elevation", {"profile", "station", "from", "to", "interval", "out", "stations", "equations"}},
         {"excavation", {"elements", "profile", "section", "points", "out", "jobs", "summary", "under-tolerance",
                         "over-allowance", "band", "equations", "sections", "layer", "max-gap"}},
-        {"import", {"alignment", "elements-out", "profile-out", "equations-out", "stations"}},
+        {"import", {"alignment", "elements-out", "profile-out", "equations-out", "stations", "cross-section-out",
+                    "superelevation-out"}},
         {"export", {"elements", "profile", "alignment", "out", "equations"}},
         {"jd", {"start-station", "elements-out"}},
         {"check", {"elements", "profile", "section", "gap", "kink", "equations"}},
         {"section", {"elements", "profile", "cross-section", "superelevation", "widening", "station", "from", "to",
-                     "interval", "offset", "points", "out", "jobs", "stations", "equations"}},
+                     "interval", "offset", "points", "out", "jobs", "stations", "equations", "edges", "layer"}},
     };
     return commands;
 }
 
 const QSet<QString> kRepeatable = {QStringLiteral("station"), QStringLiteral("offset")};
 // Switches: options that take no value.
-const QSet<QString> kFlags = {QStringLiteral("summary")};
+const QSet<QString> kFlags = {QStringLiteral("summary"), QStringLiteral("edges")};
 
 const CommandSyntax *FindCommand(const QString &name)
 {
@@ -90,6 +91,17 @@ void CheckCombination(const CommandLine &line)
     } else if (c == QLatin1String("section")) {
         const int range = int(line.has("from")) + int(line.has("to")) + int(line.has("interval"));
         const bool byStations = line.has("station") || range > 0 || line.has("offset");
+        if (line.has("layer") && !line.has("points"))
+            throw UsageError(QStringLiteral("section: --layer goes with --points"));
+        if (line.has("edges")) {
+            if (line.has("points") || line.has("offset"))
+                throw UsageError(QStringLiteral("section: --edges writes every edge of the stations; give neither --points nor --offset"));
+            if (line.has("station") && range > 0)
+                throw UsageError(QStringLiteral("section: give either --station or --interval (with --from, --to), not both"));
+            if (!line.has("station") && !line.has("interval"))
+                throw UsageError(QStringLiteral("section: --edges needs --station (one or more) or --interval (with --from, --to)"));
+            return;
+        }
         if (line.has("points")) {
             if (byStations)
                 throw UsageError(QStringLiteral("section: give either --points or stations and --offset, not both"));
@@ -255,9 +267,12 @@ QString HelpText()
         "  surveycalc-cli section    [--elements FILE] [--profile FILE] [--cross-section FILE]\n"
         "                            [--superelevation FILE] [--widening FILE] [--equations FILE]\n"
         "                            ((--station S ... | --from A --to B --interval D) --offset O ... |\n"
-        "                             --points FILE|- [--jobs N]) [--out FILE.csv|FILE.xlsx]\n"
+        "                             --points FILE|- [--layer N|路床] [--jobs N] |\n"
+        "                             --edges (--station S ... | [--from A] [--to B] --interval D))\n"
+        "                            [--out FILE.csv|FILE.xlsx]\n"
         "  surveycalc-cli import     FILE.xml [--alignment NAME] --elements-out F.txt [--profile-out F.ini]\n"
-        "                            [--equations-out F.txt] [--stations k|m]\n"
+        "                            [--equations-out F.txt] [--cross-section-out F.txt]\n"
+        "                            [--superelevation-out F.txt] [--stations k|m]\n"
         "  surveycalc-cli export     [--elements FILE] [--profile FILE] [--alignment NAME] --out FILE.xml\n"
         "                            [--equations FILE]\n"
         "  surveycalc-cli jd         JD.txt [--start-station S] [--elements-out F.txt]\n"
@@ -304,11 +319,28 @@ QString HelpText()
         "              design height less the measured one, positive to fill). Left out, the cross-section\n"
         "              is a two-lane road (3.5 m lanes at -2 %, 0.75 m hard and 0.75 m earth shoulders at\n"
         "              -2 % and -3 %) with neither superelevation nor widening.\n"
+        "              --layer N with --points judges the points against the top of the part's N-th\n"
+        "              pavement layer (结构层, counted from the surface: 1 is the surface itself, 2 the\n"
+        "              top of the second layer, ...), --layer 路床 against the bottom of its last layer\n"
+        "              (the formation; a part without layers: its surface). The rows gain 层位, and\n"
+        "              设计高程 and the cut or fill are the layer's; a point on a part with fewer layers\n"
+        "              is left out.\n"
+        "              --edges writes the edge stakes of each station (逐桩边桩坐标、高程表): for each\n"
+        "              edge of each part, left edge first, its offset, X, Y and design height, and the\n"
+        "              centre's X, Y and height; --interval alone runs the whole line, --from and --to\n"
+        "              narrow it.\n"
         "  import      one alignment of a LandXML 1.0-1.2 file into an element file and, when it has a\n"
         "              design profile, a profile file; --alignment picks one of several. The element\n"
         "              rows are listed on standard output, warnings (joints that do not meet, station\n"
         "              equations, units) on standard error. --equations-out writes its station equations\n"
         "              as an equation table (also when it has none: an empty table).\n"
+        "              --cross-section-out writes its designed cross-sections (<CrossSects>) as a standard\n"
+        "              cross-section table: the closed surfaces of each side (pavement, kerb, footway) from\n"
+        "              the centre outwards, each segment of their tops a part, a surface of even depth a\n"
+        "              pavement layer; open surfaces (slopes, ditches to the ground) are left out. Sections\n"
+        "              alike make one range. --superelevation-out writes its <Superelevation> as a\n"
+        "              superelevation table (about the centre line; its sense from the curve). Both in\n"
+        "              displayed stations, written also when the file has none (a table of the header).\n"
         "  export      the element table and the profile table (and with --equations the equation\n"
         "              table, as <StaEquation>) as a LandXML 1.2 file.\n"
         "  jd          the intersection-point method: a JD table (name,X,Y,R,Ls1,Ls2 a row; first row\n"

@@ -9,11 +9,13 @@
 #include "cli/cliargs.h"
 #include "cli/pointfile.h"
 
+#include "core/road/roadlayer.h"
 #include "core/stations/stationbatch.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace survey {
@@ -94,9 +96,15 @@ void SectionStationRows(const survey::Alignment &route, const survey::TextTable 
                         TableOutput &out, RunReport &report);
 // name, X, Y, H, then the station, offset, side, part, design height, cross-fall
 // and cut or fill of each measured point, computed on `jobs` threads.
+// With a layer, a 层位 column and the layer's design height and cut or fill.
 void SectionPointRows(const survey::Alignment &route, const survey::TextTable &profile,
                       const survey::RoadDesign &road, PointSource &points, TableOutput &out, RunReport &report,
-                      int jobs = 1, const survey::StationEquations *equations = nullptr);
+                      int jobs = 1, const survey::StationEquations *equations = nullptr,
+                      const std::optional<survey::RoadLayer> &layer = std::nullopt);
+// 里程, then each edge's offset, X, Y and design height (EdgeStakeHeader), one
+// row a station, and 备注 with equations.
+void SectionEdgeRows(const survey::Alignment &route, const survey::TextTable &profile,
+                     const survey::RoadDesign &road, const StationRun &stations, TableOutput &out, RunReport &report);
 
 // A station as the run writes it: FormatGeneral, or a K-text with --stations k.
 QString StationText(const StationRun &stations, double station);

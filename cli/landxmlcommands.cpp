@@ -13,6 +13,9 @@
 #include "core/designdata/jdtable.h"
 #include "core/base/kstation.h"
 #include "core/designdata/landxml.h"
+#include "core/designdata/landxmlroad.h"
+#include "core/road/sectiontable.h"
+#include "core/road/superelevationtable.h"
 #include "core/base/numberformat.h"
 #include "core/profile/profile.h"
 #include "core/files/texttable.h"
@@ -82,9 +85,18 @@ int RunImport(const CommandLine &line)
     const QString equationsOut = line.value(QStringLiteral("equations-out"));
     const bool kNotation = line.value(QStringLiteral("stations")) == QLatin1String("k");
 
+    const QString sectionOut = line.value(QStringLiteral("cross-section-out"));
+    const QString superOut = line.value(QStringLiteral("superelevation-out"));
+
     survey::LandXmlImport imp;
+    survey::LandXmlRoadImport road;
     try {
-        imp = survey::ImportLandXml(survey::OpenLandXmlFile(file), line.value(QStringLiteral("alignment")));
+        const survey::LandXmlDocument document = survey::OpenLandXmlFile(file);
+        imp = survey::ImportLandXml(document, line.value(QStringLiteral("alignment")));
+        if (!sectionOut.isEmpty() || !superOut.isEmpty()) {
+            road = survey::ImportLandXmlRoad(document, imp);
+            imp.warnings += road.warnings;
+        }
     } catch (const survey::CalcError &e) {
         throw FatalError(QStringLiteral("%1: %2").arg(Quoted(file), e.message()));
     }
@@ -101,7 +113,17 @@ int RunImport(const CommandLine &line)
     // instead of an older table of another line standing in.
     if (!equationsOut.isEmpty())
         outputs.push_back({survey::EquationTableHeader(), &imp.equationRows, survey::EquationColumn::Count, equationsOut});
+    if (!sectionOut.isEmpty())
+        outputs.push_back({survey::SectionTableHeader(), &road.sectionRows, survey::SectionColumn::Count, sectionOut});
+    if (!superOut.isEmpty())
+        outputs.push_back(
+            {survey::SuperelevationTableHeader(), &road.superelevationRows, survey::SuperelevationColumn::Count, superOut});
     SaveTablesTogether(outputs);
+    if (!sectionOut.isEmpty())
+        PrintError(QStringLiteral("note: %1 of %2 designed cross-sections went into %3")
+                       .arg(road.sectionsImported)
+                       .arg(road.crossSections)
+                       .arg(Quoted(sectionOut)));
 
     // The rows as they went into the file, stations in the chosen notation.
     const auto out = OpenTableOutput(QString());

@@ -14,7 +14,9 @@
 #include "core/base/numberformat.h"
 #include "core/files/gridfile.h"
 #include "core/line/alignment.h"
+#include "core/road/edgestakes.h"
 #include "core/road/roaddesign.h"
+#include "core/road/roadlayer.h"
 #include "core/road/roadpoint.h"
 
 namespace cli {
@@ -90,13 +92,16 @@ void SectionStationRows(const survey::Alignment &route, const survey::TextTable 
 
 void SectionPointRows(const survey::Alignment &route, const survey::TextTable &profile,
                       const survey::RoadDesign &road, PointSource &points, TableOutput &out, RunReport &report,
-                      int jobs, const survey::StationEquations *equations)
+                      int jobs, const survey::StationEquations *equations, const std::optional<survey::RoadLayer> &layer)
 {
-    out.writeRow({QStringLiteral("name"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("H"),
-                  QStringLiteral("里程"), QStringLiteral("偏距"), QStringLiteral("侧别"), QStringLiteral("部位"),
-                  QStringLiteral("设计高程"), QStringLiteral("横坡(%)"), QStringLiteral("填挖高度"),
-                  QStringLiteral("填挖")});
-    out.setTextColumns({0, 6, 7, 11});
+    QStringList header = {QStringLiteral("name"), QStringLiteral("X"),    QStringLiteral("Y"),
+                          QStringLiteral("H"),    QStringLiteral("里程"), QStringLiteral("偏距"),
+                          QStringLiteral("侧别"), QStringLiteral("部位")};
+    if (layer)
+        header << QStringLiteral("层位");
+    header << QStringLiteral("设计高程") << QStringLiteral("横坡(%)") << QStringLiteral("填挖高度") << QStringLiteral("填挖");
+    out.writeRow(header);
+    out.setTextColumns(layer ? QList<int>{0, 6, 7, 8, 12} : QList<int>{0, 6, 7, 11});
     route.stretches(); // parse the table once, before the threads read it
     auto compute = [&](const PointRecord &p) {
         RowOutcome row;
@@ -107,6 +112,8 @@ void SectionPointRows(const survey::Alignment &route, const survey::TextTable &p
             const survey::MeasuredRoadPoint m = survey::MeasureRoadPoint(route, profile, road, x, y, h);
             const QString station = equations ? FoundStationText(*equations, m.inverse.station)
                                               : survey::FormatGeneral(survey::Round3(m.inverse.station));
+            const double design = layer ? survey::LayerHeightAt(m.point, *layer) : m.point.designHeight;
+            const double fill = layer ? survey::checkedFinite(design - h) : m.fill;
             row.cells = {p.name,
                          p.coords[0],
                          p.coords[1],
@@ -114,17 +121,43 @@ void SectionPointRows(const survey::Alignment &route, const survey::TextTable &p
                          station,
                          survey::FormatGeneral(survey::Round3(m.point.offset)),
                          SideWord(m.point.side),
-                         m.point.partName,
-                         survey::FormatGeneral(survey::Round3(m.point.designHeight)),
-                         survey::FormatGeneral(survey::RoundDigits(m.point.crossFall, 3)),
-                         survey::FormatGeneral(survey::Round3(m.fill)),
-                         survey::CutFillText(m.fill)};
+                         m.point.partName};
+            if (layer)
+                row.cells << survey::RoadLayerText(*layer);
+            row.cells << survey::FormatGeneral(survey::Round3(design))
+                      << survey::FormatGeneral(survey::RoundDigits(m.point.crossFall, 3))
+                      << survey::FormatGeneral(survey::Round3(fill)) << survey::CutFillText(fill);
         } catch (const survey::CalcError &e) {
             return RowOutcome::LeftOut(e.message());
         }
         return row;
     };
     WritePointRows(points, jobs, compute, out, report);
+}
+
+void SectionEdgeRows(const survey::Alignment &route, const survey::TextTable &profile,
+                     const survey::RoadDesign &road, const StationRun &stations, TableOutput &out, RunReport &report)
+{
+    const survey::EdgeStakeLayout layout = survey::EdgeStakeLayoutOf(road);
+    QStringList header = QStringList{QStringLiteral("里程")} + survey::EdgeStakeHeader(layout);
+    if (stations.equations) {
+        header << QStringLiteral("备注");
+        out.setTextColumns({0, static_cast<int>(header.size()) - 1});
+    }
+    out.writeRow(header);
+    for (long long k = 0; k < stations.count; ++k) {
+        report.step(k);
+        try {
+            const survey::EdgeStakeRow r = survey::EdgeStakesAt(route, profile, road, layout, stations.at(k));
+            QStringList texts = QStringList{StationTextAt(stations, k)} + survey::EdgeStakeTexts(r);
+            if (stations.equations)
+                texts << StationRemarkAt(stations, k);
+            out.writeRow(texts);
+        } catch (const survey::CalcError &e) {
+            report.rowLeftOut(StationRowName(stations, k), e.message());
+        }
+    }
+    report.finish();
 }
 
 int RunSection(const CommandLine &line)
@@ -156,6 +189,15 @@ int RunSection(const CommandLine &line)
         throw FatalError(e.message());
     }
 
+    std::optional<survey::RoadLayer> layer;
+    if (line.has(QStringLiteral("layer"))) {
+        try {
+            layer = survey::ReadRoadLayer(line.value(QStringLiteral("layer")));
+        } catch (const survey::CalcError &e) {
+            throw UsageError(QStringLiteral("--layer: ") + e.message());
+        }
+    }
+
     if (byPoints) {
         PointFile points(line.value(QStringLiteral("points")), 3);
         if (points.count() == 0)
@@ -165,32 +207,43 @@ int RunSection(const CommandLine &line)
             CheckRowsFit(outPath, points.count() + 1);
         const auto out = OpenTableOutput(outPath);
         RunReport report(QStringLiteral("points"), points.count(), StderrIsTerminal());
-        SectionPointRows(route, *profile, road, points, *out, report, jobs, equations.get());
+        SectionPointRows(route, *profile, road, points, *out, report, jobs, equations.get(), layer);
         out->finish();
         return report.rowsLeftOut() > 0 ? ExitRowsLeftOut : ExitSuccess;
     }
 
+    // --edges with --interval alone runs the whole line; --from and --to narrow it.
+    const bool edges = line.has(QStringLiteral("edges"));
+    auto rangeEnd = [&](const QString &option, double lineEnd) {
+        if (edges && !line.has(option))
+            return lineEnd;
+        return equations ? equations->toInternal(DisplayedStationOption(line, option, *equations))
+                         : NumberOption(line, option, 0);
+    };
     StationRun stations;
     if (equations) {
         if (line.has(QStringLiteral("interval"))) {
-            const double from = equations->toInternal(DisplayedStationOption(line, QStringLiteral("from"), *equations));
-            const double to = equations->toInternal(DisplayedStationOption(line, QStringLiteral("to"), *equations));
+            const double from = rangeEnd(QStringLiteral("from"), first);
+            const double to = rangeEnd(QStringLiteral("to"), last);
             stations = StationRun::Batch(equations, from, to, NumberOption(line, QStringLiteral("interval"), 0));
         } else {
             stations = StationRun::Displayed(equations, DisplayedStationOptions(line, QStringLiteral("station"), *equations));
         }
     } else if (line.has(QStringLiteral("interval"))) {
-        stations = IntervalRun(NumberOption(line, QStringLiteral("from"), 0), NumberOption(line, QStringLiteral("to"), 0),
+        stations = IntervalRun(rangeEnd(QStringLiteral("from"), first), rangeEnd(QStringLiteral("to"), last),
                                NumberOption(line, QStringLiteral("interval"), 0));
     } else {
         stations = StationRun::List(NumberOptions(line, QStringLiteral("station")));
     }
     stations.kNotation = line.value(QStringLiteral("stations")) == QLatin1String("k");
 
-    CheckRowsFit(outPath, stations.count * offsets.size() + 1);
+    CheckRowsFit(outPath, stations.count * (edges ? 1 : offsets.size()) + 1);
     const auto out = OpenTableOutput(outPath);
     RunReport report(QStringLiteral("stations"), stations.count, StderrIsTerminal());
-    SectionStationRows(route, *profile, road, stations, offsets, *out, report);
+    if (edges)
+        SectionEdgeRows(route, *profile, road, stations, *out, report);
+    else
+        SectionStationRows(route, *profile, road, stations, offsets, *out, report);
     out->finish();
     return report.rowsLeftOut() > 0 ? ExitRowsLeftOut : ExitSuccess;
 }

@@ -9,6 +9,7 @@
 #include "core/designdata/landxml.h"
 #include "core/base/messages.h"
 #include "core/files/texttable.h"
+#include "core/designdata/landxmlroad.h"
 #include "core/stations/equationtable.h"
 
 #include <QCoreApplication>
@@ -212,6 +213,7 @@ void LandXmlWindow::ImportClick()
                                                     : QStringLiteral("，%1 个变坡点").arg(imp.profileRows.size()));
         for (const survey::LandXmlWarning &w : imp.warnings)
             lines << QStringLiteral("注意：") + survey::LandXmlWarningText(w);
+        lines << importRoad(imp);
         ReportText->setPlainText(lines.join(QLatin1Char('\n')));
         if (m_sourceNamed)
             m_sourceNamed(m_fileName);
@@ -219,6 +221,48 @@ void LandXmlWindow::ImportClick()
     } catch (const survey::CalcError &e) {
         m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
+}
+
+void LandXmlWindow::setRoadTables(survey::TextTable &section, survey::TextTable &superelevation)
+{
+    m_roadSection = &section;
+    m_roadSuperelevation = &superelevation;
+}
+
+namespace {
+
+// Fills a table under the header row it already has.
+void FillUnderHeader(survey::TextTable &table, const QList<QStringList> &rows)
+{
+    QStringList header;
+    for (int c = 0; c < table.columns(); ++c)
+        header << table.cell(0, c);
+    survey::FillTable(table, header, rows, kSpareRows);
+}
+
+} // namespace
+
+QStringList LandXmlWindow::importRoad(const survey::LandXmlImport &alignment)
+{
+    if (!m_roadSection || !m_roadSuperelevation)
+        return {};
+    QStringList lines;
+    try {
+        const survey::LandXmlRoadImport road = survey::ImportLandXmlRoad(m_document, alignment);
+        if (road.crossSections > 0 && !road.sectionRows.isEmpty()) {
+            FillUnderHeader(*m_roadSection, road.sectionRows);
+            lines << QStringLiteral("设计横断面 %1 个中 %2 个导入标准横断面表。").arg(road.crossSections).arg(road.sectionsImported);
+        }
+        if (!road.superelevationRows.isEmpty()) {
+            FillUnderHeader(*m_roadSuperelevation, road.superelevationRows);
+            lines << QStringLiteral("超高 %1 处导入超高表。").arg(road.superelevationRows.size());
+        }
+        for (const survey::LandXmlWarning &w : road.warnings)
+            lines << QStringLiteral("注意：") + survey::LandXmlWarningText(w);
+    } catch (const survey::CalcError &e) {
+        lines << QStringLiteral("横断面和超高未导入：") + e.message();
+    }
+    return lines;
 }
 
 void LandXmlWindow::ExportClick()

@@ -10,6 +10,8 @@
 // the station equations and the three road tables are read as they stand at
 // each command. The section is also drawn, superelevation and all, with the
 // point.
+#include "road/roadtablerefs.h"
+
 #include <QMainWindow>
 #include <functional>
 #include <optional>
@@ -35,11 +37,7 @@ public:
     // The line's station equations, nothing when it has none; throws CalcError
     // for a table that does not read.
     using EquationsSource = std::function<std::optional<survey::StationEquations>()>;
-    struct Tables {
-        const survey::TextTable &section;
-        const survey::TextTable &superelevation;
-        const survey::TextTable &widening;
-    };
+    using Tables = RoadTableRefs;
     RoadPointWindow(DialogService &dialogs, const survey::Alignment &line, const survey::TextTable &profile,
                     Tables tables, EquationsSource equations, std::function<void()> showTables,
                     QWidget *parent = nullptr);

@@ -102,7 +102,23 @@ enum class LandXmlWarningKind {
     CircularAsParabola, // a CircCurve imported as the parabola of the same radius
     ProfileBeyondLine,  // declared: the profile's last station, beyond derived: the line's internal end, but not
                         // beyond other: its displayed end (the profile looks written in displayed stations)
+    // The road tables (ImportLandXmlRoad, landxmlroad.h):
+    CrossSectOpenSurfaces,  // names: the open surfaces (slopes, ditches to the ground) not imported; declared: how
+                            // many; derived: in how many sections
+    CrossSectUnevenLayer,   // names: a closed surface whose depth differs along it (a kerb), no layer taken;
+                            // declared, derived: its depth at its inner and outer end; other: sections like it
+    CrossSectSkipped,       // a <CrossSect> not imported; names: why (one of the CrossSectWhy words)
+    SuperelevationLevel,    // declared: BeginRunoffSta, derived: StartofRunoutSta (0 when absent): the file's
+                            // level stations, not carried (the table's two stages put them by its normal fall)
+    SuperelevationAndSections, // the file has both: its designed sections already carry their superelevation
 };
+
+// Why a designed cross-section was not imported (LandXmlWarning::names[0]
+// of CrossSectSkipped).
+inline const QString CrossSectWhyNoCentre = QStringLiteral("centre");     // its top does not start at the centre line
+inline const QString CrossSectWhyHeight = QStringLiteral("height");       // nor at the profile's height, relative or absolute
+inline const QString CrossSectWhyGap = QStringLiteral("gap");             // its surfaces leave a gap or overlap
+inline const QString CrossSectWhyVertical = QStringLiteral("vertical");   // a face steeper than the table holds
 
 struct LandXmlWarning {
     LandXmlWarningKind kind = LandXmlWarningKind::LengthUnit;
@@ -121,6 +137,7 @@ QString LandXmlWarningText(const LandXmlWarning &warning);
 
 struct LandXmlImport {
     QString alignmentName;
+    qint64 alignmentLine = 0;        // of its <Alignment>, to find it again in the document
     QList<QStringList> elementRows;  // nine cells each, the element table's columns
     QList<QStringList> profileRows;  // six cells each; empty without a design profile
     QList<QStringList> equationRows; // four cells each, the equation table's columns; empty without equations

@@ -9,6 +9,7 @@
 #include "core/base/stationrange.h"
 #include "core/designdata/exampletables.h"
 #include "core/designdata/landxml.h"
+#include "core/designdata/landxmlnumbers.h"
 #include "core/designdata/landxmlraw.h"
 #include "core/base/numberformat.h"
 #include "core/files/texttable.h"
@@ -24,6 +25,7 @@
 namespace survey {
 namespace {
 
+using namespace landxml;
 using RawPoint = LandXmlRawPoint;
 using RawElement = LandXmlRawElement;
 using RawProfilePoint = LandXmlRawProfilePoint;
@@ -41,74 +43,13 @@ constexpr double kEquationAtJoint = 0.001;
 // A profile may run on a little beyond the line (the export adds a point a
 // metre past each end); further than this, metres, it is measured otherwise.
 constexpr double kProfileBeyondLine = 10;
-// Coordinates, stations and elevations read, metres either way of zero: the
-// range of every station and design coordinate (MaxStation, MaxCoordinate).
-static_assert(MaxStation == MaxCoordinate);
-constexpr double kMaxMagnitude = MaxCoordinate;
 // A value derived from the points is rounded to the fewest decimals that move
 // it by no more than the points' own precision, and never by more than this
 // (metres at the element's far end): computation noise goes, design data stays.
 constexpr double kTidyAtMost = 1e-6;
 // A declared radius this close to the points' one is the same radius.
 constexpr double kSameRadius = 1e-9;
-// Digits counted for a number written in exponent form, or with more decimals
-// than a double holds.
-constexpr int kFullDecimals = 12;
-
-QString Limit() { return FormatGeneral(kMaxMagnitude); }
-
 // ---- numbers and points -------------------------------------------------
-
-double Number(const QString &text, const QString &what, qint64 line)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        throw LandXmlError(QStringLiteral("%1：%2 的值 '%3' 不是数字").arg(AtLine(line), what, text));
-    return v;
-}
-
-// A coordinate, station or elevation.
-double Position(const QString &text, const QString &what, qint64 line)
-{
-    const double v = Number(text, what, line);
-    if (!(std::fabs(v) <= kMaxMagnitude))
-        throw LandXmlError(QStringLiteral("%1：%2 '%3' 超出范围（绝对值不大于 %4 m）").arg(AtLine(line), what, text.trimmed(), Limit()));
-    return v;
-}
-
-std::optional<double> PositionAttribute(const QXmlStreamAttributes &attrs, const char *name, const QString &element,
-                                        qint64 line)
-{
-    if (!attrs.hasAttribute(QLatin1String(name)))
-        return std::nullopt;
-    return Position(attrs.value(QLatin1String(name)).toString(), QStringLiteral("<%1> 的 %2").arg(element, QLatin1String(name)),
-                    line);
-}
-
-// The decimals a number was written with.
-int WrittenDecimals(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-        return kFullDecimals;
-    const qsizetype dot = t.indexOf(QLatin1Char('.'));
-    return dot < 0 ? 0 : static_cast<int>(std::min<qsizetype>(t.size() - dot - 1, kFullDecimals));
-}
-
-// The value with the fewest decimals within `tolerance` of it.
-double Tidy(double v, double tolerance)
-{
-    double scale = 1;
-    for (int k = 0; k <= kFullDecimals; ++k, scale *= 10) {
-        if (std::fabs(v) * scale >= 1e15)
-            break; // the double holds no further decimal exactly
-        const double r = std::round(v * scale) / scale;
-        if (std::fabs(r - v) <= tolerance)
-            return r;
-    }
-    return v;
-}
 
 std::optional<double> Attribute(const QXmlStreamAttributes &attrs, const char *name, const QString &element,
                                 qint64 line)
@@ -687,6 +628,7 @@ LandXmlImport ImportAlignment(const RawFile &file, const RawAlignment &a)
         throw LandXmlError(a.refusal);
     LandXmlImport result;
     result.alignmentName = a.name;
+    result.alignmentLine = a.line;
     if (file.imperial || (!file.linearUnit.isEmpty() && file.linearUnit != QLatin1String("meter"))) {
         LandXmlWarning w = Warning(LandXmlWarningKind::LengthUnit);
         w.names = QStringList{file.linearUnit};

@@ -45,6 +45,38 @@ struct LandXmlRawEquation {
     QString prefix; // the Property "prefix" of a Feature inside it, as the export writes it
 };
 
+// A designed cross-section (<CrossSect>): its surfaces, each a run of coded
+// points "offset elevation".
+struct LandXmlRawCrossSectPoint {
+    QString code;
+    QString text;
+    qint64 line = 0;
+};
+
+struct LandXmlRawCrossSectSurf {
+    QString name;
+    QString side;        // "left", "right" or empty
+    bool closed = false; // closedArea="true": a solid with a top and a bottom
+    qint64 line = 0;
+    std::vector<LandXmlRawCrossSectPoint> points;
+};
+
+struct LandXmlRawCrossSect {
+    qint64 line = 0;
+    QXmlStreamAttributes attrs;
+    std::vector<LandXmlRawCrossSectSurf> surfaces;
+    int otherChildren = 0; // children other than DesignCrossSectSurf (ground lines, features)
+};
+
+// A <Superelevation>: its attributes and the texts of its children by name
+// (BeginRunoutSta, FullSuperelev, ...), LandXML 1.2 writing them either way.
+struct LandXmlRawSuperelevation {
+    qint64 line = 0;
+    QXmlStreamAttributes attrs;
+    QHash<QString, QString> children;
+    QHash<QString, qint64> childLines;
+};
+
 struct LandXmlRawAlignment {
     QString name;
     qint64 line = 0;
@@ -52,6 +84,8 @@ struct LandXmlRawAlignment {
     std::vector<LandXmlRawElement> elements;
     std::vector<LandXmlRawEquation> equations;
     std::vector<LandXmlRawProfilePoint> profile;
+    std::vector<LandXmlRawCrossSect> crossSects;
+    std::vector<LandXmlRawSuperelevation> superelevations;
     QStringList otherProfAligns;
     bool profAlignSeen = false;
     QString refusal; // the first element that cannot be imported

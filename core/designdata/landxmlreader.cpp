@@ -1,6 +1,6 @@
 // LandXML reading: one streaming pass of QXmlStreamReader over the device
-// keeps the alignments' raw elements with their line numbers and the named
-// points; everything else (ground surfaces, parcels, pipe networks) is passed
+// keeps the alignments' raw elements, designed cross-sections and
+// superelevation with their line numbers and the named points; everything else (ground surfaces, parcels, pipe networks) is passed
 // over without being kept, so memory follows what is imported, not the file.
 //
 // The reader never recurses with the file's nesting: containers are counted
@@ -205,6 +205,70 @@ LandXmlRawEquation ReadStaEquation(Reader &rd)
     return q;
 }
 
+LandXmlRawSuperelevation ReadSuperelevation(Reader &rd)
+{
+    QXmlStreamReader &r = rd.r;
+    LandXmlRawSuperelevation se;
+    se.line = r.lineNumber();
+    se.attrs = r.attributes();
+    while (rd.nextChild()) {
+        const QString name = r.name().toString();
+        const qint64 line = r.lineNumber();
+        const QString text = rd.text().trimmed();
+        if (!se.children.contains(name)) {
+            se.children.insert(name, text);
+            se.childLines.insert(name, line);
+        }
+    }
+    return se;
+}
+
+LandXmlRawCrossSect ReadCrossSect(Reader &rd)
+{
+    QXmlStreamReader &r = rd.r;
+    LandXmlRawCrossSect cs;
+    cs.line = r.lineNumber();
+    cs.attrs = r.attributes();
+    while (rd.nextChild()) {
+        if (r.name() != QLatin1String("DesignCrossSectSurf")) {
+            ++cs.otherChildren;
+            rd.skip();
+            continue;
+        }
+        LandXmlRawCrossSectSurf surf;
+        surf.line = r.lineNumber();
+        surf.name = r.attributes().value(QLatin1String("name")).toString();
+        surf.side = r.attributes().value(QLatin1String("side")).toString();
+        surf.closed = r.attributes().value(QLatin1String("closedArea")) == QLatin1String("true");
+        while (rd.nextChild()) {
+            if (r.name() != QLatin1String("CrossSectPnt")) {
+                rd.skip();
+                continue;
+            }
+            LandXmlRawCrossSectPoint p;
+            p.line = r.lineNumber();
+            p.code = r.attributes().value(QLatin1String("code")).toString();
+            p.text = rd.text();
+            surf.points.push_back(std::move(p));
+        }
+        cs.surfaces.push_back(std::move(surf));
+    }
+    return cs;
+}
+
+void ReadCrossSects(Reader &rd, LandXmlRawAlignment &a)
+{
+    QXmlStreamReader &r = rd.r;
+    while (rd.nextChild()) {
+        if (r.name() == QLatin1String("CrossSect"))
+            a.crossSects.push_back(ReadCrossSect(rd));
+        else if (r.name() == QLatin1String("Superelevation"))
+            a.superelevations.push_back(ReadSuperelevation(rd));
+        else
+            rd.skip();
+    }
+}
+
 void ReadAlignment(Reader &rd, LandXmlRawFile &file)
 {
     QXmlStreamReader &r = rd.r;
@@ -220,6 +284,10 @@ void ReadAlignment(Reader &rd, LandXmlRawFile &file)
             ReadProfile(rd, a);
         else if (n == QLatin1String("StaEquation"))
             a.equations.push_back(ReadStaEquation(rd));
+        else if (n == QLatin1String("CrossSects"))
+            ReadCrossSects(rd, a);
+        else if (n == QLatin1String("Superelevation"))
+            a.superelevations.push_back(ReadSuperelevation(rd));
         else
             rd.skip();
     }

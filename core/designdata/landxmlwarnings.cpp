@@ -65,6 +65,33 @@ QString LandXmlWarningText(const LandXmlWarning &w)
             .arg(at, Mm(w.declared), Mm(w.derived), Mm(w.other));
     case LandXmlWarningKind::CircularAsParabola:
         return QStringLiteral("%1：圆形竖曲线 <%2> 按同半径的抛物线导入").arg(at, w.element);
+    case LandXmlWarningKind::CrossSectOpenSurfaces:
+        return QStringLiteral("%1起：%2 个横断面中的 %3 条开放断面线（%4：边坡、边沟等接地面线，随地面而变）未导入标准横断面表")
+            .arg(at, FormatGeneral(w.derived), FormatGeneral(w.declared), w.names.join(QStringLiteral("、")));
+    case LandXmlWarningKind::CrossSectUnevenLayer:
+        return QStringLiteral("%1起：断面块 %2 内侧厚 %3、外侧厚 %4，厚度不一（共 %5 处），未作为结构层导入")
+            .arg(at, w.names.value(0), FormatGeneral(RoundDigits(w.declared, 4)), FormatGeneral(RoundDigits(w.derived, 4)),
+                 FormatGeneral(w.other));
+    case LandXmlWarningKind::CrossSectSkipped: {
+        const QString why = w.names.value(0);
+        QString text;
+        if (why == CrossSectWhyNoCentre)
+            text = QStringLiteral("断面顶面不从中线开始");
+        else if (why == CrossSectWhyHeight)
+            text = QStringLiteral("中线处高程 %1 既不是相对纵断面的0，也不是纵断面高程 %2")
+                       .arg(FormatGeneral(w.declared), FormatGeneral(w.derived));
+        else if (why == CrossSectWhyGap)
+            text = QStringLiteral("各断面块之间有空隙或重叠");
+        else
+            text = QStringLiteral("有竖直或陡于标准横断面表所能表示的面");
+        return QStringLiteral("%1：<CrossSect> %2，该横断面未导入").arg(at, text);
+    }
+    case LandXmlWarningKind::SuperelevationAndSections:
+        return QStringLiteral("文件既有设计横断面又有超高：设计横断面已含超高，两表同用会重复超高，请只用其一");
+    case LandXmlWarningKind::SuperelevationLevel:
+        return QStringLiteral("%1：<Superelevation> 的路拱水平点里程（BeginRunoffSta %2，StartofRunoutSta %3）未导入："
+                              "两段渐变按标准横断面的路拱横坡定出水平点，请核对")
+            .arg(at, FormatGeneral(w.declared), FormatGeneral(w.derived));
     }
     return QString();
 }

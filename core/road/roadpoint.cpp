@@ -46,6 +46,13 @@ double ProfileHeightAt(const TextTable &profile, double station)
     return h.value;
 }
 
+OffsetPlanePoint OffsetFromCentre(const StakePoint &centre, double offset)
+{
+    // Perpendicular to the tangent, to the right for a positive offset.
+    const double a = (centre.azimuth + 90) * kRadiansPerDegree;
+    return {checkedFinite(centre.X + offset * std::cos(a)), checkedFinite(centre.Y + offset * std::sin(a))};
+}
+
 RoadStationPoint RoadPointAt(const Alignment &line, const TextTable &profile, const RoadDesign &road,
                              double station, double offset)
 {
@@ -55,10 +62,9 @@ RoadStationPoint RoadPointAt(const Alignment &line, const TextTable &profile, co
     RoadStationPoint r;
     r.station = station;
     r.azimuth = c->azimuth;
-    // Perpendicular to the tangent, to the right for a positive offset.
-    const double a = (c->azimuth + 90) * kRadiansPerDegree;
-    r.x = checkedFinite(c->X + offset * std::cos(a));
-    r.y = checkedFinite(c->Y + offset * std::sin(a));
+    const OffsetPlanePoint p = OffsetFromCentre(*c, offset);
+    r.x = p.x;
+    r.y = p.y;
     r.section = SectionAt(road, ProfileHeightAt(profile, station), station);
     r.point = RoadPointOf(r.section, offset, road);
     return r;

@@ -10,6 +10,7 @@
 // Offsets are signed, left negative (the inverse search's convention);
 // metres; cross-falls in percent rising outwards positive. A point exactly on
 // the centre line is taken on the left side, as the inverse search takes it.
+#include "core/line/geometry.h"
 #include "core/line/inverse.h"
 #include "core/road/crosssection.h"
 
@@ -49,6 +50,14 @@ struct RoadStationPoint {
     RoadPoint point;
     RoadSectionAt section;
 };
+
+// The plane point at a signed offset on the normal through a centre-line
+// point (to the right of increasing stations for a positive offset).
+struct OffsetPlanePoint {
+    double x = 0;
+    double y = 0;
+};
+OffsetPlanePoint OffsetFromCentre(const StakePoint &centre, double offset);
 
 // The point at an internal station and a signed offset. Throws CalcError
 // (StationOutsideLineText where no element holds the station).

@@ -55,9 +55,10 @@ struct SectionTemplate {
 inline const QString CarriagewayPart = QStringLiteral("行车道");
 
 // The widest part and the steepest cross-fall read: no road part is a
-// kilometre wide, and a fall beyond 1000 % (a 1:0.1 slope) is a typing slip.
+// kilometre wide; a kerb's face stands near 1:0.05 (2000 %), and a fall
+// beyond 10000 % (1:0.01) is a typing slip.
 constexpr double MaxPartWidth = 1000;
-constexpr double MaxCrossFall = 1000;
+constexpr double MaxCrossFall = 10000;
 // The thickest pavement layer read, metres.
 constexpr double MaxLayerThickness = 10;
 

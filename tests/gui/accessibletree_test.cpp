@@ -140,7 +140,11 @@ TEST_F(AccessibleTree, MenusListTheirItemsListsTheirEntriesFieldsTheirLabels)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (!w->parentWidget())
             windows.append(w);
-    ASSERT_GE(windows.size(), 19);
+    ASSERT_GE(windows.size(), 20);
+    QStringList windowNames;
+    for (QWidget *w : windows)
+        windowNames << w->objectName();
+    EXPECT_TRUE(windowNames.contains(QStringLiteral("RoadEdgeWindow"))) << windowNames.join(' ').toStdString();
     int menus = 0, boxes = 0, fields = 0;
     for (QWidget *window : windows) {
         QSet<QObject *> reached;

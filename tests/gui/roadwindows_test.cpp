@@ -3,7 +3,10 @@
 // command-line tool gives (tests/cli/cli_section_test.cpp), a measured point
 // back to its station and cut or fill, and a station off the line refused.
 #include "tests/gui/windowsfixture.h"
+#include "tests/gui/equationchains.h"
 #include "app/mainwindow.h"
+#include "design/landxmlwindow.h"
+#include "road/roadedgewindow.h"
 #include "road/roadpointwindow.h"
 #include "road/roadsectionplot.h"
 #include "road/roadtableswindow.h"
@@ -13,7 +16,10 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace {
@@ -34,6 +40,8 @@ TEST_F(RoadWindowsTest, MenuOpensBothWindows)
     EXPECT_TRUE(roadPointWindow->isVisible());
     Form1->RoadTables1->trigger();
     EXPECT_TRUE(roadTablesWindow->isVisible());
+    Form1->RoadEdges1->trigger();
+    EXPECT_TRUE(roadEdgeWindow->isVisible());
     EXPECT_EQ(roadTablesWindow->Tabs->count(), 3);
 }
 
@@ -78,6 +86,104 @@ TEST_F(RoadWindowsTest, FailuresAreShownNotComputed)
     roadPointWindow->ComputeClick();
     ASSERT_EQ(dialogs.shown.size(), 2);
     EXPECT_TRUE(dialogs.shown[1].text.startsWith(QStringLiteral("超高表第1行“旋转轴”"))) << dialogs.shown[1].text.toStdString();
+}
+
+// The edge stakes into the workbook: a list of stations (the curve's station
+// 150, as the command-line tool gives it in tests/cli/cli_roadedges_test.cpp),
+// then a run by interval; a station that does not read is refused before any
+// workbook opens.
+TEST_F(RoadWindowsTest, EdgeStakesIntoTheWorkbook)
+{
+    TypeCurve();
+    roadEdgeWindow->StationList->setPlainText(QStringLiteral("150"));
+    EXPECT_TRUE(roadEdgeWindow->ByListButton->isChecked());
+    roadEdgeWindow->OutputClick();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("边桩计算完成"));
+    EXPECT_EQ(spreadsheet.workbooksAdded, 1);
+    EXPECT_EQ(spreadsheet.cell(1, 1), QStringLiteral("里程"));
+    EXPECT_EQ(spreadsheet.cell(1, 2), QStringLiteral("左土路肩外边偏距"));
+    EXPECT_EQ(spreadsheet.cell(1, 14), QStringLiteral("中桩X"));
+    EXPECT_EQ(spreadsheet.cell(1, 28), QStringLiteral("右土路肩外边高程"));
+    EXPECT_EQ(spreadsheet.cell(1, 29), QString()); // no equations: no 备注
+    EXPECT_EQ(spreadsheet.cell(2, 1), QStringLiteral("150"));
+    EXPECT_EQ(spreadsheet.cell(2, 10), QStringLiteral("-3.5"));
+    EXPECT_EQ(spreadsheet.cell(2, 11), QStringLiteral("404501.29"));
+    EXPECT_EQ(spreadsheet.cell(2, 13), QStringLiteral("283.89"));
+    EXPECT_EQ(spreadsheet.cell(2, 16), QStringLiteral("283.75"));
+    EXPECT_EQ(spreadsheet.cell(2, 17), QStringLiteral("4.1"));
+    EXPECT_FALSE(roadEdgeWindow->Gauge->isVisible());
+
+    roadEdgeWindow->ByIntervalButton->setChecked(true);
+    roadEdgeWindow->FromEdit->setText(QStringLiteral("0"));
+    roadEdgeWindow->ToEdit->setText(QStringLiteral("100"));
+    roadEdgeWindow->IntervalEdit->setText(QStringLiteral("50"));
+    roadEdgeWindow->OutputClick();
+    EXPECT_EQ(spreadsheet.workbooksAdded, 2);
+    EXPECT_EQ(spreadsheet.cell(2, 1), QStringLiteral("0"));
+    EXPECT_EQ(spreadsheet.cell(4, 1), QStringLiteral("100"));
+    EXPECT_EQ(spreadsheet.cell(5, 1), QString());
+
+    roadEdgeWindow->ToEdit->setText(QStringLiteral("1百"));
+    roadEdgeWindow->OutputClick();
+    ASSERT_EQ(dialogs.shown.size(), 3);
+    EXPECT_EQ(dialogs.shown[2].caption, QStringLiteral("错误"));
+    EXPECT_EQ(spreadsheet.workbooksAdded, 2);
+}
+
+// The LandXML window fills the road tables from a file's designed sections
+// and superelevation; a file without them leaves the road tables as they are.
+TEST_F(RoadWindowsTest, LandXmlFillsTheRoadTables)
+{
+    const QString example = roadTablesWindow->SectionTable().cell(1, 3);
+    dialogs.files.push_back(QStringLiteral(LANDXML_FIXTURES "/civil3d_main_road.xml"));
+    landXmlWindow->OpenClick();
+    landXmlWindow->ImportClick();
+    EXPECT_EQ(roadTablesWindow->SectionTable().cell(1, 3), example);
+
+    dialogs.files.push_back(QStringLiteral(LANDXML_FIXTURES "/road_sections.xml"));
+    landXmlWindow->OpenClick();
+    landXmlWindow->ImportClick();
+    EXPECT_EQ(dialogs.shown.last().text, QStringLiteral("导入完成"));
+    const survey::TextTable &section = roadTablesWindow->SectionTable();
+    EXPECT_EQ(section.cell(0, 0), QStringLiteral("起点里程")); // the header stays
+    EXPECT_EQ(section.cell(1, 3), QStringLiteral("Pave1"));
+    EXPECT_EQ(section.cell(1, 6), QStringLiteral("0.25/0.42"));
+    EXPECT_EQ(roadTablesWindow->SuperelevationTable().cell(2, 0), QStringLiteral("SE2"));
+    const QString report = landXmlWindow->ReportText->toPlainText();
+    EXPECT_TRUE(report.contains(QStringLiteral("设计横断面 6 个中 5 个导入标准横断面表"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("超高 2 处导入超高表"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("开放断面线"))) << report.toStdString();
+    // The road point window computes with what came in: 12 ft left at station 0, -2 %.
+    roadPointWindow->StationEdit->setText(QStringLiteral("0"));
+    roadPointWindow->OffsetEdit->setText(QStringLiteral("-12"));
+    roadPointWindow->ComputeClick();
+    EXPECT_EQ(roadPointWindow->PartEdit->text(), QStringLiteral("左侧Pave1"));
+    EXPECT_EQ(roadPointWindow->HeightEdit->text(), QStringLiteral("99.76"));
+}
+
+// Across the equation table (tests/gui/equationchains.h) the run by interval
+// lists the displayed stations as K-texts and each break once with its note
+// in a last column 备注; the edges of a break row are those of its internal
+// station, as `section --edges` gives them.
+TEST_F(RoadWindowsTest, EdgeStakesAcrossEquations)
+{
+    SetEquationChains(*equationWindow);
+    roadEdgeWindow->FromEdit->setText(QStringLiteral("0"));
+    roadEdgeWindow->ToEdit->setText(QStringLiteral("K0+200"));
+    roadEdgeWindow->IntervalEdit->setText(QStringLiteral("50"));
+    roadEdgeWindow->OutputClick();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("边桩计算完成"));
+    EXPECT_EQ(spreadsheet.cell(1, 29), QStringLiteral("备注"));
+    EXPECT_EQ(spreadsheet.cell(2, 1), QStringLiteral("K0+000.000"));
+    EXPECT_EQ(spreadsheet.cell(3, 1), QStringLiteral("K0+050.000"));
+    EXPECT_EQ(spreadsheet.cell(4, 1), QStringLiteral("K0+100.000=K0+150.000"));
+    EXPECT_EQ(spreadsheet.cell(4, 29), QStringLiteral("短链50m"));
+    EXPECT_EQ(spreadsheet.cell(5, 1), QStringLiteral("K0+200.000"));
+    EXPECT_EQ(spreadsheet.cell(6, 1), QString());
+    // The break row: internal station 100, whose centre the example line puts here.
+    EXPECT_EQ(spreadsheet.cell(4, 14), QStringLiteral("404475.811"));
 }
 
 } // namespace
