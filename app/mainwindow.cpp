@@ -14,6 +14,7 @@
 #include "profile/singlecurvewindow.h"
 #include "road/roadpointwindow.h"
 #include "road/roadtableswindow.h"
+#include "road/slopestakewindow.h"
 #include "scan/scanwindow.h"
 #include "tools/degreestodms.h"
 #include "tools/dmstodegrees.h"
@@ -246,6 +247,7 @@ void TForm1::buildMenu()
     road->setObjectName(QStringLiteral("Road1"));
     RoadPoint1 = item(road, QStringLiteral("RoadPoint1"), QStringLiteral("路基设计高程"));
     RoadTables1 = item(road, QStringLiteral("RoadTables1"), QStringLiteral("横断面、超高、加宽表"));
+    SlopeStake1 = item(road, QStringLiteral("SlopeStake1"), QStringLiteral("边坡放样"));
 
     QMenu *drawings = menuBar()->addMenu(QStringLiteral("图形"));
     drawings->setObjectName(QStringLiteral("Drawings1"));
@@ -280,6 +282,7 @@ void TForm1::buildMenu()
     connect(Equations1, &QAction::triggered, this, &TForm1::Equations1Click);
     connect(RoadPoint1, &QAction::triggered, this, &TForm1::RoadPoint1Click);
     connect(RoadTables1, &QAction::triggered, this, &TForm1::RoadTables1Click);
+    connect(SlopeStake1, &QAction::triggered, this, &TForm1::SlopeStake1Click);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -474,6 +477,8 @@ void TForm1::Equations1Click() { form::ShowWindow(equationWindow); }
 void TForm1::RoadPoint1Click() { form::ShowWindow(roadPointWindow); }
 
 void TForm1::RoadTables1Click() { form::ShowWindow(roadTablesWindow); }
+
+void TForm1::SlopeStake1Click() { form::ShowWindow(slopeStakeWindow); }
 
 std::optional<survey::StationEquations> TForm1::LineEquations() const
 {

@@ -91,6 +91,7 @@ public:
     void Equations1Click(); // equationWindow
     void RoadPoint1Click(); // roadPointWindow
     void RoadTables1Click(); // roadTablesWindow
+    void SlopeStake1Click(); // slopeStakeWindow
 
     // Controls, named as on the form.
     QPushButton *Button1;
@@ -151,6 +152,7 @@ public:
     QAction *Equations1; // File menu: the equation table
     QAction *RoadPoint1; // 路基: the design height of a point
     QAction *RoadTables1; // 路基: the cross-section, superelevation and widening tables
+    QAction *SlopeStake1; // 路基: slope staking, 坡口 and 坡脚
 
 protected:
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery

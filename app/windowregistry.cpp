@@ -9,6 +9,7 @@
 #include "profile/singlecurvewindow.h"
 #include "road/roadpointwindow.h"
 #include "road/roadtableswindow.h"
+#include "road/slopestakewindow.h"
 #include "scan/scanwindow.h"
 #include "tools/dmstodegrees.h"
 #include "tools/degreestodms.h"
@@ -114,6 +115,7 @@ QString DisplayedFoundStation(double internal)
 TFormscan *Formscan = nullptr;
 RoadTablesWindow *roadTablesWindow = nullptr;
 RoadPointWindow *roadPointWindow = nullptr;
+SlopeStakeWindow *slopeStakeWindow = nullptr;
 EquationWindow *equationWindow = nullptr;
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
@@ -164,10 +166,16 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
         dialogs, Form1->Elements(), Form4->ProfileTable(),
         {roadTablesWindow->SectionTable(), roadTablesWindow->SuperelevationTable(), roadTablesWindow->WideningTable()},
         [] { return Form1->LineEquations(); }, [] { form::ShowWindow(roadTablesWindow); });
+    slopeStakeWindow = new SlopeStakeWindow(
+        dialogs, excel, Form1->Elements(), Form4->ProfileTable(),
+        {roadTablesWindow->SectionTable(), roadTablesWindow->SuperelevationTable(), roadTablesWindow->WideningTable()},
+        [] { return Form1->LineEquations(); });
 }
 
 void DestroyWindows()
 {
+    delete slopeStakeWindow;
+    slopeStakeWindow = nullptr;
     delete roadPointWindow;
     roadPointWindow = nullptr;
     delete roadTablesWindow;

@@ -34,6 +34,7 @@ class TFormscan;
 class EquationWindow;
 class RoadTablesWindow;
 class RoadPointWindow;
+class SlopeStakeWindow;
 
 extern TForm1 *Form1; // main window: element table, stake-out, main menu
 extern TForm5 *Form5; // degrees, minutes, seconds to degrees (modal)
@@ -57,6 +58,7 @@ extern TFormscan *Formscan; // batch over/under-excavation of a point file
 extern EquationWindow *equationWindow; // station equations (断链表) of the line
 extern RoadTablesWindow *roadTablesWindow; // standard cross-section, superelevation and widening tables
 extern RoadPointWindow *roadPointWindow; // design height and cut or fill of a point of the road body
+extern SlopeStakeWindow *slopeStakeWindow; // slope staking: where the side slopes meet the ground
 
 // Creates every window in start-up order; each fills its defaults and example
 // tables as it is built. The windows keep references to the dialog service and

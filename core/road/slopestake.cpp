@@ -17,7 +17,7 @@ QString Metres(double v) { return FormatGeneral(Round3(v)); }
 double Signed(RoadSide side, double offset) { return side == RoadSide::Left ? -offset : offset; }
 
 // The point at a distance from the centre line on a side, at a station.
-PlanePoint PlaneAt(const CentreLine &line, double station, RoadSide side, double offset)
+SlopePlanePoint PlaneAt(const CentreLine &line, double station, RoadSide side, double offset)
 {
     const std::optional<StakePoint> c = line.pointAt(station);
     if (!c)

@@ -77,7 +77,7 @@ struct SlopeStakeRequest {
     std::optional<double> guardDistance; // 护桩 this far beyond the catch point, metres
 };
 
-struct PlanePoint {
+struct SlopePlanePoint {
     double offset = 0; // from the centre line, outwards
     double x = 0;
     double y = 0;
@@ -94,13 +94,13 @@ struct SlopeStake {
     double shotOffset = 0; // from the centre line
     double shotHeight = 0;
     CatchPoint catchPoint;
-    PlanePoint catchPlane;  // its X and Y at the station
+    SlopePlanePoint catchPlane;  // its X and Y at the station
     double moveOut = 0;     // along the normal: positive outwards, negative towards the road
     double fill = 0;        // the slope's height at the shot less the shot's: positive fill
     std::vector<SlopeBreak> report;
     int trials = 0;
     bool converged = false;
-    std::optional<PlanePoint> guard;
+    std::optional<SlopePlanePoint> guard;
 };
 
 // Throws CalcError for a shot off the line's ends or on the road body (not
@@ -126,7 +126,7 @@ struct SideCatch {
     SideSlope slope;
     SlopeLine line;
     CatchPoint point;
-    PlanePoint plane;
+    SlopePlanePoint plane;
 };
 struct SectionCatch {
     double station = 0;

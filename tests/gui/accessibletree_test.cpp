@@ -141,6 +141,12 @@ TEST_F(AccessibleTree, MenusListTheirItemsListsTheirEntriesFieldsTheirLabels)
         if (!w->parentWidget())
             windows.append(w);
     ASSERT_GE(windows.size(), 19);
+    // The newest windows are among them.
+    QStringList names;
+    for (QWidget *w : windows)
+        names << w->objectName();
+    for (const char *name : {"RoadPointWindow", "RoadTablesWindow", "SlopeStakeWindow"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
     int menus = 0, boxes = 0, fields = 0;
     for (QWidget *window : windows) {
         QSet<QObject *> reached;
