@@ -445,3 +445,31 @@ TEST(GroundSections, CatchPointsOfASection)
     EXPECT_EQ(*shortLeft.left.failure, QStringLiteral("地面线到距中线6米为止，未与边坡相交"));
     EXPECT_FALSE(shortLeft.right.failure);
 }
+
+// A cut whose ground falls below the ditch's outer top goes on from there as
+// the side's fill, its bank built up: from the top (15 m, 101) at 1:4 to
+// ground falling 10 % from 101.5 at the hinge, 101 - (u - 15) / 4 = 101.5 -
+// 0.1 (u - 5) at u = 2.75 / 0.15 = 18.333. Without a fill the cut ends at the ditch.
+TEST(GroundSections, ADitchBankBuiltUpAsFill)
+{
+    const StraightRoad fixture;
+    const Alignment line = fixture.line();
+    const RoadDesign road = fixture.road();
+    const QStringList cut = {"0", "1000", "右", "挖", "2", "", "", "", "2", "1", "4", "4", "5", "0"};
+    const QStringList fill = {"0", "1000", "右", "填", "4", "", "", "", "", "", "", "", "5", "0"};
+    GroundSection g;
+    g.station = 100; // the profile's 101
+    g.points = {{-10, 101.5}, {5, 101.5}, {40, 98}};
+    const SectionCatch bank =
+        CatchPointsOfSection(line, *fixture.profile, road, ReadSlopeDesign(*SlopeTable({cut, fill}), kNoEquations), g);
+    ASSERT_FALSE(bank.right.failure) << bank.right.failure->toStdString();
+    EXPECT_EQ(bank.right.slope.kind, SlopeKind::Fill);
+    EXPECT_NEAR(bank.right.point.offset, 2.75 / 0.15, 1e-9);
+    const std::vector<SlopeBreak> report = SlopeReport(bank.right.line, bank.right.point);
+    ASSERT_EQ(report.size(), 5u); // the toe, the ditch's top, its bottom's two edges, the hinge
+    EXPECT_EQ(report[1].endOf, SlopeSegmentKind::DitchOuter);
+    const SectionCatch ditch =
+        CatchPointsOfSection(line, *fixture.profile, road, ReadSlopeDesign(*SlopeTable({cut}), kNoEquations), g);
+    EXPECT_EQ(ditch.right.slope.kind, SlopeKind::Cut);
+    EXPECT_NEAR(ditch.right.point.offset, 15, 1e-9);
+}

@@ -27,26 +27,10 @@ void Append(SlopeLine &line, SlopeSegmentKind kind, int stage, double run, doubl
     line.segments.push_back(s);
 }
 
-double Interpolate(SlopeVertex a, SlopeVertex b, double offset)
+// The rule's stages and berms from the line's last vertex.
+void AppendStages(SlopeLine &line, const SlopeRule &rule)
 {
-    return a.height + (b.height - a.height) * (offset - a.offset) / (b.offset - a.offset);
-}
-
-} // namespace
-
-SlopeLine MakeSlopeLine(const SlopeRule &rule, SlopeVertex hinge)
-{
-    SlopeLine line;
-    line.kind = rule.kind;
-    line.hinge = hinge;
     const double up = rule.kind == SlopeKind::Cut ? 1 : -1;
-    if (rule.ditch && rule.kind == SlopeKind::Cut) {
-        const SlopeDitch &d = *rule.ditch;
-        Append(line, SlopeSegmentKind::DitchInner, 0, d.innerRatio * d.depth, -d.depth);
-        Append(line, SlopeSegmentKind::DitchBottom, 0, d.bottomWidth, 0);
-        Append(line, SlopeSegmentKind::DitchOuter, 0, d.outerRatio * d.depth, d.depth);
-        line.firstSlope = line.segments.size();
-    }
     for (size_t k = 0; k < rule.stages.size(); ++k) {
         const SlopeStage &s = rule.stages[k];
         const int stage = static_cast<int>(k) + 1;
@@ -59,6 +43,41 @@ SlopeLine MakeSlopeLine(const SlopeRule &rule, SlopeVertex hinge)
         if (k + 1 < rule.stages.size())
             Append(line, SlopeSegmentKind::Berm, stage, s.bermWidth, s.bermWidth * s.bermFall / 100);
     }
+}
+
+double Interpolate(SlopeVertex a, SlopeVertex b, double offset)
+{
+    return a.height + (b.height - a.height) * (offset - a.offset) / (b.offset - a.offset);
+}
+
+} // namespace
+
+SlopeLine MakeSlopeLine(const SlopeRule &rule, SlopeVertex hinge)
+{
+    SlopeLine line;
+    line.kind = rule.kind;
+    line.hinge = hinge;
+    if (rule.ditch && rule.kind == SlopeKind::Cut) {
+        const SlopeDitch &d = *rule.ditch;
+        Append(line, SlopeSegmentKind::DitchInner, 0, d.innerRatio * d.depth, -d.depth);
+        Append(line, SlopeSegmentKind::DitchBottom, 0, d.bottomWidth, 0);
+        Append(line, SlopeSegmentKind::DitchOuter, 0, d.outerRatio * d.depth, d.depth);
+        line.firstSlope = line.segments.size();
+    }
+    AppendStages(line, rule);
+    return line;
+}
+
+SlopeLine BankFillLine(const SlopeLine &cut, const SlopeRule &fill)
+{
+    SlopeLine line;
+    line.kind = SlopeKind::Fill;
+    line.hinge = cut.hinge;
+    line.segments.assign(cut.segments.begin(), cut.segments.begin() + static_cast<std::ptrdiff_t>(cut.firstSlope));
+    line.firstSlope = line.segments.size();
+    SlopeRule stages = fill;
+    stages.kind = SlopeKind::Fill;
+    AppendStages(line, stages);
     return line;
 }
 

@@ -54,6 +54,9 @@ struct SlopeLine {
 };
 
 SlopeLine MakeSlopeLine(const SlopeRule &rule, SlopeVertex hinge);
+// A cut's ditch with the fill rule's stages hung from its outer top: the bank
+// beyond a ditch dug where the ground falls below the ditch's top is built up.
+SlopeLine BankFillLine(const SlopeLine &cut, const SlopeRule &fill);
 
 // The ground across one side: vertices by offset outwards. Beyond its first
 // and last vertex the ground is either unknown, or continued at the grade of

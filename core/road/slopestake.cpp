@@ -76,6 +76,26 @@ SideSlope SlopeOfSide(const SlopeDesign &slopes, const RoadSectionAt &section, R
     return s;
 }
 
+SideSlopeCatch CatchOfSide(const SlopeDesign &slopes, const RoadSectionAt &section, RoadSide side,
+                           const GroundLine &ground, const RoadDesign &road)
+{
+    SideSlopeCatch r;
+    r.slope = SlopeOfSide(slopes, section, side, ground, road);
+    r.line = MakeSlopeLine(*r.slope.rule, r.slope.hinge);
+    r.point = CatchOnGround(r.line, ground);
+    const SlopeVertex top = r.line.slopeStart();
+    if (r.slope.kind == SlopeKind::Cut && r.line.firstSlope > 0 && r.point.offset <= top.offset &&
+        ground.heightAt(top.offset) < top.height) {
+        if (const SlopeRule *fill = SlopeRuleAt(slopes, side, SlopeKind::Fill, section.station)) {
+            r.slope.kind = SlopeKind::Fill;
+            r.slope.rule = fill;
+            r.line = BankFillLine(r.line, *fill);
+            r.point = CatchOnGround(r.line, ground);
+        }
+    }
+    return r;
+}
+
 std::vector<SlopeBreak> SlopeReport(const SlopeLine &slope, const CatchPoint &c)
 {
     std::vector<SlopeBreak> report;
@@ -133,12 +153,14 @@ SlopeStake StakeSlopePoint(const CentreLine &line, const TextTable &profile, con
     SlopeKind lastKind = SlopeKind::Fill;
     for (r.trials = 1; r.trials <= MaxSlopeTrials; ++r.trials) {
         const GroundLine trial = GroundLine::Through(anchor, grade);
-        r.slope = SlopeOfSide(slopes, r.section, r.side, trial, road);
-        if (r.shotOffset <= r.slope.hinge.offset)
+        const SideSlope slope = SlopeOfSide(slopes, r.section, r.side, trial, road);
+        if (r.shotOffset <= slope.hinge.offset)
             throw CalcError(QStringLiteral("实测点在路基范围内：距中线%1米，%2侧铰点距中线%3米")
-                                .arg(Metres(r.shotOffset), RoadSideText(r.side), Metres(r.slope.hinge.offset)));
-        r.line = MakeSlopeLine(*r.slope.rule, r.slope.hinge);
-        r.catchPoint = CatchOnGround(r.line, trial);
+                                .arg(Metres(r.shotOffset), RoadSideText(r.side), Metres(slope.hinge.offset)));
+        SideSlopeCatch c = CatchOfSide(slopes, r.section, r.side, trial, road);
+        r.slope = c.slope;
+        r.line = std::move(c.line);
+        r.catchPoint = c.point;
         if (r.trials > 1 && std::fabs(r.catchPoint.offset - last) <= SlopeTrialTolerance && lastKind == r.slope.kind) {
             r.converged = true;
             break;
@@ -177,9 +199,10 @@ SectionCatch CatchPointsOfSection(const CentreLine &line, const TextTable &profi
             vertices.push_back({Signed(side, p.offset), p.height});
         const GroundLine g(vertices, false);
         try {
-            s.slope = SlopeOfSide(slopes, c.section, side, g, road);
-            s.line = MakeSlopeLine(*s.slope.rule, s.slope.hinge);
-            s.point = CatchOnGround(s.line, g);
+            SideSlopeCatch found = CatchOfSide(slopes, c.section, side, g, road);
+            s.slope = found.slope;
+            s.line = std::move(found.line);
+            s.point = found.point;
             s.plane = PlaneAt(line, c.station, side, s.point.offset);
         } catch (const CalcError &e) {
             s.failure = e.message();

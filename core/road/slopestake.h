@@ -52,6 +52,18 @@ struct SideSlope {
 SideSlope SlopeOfSide(const SlopeDesign &slopes, const RoadSectionAt &section, RoadSide side, const GroundLine &ground,
                       const RoadDesign &road);
 
+// The slope of a side and where it meets the ground. A cut whose ditch's
+// outer top stands above the ground there goes on from that top as the
+// side's fill (its bank built up), when the table has a fill at the station:
+// the catch point is then a 坡脚, and slope.kind and slope.rule the fill's.
+struct SideSlopeCatch {
+    SideSlope slope;
+    SlopeLine line;
+    CatchPoint point;
+};
+SideSlopeCatch CatchOfSide(const SlopeDesign &slopes, const RoadSectionAt &section, RoadSide side,
+                           const GroundLine &ground, const RoadDesign &road);
+
 // A break point of the slope between the catch point and the hinge.
 struct SlopeBreak {
     enum class Kind { Catch, Hinge, EndOf } kind = Kind::Catch;

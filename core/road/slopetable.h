@@ -12,7 +12,8 @@
 // no berm), 8 边沟底宽, 9 边沟深, 10 边沟内坡率, 11 边沟外坡率 (a ditch
 // dug at the hinge of a cut before its first stage: bottom width and depth in
 // metres and the side slopes 1:m towards the road and away from it; the cut
-// slope starts at the ditch's outer top, at the hinge's height), 12 铰点偏距
+// slope starts at the ditch's outer top, at the hinge's height; where the
+// ground there lies below that top, the side's fill goes on from it), 12 铰点偏距
 // and 13 铰点高差 (the hinge, where the slope leaves the road: its distance
 // from the centre line and its height above the profile's; both blank: the
 // outer edge of the cross-section).
