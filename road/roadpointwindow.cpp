@@ -1,5 +1,6 @@
 #include "road/roadpointwindow.h"
 #include "road/roadsectionplot.h"
+#include "road/roadwindowparts.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 
@@ -26,18 +27,6 @@ constexpr int kOpeningHeight = 560;
 
 QString Number3(double v) { return survey::FormatGeneral(survey::Round3(v)); }
 
-// A labelled field of a form: the label is the field's buddy.
-QLineEdit *Field(QFormLayout *form, const QString &name, const QString &label, bool readOnly,
-                 const QString &text = QString())
-{
-    auto *edit = new QLineEdit(text);
-    edit->setObjectName(name);
-    edit->setReadOnly(readOnly);
-    auto *l = new QLabel(label);
-    l->setBuddy(edit);
-    form->addRow(l, edit);
-    return edit;
-}
 
 QString LayerTops(const std::vector<double> &tops)
 {
@@ -103,17 +92,17 @@ QGroupBox *RoadPointWindow::createStationGroup()
     auto *box = new QGroupBox(QStringLiteral("里程和偏距"));
     box->setObjectName(QStringLiteral("StationGroup"));
     auto *form = new QFormLayout(box);
-    StationEdit = Field(form, QStringLiteral("StationEdit"), QStringLiteral("里程(&K)"), false, QStringLiteral("150"));
-    OffsetEdit = Field(form, QStringLiteral("OffsetEdit"), QStringLiteral("偏距，左负右正(&F)"), false, QStringLiteral("-3.5"));
+    StationEdit = LabelledField(form, QStringLiteral("StationEdit"), QStringLiteral("里程(&K)"), false, QStringLiteral("150"));
+    OffsetEdit = LabelledField(form, QStringLiteral("OffsetEdit"), QStringLiteral("偏距，左负右正(&F)"), false, QStringLiteral("-3.5"));
     ComputeButton = new QPushButton(QStringLiteral("计算(&C)"));
     ComputeButton->setObjectName(QStringLiteral("ComputeButton"));
     form->addRow(ComputeButton);
-    PointXEdit = Field(form, QStringLiteral("PointXEdit"), QStringLiteral("X坐标"), true);
-    PointYEdit = Field(form, QStringLiteral("PointYEdit"), QStringLiteral("Y坐标"), true);
-    PartEdit = Field(form, QStringLiteral("PartEdit"), QStringLiteral("所在部位"), true);
-    HeightEdit = Field(form, QStringLiteral("HeightEdit"), QStringLiteral("设计高程"), true);
-    FallEdit = Field(form, QStringLiteral("FallEdit"), QStringLiteral("横坡(%)"), true);
-    LayersEdit = Field(form, QStringLiteral("LayersEdit"), QStringLiteral("结构层顶高程"), true);
+    PointXEdit = LabelledField(form, QStringLiteral("PointXEdit"), QStringLiteral("X坐标"), true);
+    PointYEdit = LabelledField(form, QStringLiteral("PointYEdit"), QStringLiteral("Y坐标"), true);
+    PartEdit = LabelledField(form, QStringLiteral("PartEdit"), QStringLiteral("所在部位"), true);
+    HeightEdit = LabelledField(form, QStringLiteral("HeightEdit"), QStringLiteral("设计高程"), true);
+    FallEdit = LabelledField(form, QStringLiteral("FallEdit"), QStringLiteral("横坡(%)"), true);
+    LayersEdit = LabelledField(form, QStringLiteral("LayersEdit"), QStringLiteral("结构层顶高程"), true);
     return box;
 }
 
@@ -122,26 +111,23 @@ QGroupBox *RoadPointWindow::createMeasuredGroup()
     auto *box = new QGroupBox(QStringLiteral("实测点"));
     box->setObjectName(QStringLiteral("MeasuredGroup"));
     auto *form = new QFormLayout(box);
-    MeasuredXEdit = Field(form, QStringLiteral("MeasuredXEdit"), QStringLiteral("实测X(&X)"), false);
-    MeasuredYEdit = Field(form, QStringLiteral("MeasuredYEdit"), QStringLiteral("实测Y(&Y)"), false);
-    MeasuredHEdit = Field(form, QStringLiteral("MeasuredHEdit"), QStringLiteral("实测高程(&H)"), false);
+    MeasuredXEdit = LabelledField(form, QStringLiteral("MeasuredXEdit"), QStringLiteral("实测X(&X)"), false);
+    MeasuredYEdit = LabelledField(form, QStringLiteral("MeasuredYEdit"), QStringLiteral("实测Y(&Y)"), false);
+    MeasuredHEdit = LabelledField(form, QStringLiteral("MeasuredHEdit"), QStringLiteral("实测高程(&H)"), false);
     MeasureButton = new QPushButton(QStringLiteral("反算(&M)"));
     MeasureButton->setObjectName(QStringLiteral("MeasureButton"));
     form->addRow(MeasureButton);
-    FoundStationEdit = Field(form, QStringLiteral("FoundStationEdit"), QStringLiteral("里程"), true);
-    FoundOffsetEdit = Field(form, QStringLiteral("FoundOffsetEdit"), QStringLiteral("偏距"), true);
-    FoundPartEdit = Field(form, QStringLiteral("FoundPartEdit"), QStringLiteral("所在部位"), true);
-    FoundHeightEdit = Field(form, QStringLiteral("FoundHeightEdit"), QStringLiteral("设计高程"), true);
-    CutFillEdit = Field(form, QStringLiteral("CutFillEdit"), QStringLiteral("填挖"), true);
+    FoundStationEdit = LabelledField(form, QStringLiteral("FoundStationEdit"), QStringLiteral("里程"), true);
+    FoundOffsetEdit = LabelledField(form, QStringLiteral("FoundOffsetEdit"), QStringLiteral("偏距"), true);
+    FoundPartEdit = LabelledField(form, QStringLiteral("FoundPartEdit"), QStringLiteral("所在部位"), true);
+    FoundHeightEdit = LabelledField(form, QStringLiteral("FoundHeightEdit"), QStringLiteral("设计高程"), true);
+    CutFillEdit = LabelledField(form, QStringLiteral("CutFillEdit"), QStringLiteral("填挖"), true);
     return box;
 }
 
 survey::RoadDesign RoadPointWindow::readRoad(survey::StationEquations &equations) const
 {
-    if (m_equations)
-        if (const std::optional<survey::StationEquations> e = m_equations())
-            equations = *e;
-    return survey::ReadRoadDesign(m_tables.section, m_tables.superelevation, m_tables.widening, equations);
+    return ReadRoadTables(m_tables, m_equations, equations);
 }
 
 void RoadPointWindow::showSection(const survey::RoadSectionAt &section, const survey::RoadDesign &road,

@@ -10,6 +10,8 @@
 // the station equations and the three road tables are read as they stand at
 // each command. The section is also drawn, superelevation and all, with the
 // point.
+#include "road/roadwindowparts.h"
+
 #include <QMainWindow>
 #include <functional>
 #include <optional>
@@ -34,12 +36,8 @@ class RoadPointWindow : public QMainWindow {
 public:
     // The line's station equations, nothing when it has none; throws CalcError
     // for a table that does not read.
-    using EquationsSource = std::function<std::optional<survey::StationEquations>()>;
-    struct Tables {
-        const survey::TextTable &section;
-        const survey::TextTable &superelevation;
-        const survey::TextTable &widening;
-    };
+    using EquationsSource = RoadEquationsSource;
+    using Tables = RoadTableRefs;
     RoadPointWindow(DialogService &dialogs, const survey::Alignment &line, const survey::TextTable &profile,
                     Tables tables, EquationsSource equations, std::function<void()> showTables,
                     QWidget *parent = nullptr);

@@ -1,4 +1,5 @@
 #include "road/slopesectionplot.h"
+#include "road/roadwindowparts.h"
 
 #include "core/road/slopetable.h"
 
@@ -76,14 +77,7 @@ void SlopeSectionPlot::paintEvent(QPaintEvent *)
         return;
     painter.setRenderHint(QPainter::Antialiasing);
 
-    std::vector<QPointF> surface;
-    for (auto it = m_section->left.parts.rbegin(); it != m_section->left.parts.rend(); ++it)
-        surface.emplace_back(-it->outer, it->outerHeight);
-    surface.emplace_back(0, m_section->left.centreHeight);
-    if (m_section->right.centreHeight != m_section->left.centreHeight)
-        surface.emplace_back(0, m_section->right.centreHeight);
-    for (const survey::PartAt &p : m_section->right.parts)
-        surface.emplace_back(p.outer, p.outerHeight);
+    const std::vector<QPointF> surface = SectionSurface(*m_section);
 
     std::vector<QPointF> slopes[2], grounds[2];
     for (int s = 0; s < 2; ++s) {

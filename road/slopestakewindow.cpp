@@ -50,17 +50,6 @@ constexpr int kPreviewLines = 20;
 
 QString Number3(double v) { return survey::FormatGeneral(survey::Round3(v)); }
 
-QLineEdit *Field(QFormLayout *form, const QString &name, const QString &label, bool readOnly,
-                 const QString &text = QString())
-{
-    auto *edit = new QLineEdit(text);
-    edit->setObjectName(name);
-    edit->setReadOnly(readOnly);
-    auto *l = new QLabel(label);
-    l->setBuddy(edit);
-    form->addRow(l, edit);
-    return edit;
-}
 
 QPushButton *Button(const QString &name, const QString &text)
 {
@@ -156,11 +145,11 @@ QWidget *SlopeStakeWindow::createPointFields()
     auto *box = new QGroupBox(QStringLiteral("实测点"));
     box->setObjectName(QStringLiteral("ShotGroup"));
     auto *form = new QFormLayout(box);
-    ShotXEdit = Field(form, QStringLiteral("ShotXEdit"), QStringLiteral("实测X(&X)"), false);
-    ShotYEdit = Field(form, QStringLiteral("ShotYEdit"), QStringLiteral("实测Y(&Y)"), false);
-    ShotHEdit = Field(form, QStringLiteral("ShotHEdit"), QStringLiteral("实测高程(&H)"), false);
-    StationEdit = Field(form, QStringLiteral("StationEdit"), QStringLiteral("放样里程，空为实测点里程(&K)"), false);
-    GuardEdit = Field(form, QStringLiteral("GuardEdit"), QStringLiteral("护桩距离，空为不设(&G)"), false);
+    ShotXEdit = LabelledField(form, QStringLiteral("ShotXEdit"), QStringLiteral("实测X(&X)"), false);
+    ShotYEdit = LabelledField(form, QStringLiteral("ShotYEdit"), QStringLiteral("实测Y(&Y)"), false);
+    ShotHEdit = LabelledField(form, QStringLiteral("ShotHEdit"), QStringLiteral("实测高程(&H)"), false);
+    StationEdit = LabelledField(form, QStringLiteral("StationEdit"), QStringLiteral("放样里程，空为实测点里程(&K)"), false);
+    GuardEdit = LabelledField(form, QStringLiteral("GuardEdit"), QStringLiteral("护桩距离，空为不设(&G)"), false);
     KeepShotsCheck = new QCheckBox(QStringLiteral("用本里程前次测点取地面坡度(&U)"));
     KeepShotsCheck->setObjectName(QStringLiteral("KeepShotsCheck"));
     KeepShotsCheck->setChecked(true);
@@ -182,15 +171,15 @@ QWidget *SlopeStakeWindow::createPointResults()
     auto *box = new QGroupBox(QStringLiteral("坡口、坡脚"));
     box->setObjectName(QStringLiteral("ResultGroup"));
     auto *form = new QFormLayout(box);
-    FoundStationEdit = Field(form, QStringLiteral("FoundStationEdit"), QStringLiteral("里程"), true);
-    KindEdit = Field(form, QStringLiteral("KindEdit"), QStringLiteral("侧别、填挖"), true);
-    CatchOffsetEdit = Field(form, QStringLiteral("CatchOffsetEdit"), QStringLiteral("距中线"), true);
-    CatchHeightEdit = Field(form, QStringLiteral("CatchHeightEdit"), QStringLiteral("高程"), true);
-    CatchXEdit = Field(form, QStringLiteral("CatchXEdit"), QStringLiteral("X坐标"), true);
-    CatchYEdit = Field(form, QStringLiteral("CatchYEdit"), QStringLiteral("Y坐标"), true);
-    MoveEdit = Field(form, QStringLiteral("MoveEdit"), QStringLiteral("移动"), true);
-    CutFillEdit = Field(form, QStringLiteral("CutFillEdit"), QStringLiteral("测点填挖"), true);
-    TrialsEdit = Field(form, QStringLiteral("TrialsEdit"), QStringLiteral("迭代"), true);
+    FoundStationEdit = LabelledField(form, QStringLiteral("FoundStationEdit"), QStringLiteral("里程"), true);
+    KindEdit = LabelledField(form, QStringLiteral("KindEdit"), QStringLiteral("侧别、填挖"), true);
+    CatchOffsetEdit = LabelledField(form, QStringLiteral("CatchOffsetEdit"), QStringLiteral("距中线"), true);
+    CatchHeightEdit = LabelledField(form, QStringLiteral("CatchHeightEdit"), QStringLiteral("高程"), true);
+    CatchXEdit = LabelledField(form, QStringLiteral("CatchXEdit"), QStringLiteral("X坐标"), true);
+    CatchYEdit = LabelledField(form, QStringLiteral("CatchYEdit"), QStringLiteral("Y坐标"), true);
+    MoveEdit = LabelledField(form, QStringLiteral("MoveEdit"), QStringLiteral("移动"), true);
+    CutFillEdit = LabelledField(form, QStringLiteral("CutFillEdit"), QStringLiteral("测点填挖"), true);
+    TrialsEdit = LabelledField(form, QStringLiteral("TrialsEdit"), QStringLiteral("迭代"), true);
     return box;
 }
 
@@ -282,10 +271,7 @@ QWidget *SlopeStakeWindow::createTablePage()
 
 survey::RoadDesign SlopeStakeWindow::readRoad(survey::StationEquations &equations) const
 {
-    if (m_equations)
-        if (const std::optional<survey::StationEquations> e = m_equations())
-            equations = *e;
-    return survey::ReadRoadDesign(m_tables.section, m_tables.superelevation, m_tables.widening, equations);
+    return ReadRoadTables(m_tables, m_equations, equations);
 }
 
 void SlopeStakeWindow::ComputeClick()

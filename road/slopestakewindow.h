@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/road/slopestake.h"
+#include "road/roadwindowparts.h"
 
 class DialogService;
 class ParameterTable;
@@ -47,12 +48,8 @@ struct RoadDesign;
 class SlopeStakeWindow : public QMainWindow {
     Q_OBJECT
 public:
-    using EquationsSource = std::function<std::optional<survey::StationEquations>()>;
-    struct Tables {
-        const survey::TextTable &section;
-        const survey::TextTable &superelevation;
-        const survey::TextTable &widening;
-    };
+    using EquationsSource = RoadEquationsSource;
+    using Tables = RoadTableRefs;
     SlopeStakeWindow(DialogService &dialogs, automation::Spreadsheet &excel, const survey::Alignment &line,
                      const survey::TextTable &profile, Tables tables, EquationsSource equations,
                      QWidget *parent = nullptr);
