@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace {
 
 QStringList Tables()
@@ -134,4 +137,31 @@ TEST(CliSlope, RefusesWhatItCannotDo)
         EXPECT_TRUE(run.errText().contains(QString::fromUtf8(c.message))) << c.name << ": " << run.errText().toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << c.name;
     }
+}
+
+// With station equations (100 = 150, then 250 = 200: a long chain) the
+// example line's station 150 is displayed 200 on its first pass: the report,
+// the rows and the ground sections speak displayed stations.
+TEST(CliSlope, DisplayedStationsWithEquations)
+{
+    const QStringList equations = {"--equations", Fixture("equations.txt")};
+    const CliRun run = RunCli(QStringList{"slope", "--point", "404486.856,598122.382,280", "--station", "200(1)"} + equations);
+    ASSERT_EQ(run.exitCode, 0) << run.errText().toStdString();
+    const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines[0], "里程 200(1)，右侧，填方，坡脚在第1级");
+    EXPECT_EQ(lines[3], "移动：沿法线向内 1.641 米"); // no move along the line: the shot is on the station
+    const CliRun points = RunCli(QStringList{"slope", "--points", "-"} + equations, "P1,404486.856,598122.382,280\n");
+    ASSERT_EQ(points.exitCode, 0) << points.errText().toStdString();
+    EXPECT_EQ(points.rows()[1][4], "200(1)");
+    QTemporaryDir dir;
+    const QString hdm = dir.filePath("ground.txt");
+    QFile f(hdm);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN,200(1)\n-30,288\n-5,287\n5,282\n30,280\n");
+    f.close();
+    const CliRun ground = RunCli(QStringList{"slope", "--ground", hdm} + equations);
+    ASSERT_EQ(ground.exitCode, 0) << ground.errText().toStdString();
+    ASSERT_EQ(ground.rows().size(), 3);
+    EXPECT_EQ(ground.rows()[1].mid(0, 4), (QStringList{"200(1)", "左", "挖方", "坡口"}));
+    EXPECT_EQ(ground.rows()[2].mid(0, 4), (QStringList{"200(1)", "右", "填方", "坡脚"}));
 }
