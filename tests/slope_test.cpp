@@ -473,3 +473,33 @@ TEST(GroundSections, ADitchBankBuiltUpAsFill)
     EXPECT_EQ(ditch.right.slope.kind, SlopeKind::Cut);
     EXPECT_NEAR(ditch.right.point.offset, 15, 1e-9);
 }
+
+// Shots on a ground that zigzags (found by a search over random shots): the
+// trials circle without settling; after the cap the catch point is taken
+// where the slope meets the line through the shots. That line, continued
+// towards the road at its first segment's grade, passes below the hinge: a
+// fill, 1:1.5, meeting the first segment, solved here by hand.
+TEST(SlopeStakePoint, UnconvergedTrialsFallBackToTheShotsGroundLine)
+{
+    const StraightRoad fixture;
+    const Alignment line = fixture.line();
+    const RoadDesign road = fixture.road();
+    // Station 10.75: the edge lies 5 m out at height 100.
+    SlopeStakeRequest r;
+    r.shot = {1010.75, 2020.052994143369, 90.99178626779543};
+    r.earlier = {{1010.75, 2011.305963762984, 101.1332979587419},
+                 {1010.75, 2009.196195594599, 98.3827808714293},
+                 {1010.75, 2018.97646125277, 101.4182737929347}};
+    const SlopeStake s = StakeSlopePoint(line, *fixture.profile, road, OneStage(), r);
+    EXPECT_FALSE(s.converged);
+    EXPECT_EQ(s.trials, MaxSlopeTrials);
+    ASSERT_TRUE(s.onShotGround);
+    // The first two shots by offset, and the fill 100 - (u - 5) / 1.5.
+    const double u1 = 9.196195594599, z1 = 98.3827808714293, u2 = 11.305963762984, z2 = 101.1332979587419;
+    const double g = (z2 - z1) / (u2 - u1);
+    EXPECT_LT(z1 + g * (5 - u1), 100); // below the hinge
+    const double expected = (100 + 5 / 1.5 - z1 + g * u1) / (g + 1 / 1.5);
+    ASSERT_LT(expected, u2);
+    EXPECT_NEAR(s.catchPoint.offset, expected, 1e-6);
+    EXPECT_EQ(s.slope.kind, SlopeKind::Fill);
+}

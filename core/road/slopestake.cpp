@@ -173,8 +173,20 @@ SlopeStake StakeSlopePoint(const CentreLine &line, const TextTable &profile, con
                                       : (ground.heightAt(anchor.offset + step) - anchor.height) / step;
         grade = checkedFinite(grade);
     }
-    if (!r.converged)
+    if (!r.converged) {
         r.trials = MaxSlopeTrials;
+        // The trials circle on a ground that folds: the catch point is taken
+        // where the slope meets the shots' ground line itself.
+        try {
+            SideSlopeCatch c = CatchOfSide(slopes, r.section, r.side, ground, road);
+            r.slope = c.slope;
+            r.line = std::move(c.line);
+            r.catchPoint = c.point;
+            r.onShotGround = true;
+        } catch (const CalcError &) {
+            // that line does not meet the slope either: the last trial stands
+        }
+    }
 
     r.catchPlane = PlaneAt(line, r.station, r.side, r.catchPoint.offset);
     r.moveOut = checkedFinite(r.catchPoint.offset - r.shotOffset);

@@ -20,7 +20,8 @@
 // point, the ground being the line through the shots at the station (level
 // with a single shot, continued at the grade of its end segments). It stops
 // when two trials' catch points lie within SlopeTrialTolerance, or after
-// MaxSlopeTrials trials, unconverged.
+// MaxSlopeTrials trials, unconverged; the catch point is then taken where the
+// slope meets the shots' ground line itself, when it does.
 #include "core/road/crosssection.h"
 #include "core/road/slopeline.h"
 
@@ -112,6 +113,9 @@ struct SlopeStake {
     std::vector<SlopeBreak> report;
     int trials = 0;
     bool converged = false;
+    // Unconverged, the catch point was found on the line through the shots
+    // directly; false: the last trial's stands.
+    bool onShotGround = false;
     std::optional<SlopePlanePoint> guard;
 };
 

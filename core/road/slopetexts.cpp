@@ -87,8 +87,9 @@ QStringList SlopeStakeReport(const SlopeStake &s, const std::function<QString(do
     if (Round3(s.alongLine) != 0)
         move += QStringLiteral("，沿线%1").arg(spaced(MoveAlongText(s.alongLine)));
     lines << move;
-    lines << (s.converged ? QStringLiteral("迭代 %1 次，已收敛（相邻两次之差不大于 %2 米）")
-                          : QStringLiteral("迭代 %1 次，未收敛（相邻两次之差仍大于 %2 米），预测仅供参考"))
+    lines << (s.converged      ? QStringLiteral("迭代 %1 次，已收敛（相邻两次之差不大于 %2 米）")
+              : s.onShotGround ? QStringLiteral("迭代 %1 次未收敛（相邻两次之差仍大于 %2 米），改取边坡与各测点地面线的交点")
+                               : QStringLiteral("迭代 %1 次，未收敛（相邻两次之差仍大于 %2 米），预测仅供参考"))
                  .arg(s.trials)
                  .arg(FormatGeneral(SlopeTrialTolerance));
     if (s.guard)
