@@ -333,11 +333,15 @@ void SlopeStakeWindow::showPoint(const survey::SlopeStake &s)
     SlopeSectionPlot::Side side;
     side.slope = s.line;
     side.catchPoint = s.catchPoint;
-    // The ground of the last trial: from the shot to the catch point.
-    side.ground = {{s.shotOffset, s.shotHeight}, {s.catchPoint.offset, s.catchPoint.height}};
+    // The ground the shots describe, through the catch point.
+    side.ground = s.shots;
+    side.ground.push_back({s.catchPoint.offset, s.catchPoint.height});
+    std::vector<QPointF> shots;
+    for (const survey::SlopeVertex &v : s.shots)
+        shots.emplace_back(sign * v.offset, v.height);
     SlopeSectionPlot::Side none;
     PointPlot->setSection(s.section, s.side == survey::RoadSide::Left ? side : none,
-                          s.side == survey::RoadSide::Right ? side : none, {QPointF(sign * s.shotOffset, s.shotHeight)},
+                          s.side == survey::RoadSide::Right ? side : none, shots,
                           FoundStationEdit->text() + QStringLiteral("  ") + KindEdit->text());
 }
 

@@ -346,6 +346,7 @@ TEST(SlopeStakePoint, PredictsFromShotsAndConvergesOnPlanarGround)
         EXPECT_GT(b.trials, 2) << s;
         EXPECT_NEAR(b.catchPoint.offset, 5 + d, 0.001) << s;
         EXPECT_NEAR(b.alongLine, 0.3, 1e-6);
+        EXPECT_EQ(b.shots.size(), 2u); // the shot on the left is no ground of the right
         EXPECT_NEAR(b.catchPlane.x, 1200, 1e-9); // at the station staked, not the shot's
     }
 

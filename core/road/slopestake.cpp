@@ -145,6 +145,7 @@ SlopeStake StakeSlopePoint(const CentreLine &line, const TextTable &profile, con
         if ((e.signedOffset > 0) == (r.side == RoadSide::Right))
             shots.push_back({std::fabs(e.signedOffset), s.h});
     }
+    r.shots = shots;
     const GroundLine ground(shots, true);
     const SlopeVertex anchor = shots.front();
 

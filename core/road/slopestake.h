@@ -106,6 +106,8 @@ struct SlopeStake {
     SlopeLine line;
     double shotOffset = 0; // from the centre line
     double shotHeight = 0;
+    // The shots on the shot's side (the shot first), offsets from the centre line.
+    std::vector<SlopeVertex> shots;
     CatchPoint catchPoint;
     SlopePlanePoint catchPlane;  // its X and Y at the station
     double moveOut = 0;     // along the normal: positive outwards, negative towards the road
