@@ -15,6 +15,7 @@
 #include "road/roadedgewindow.h"
 #include "road/roadpointwindow.h"
 #include "road/roadtableswindow.h"
+#include "road/slopestakewindow.h"
 #include "scan/scanwindow.h"
 #include "tools/degreestodms.h"
 #include "tools/dmstodegrees.h"
@@ -248,6 +249,7 @@ void TForm1::buildMenu()
     RoadPoint1 = item(road, QStringLiteral("RoadPoint1"), QStringLiteral("路基设计高程"));
     RoadEdges1 = item(road, QStringLiteral("RoadEdges1"), QStringLiteral("逐桩边桩坐标、高程表"));
     RoadTables1 = item(road, QStringLiteral("RoadTables1"), QStringLiteral("横断面、超高、加宽表"));
+    SlopeStake1 = item(road, QStringLiteral("SlopeStake1"), QStringLiteral("边坡放样"));
 
     QMenu *drawings = menuBar()->addMenu(QStringLiteral("图形"));
     drawings->setObjectName(QStringLiteral("Drawings1"));
@@ -283,6 +285,7 @@ void TForm1::buildMenu()
     connect(RoadPoint1, &QAction::triggered, this, &TForm1::RoadPoint1Click);
     connect(RoadEdges1, &QAction::triggered, this, &TForm1::RoadEdges1Click);
     connect(RoadTables1, &QAction::triggered, this, &TForm1::RoadTables1Click);
+    connect(SlopeStake1, &QAction::triggered, this, &TForm1::SlopeStake1Click);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -479,6 +482,8 @@ void TForm1::RoadPoint1Click() { form::ShowWindow(roadPointWindow); }
 void TForm1::RoadEdges1Click() { form::ShowWindow(roadEdgeWindow); }
 
 void TForm1::RoadTables1Click() { form::ShowWindow(roadTablesWindow); }
+
+void TForm1::SlopeStake1Click() { form::ShowWindow(slopeStakeWindow); }
 
 std::optional<survey::StationEquations> TForm1::LineEquations() const
 {

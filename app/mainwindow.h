@@ -92,6 +92,7 @@ public:
     void RoadPoint1Click(); // roadPointWindow
     void RoadEdges1Click(); // roadEdgeWindow
     void RoadTables1Click(); // roadTablesWindow
+    void SlopeStake1Click(); // slopeStakeWindow
 
     // Controls, named as on the form.
     QPushButton *Button1;
@@ -153,6 +154,7 @@ public:
     QAction *RoadPoint1; // 路基: the design height of a point
     QAction *RoadEdges1;  // 路基: the edge stakes of a run of stations into the workbook
     QAction *RoadTables1; // 路基: the cross-section, superelevation and widening tables
+    QAction *SlopeStake1; // 路基: slope staking, 坡口 and 坡脚
 
 protected:
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery

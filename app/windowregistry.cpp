@@ -10,6 +10,7 @@
 #include "road/roadedgewindow.h"
 #include "road/roadpointwindow.h"
 #include "road/roadtableswindow.h"
+#include "road/slopestakewindow.h"
 #include "scan/scanwindow.h"
 #include "tools/dmstodegrees.h"
 #include "tools/degreestodms.h"
@@ -116,6 +117,7 @@ TFormscan *Formscan = nullptr;
 RoadTablesWindow *roadTablesWindow = nullptr;
 RoadPointWindow *roadPointWindow = nullptr;
 RoadEdgeWindow *roadEdgeWindow = nullptr;
+SlopeStakeWindow *slopeStakeWindow = nullptr;
 EquationWindow *equationWindow = nullptr;
 
 void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, automation::Cad &cad)
@@ -171,12 +173,18 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
         dialogs, excel, Form1->Elements(), Form4->ProfileTable(),
         {roadTablesWindow->SectionTable(), roadTablesWindow->SuperelevationTable(), roadTablesWindow->WideningTable()},
         lineEquations);
+    slopeStakeWindow = new SlopeStakeWindow(
+        dialogs, excel, Form1->Elements(), Form4->ProfileTable(),
+        {roadTablesWindow->SectionTable(), roadTablesWindow->SuperelevationTable(), roadTablesWindow->WideningTable()},
+        [] { return Form1->LineEquations(); });
 }
 
 void DestroyWindows()
 {
     delete roadEdgeWindow;
     roadEdgeWindow = nullptr;
+    delete slopeStakeWindow;
+    slopeStakeWindow = nullptr;
     delete roadPointWindow;
     roadPointWindow = nullptr;
     delete roadTablesWindow;

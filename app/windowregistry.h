@@ -35,6 +35,7 @@ class EquationWindow;
 class RoadTablesWindow;
 class RoadPointWindow;
 class RoadEdgeWindow;
+class SlopeStakeWindow;
 
 extern TForm1 *Form1; // main window: element table, stake-out, main menu
 extern TForm5 *Form5; // degrees, minutes, seconds to degrees (modal)
@@ -59,6 +60,7 @@ extern EquationWindow *equationWindow; // station equations (断链表) of the l
 extern RoadTablesWindow *roadTablesWindow; // standard cross-section, superelevation and widening tables
 extern RoadPointWindow *roadPointWindow; // design height and cut or fill of a point of the road body
 extern RoadEdgeWindow *roadEdgeWindow;   // the edge stakes of a run of stations into the workbook
+extern SlopeStakeWindow *slopeStakeWindow; // slope staking: where the side slopes meet the ground
 
 // Creates every window in start-up order; each fills its defaults and example
 // tables as it is built. The windows keep references to the dialog service and

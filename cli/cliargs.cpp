@@ -36,11 +36,13 @@ const QList<CommandSyntax> &Commands()
         {"check", {"elements", "profile", "section", "gap", "kink", "equations"}},
         {"section", {"elements", "profile", "cross-section", "superelevation", "widening", "station", "from", "to",
                      "interval", "offset", "points", "out", "jobs", "stations", "equations", "edges", "layer"}},
+        {"slope", {"elements", "profile", "cross-section", "superelevation", "widening", "slopes", "equations",
+                   "point", "shot", "station", "guard", "points", "jobs", "ground", "ground-points", "group", "out"}},
     };
     return commands;
 }
 
-const QSet<QString> kRepeatable = {QStringLiteral("station"), QStringLiteral("offset")};
+const QSet<QString> kRepeatable = {QStringLiteral("station"), QStringLiteral("offset"), QStringLiteral("shot")};
 // Switches: options that take no value.
 const QSet<QString> kFlags = {QStringLiteral("summary"), QStringLiteral("edges")};
 
@@ -114,6 +116,26 @@ void CheckCombination(const CommandLine &line)
         if (!line.has("offset"))
             throw UsageError(QStringLiteral("section: give --offset (one or more; left negative)"));
         return;
+    } else if (c == QLatin1String("slope")) {
+        const int modes = int(line.has("point")) + int(line.has("points")) + int(line.has("ground")) +
+                          int(line.has("ground-points"));
+        if (modes != 1)
+            throw UsageError(QStringLiteral("slope: give one of --point X,Y,H, --points FILE, --ground FILE or --ground-points FILE"));
+        const bool staking = line.has("point") || line.has("points");
+        for (const char *o : {"station", "guard"})
+            if (line.has(o) && !staking)
+                throw UsageError(QStringLiteral("slope: --%1 goes with --point or --points").arg(QLatin1String(o)));
+        if (line.values("station").size() > 1)
+            throw UsageError(QStringLiteral("slope: --station given more than once"));
+        if (line.has("shot") && !line.has("point"))
+            throw UsageError(QStringLiteral("slope: --shot goes with --point"));
+        if (line.has("point") && (line.has("out") || line.has("jobs")))
+            throw UsageError(QStringLiteral("slope: --point prints its report; --out and --jobs go with the other modes"));
+        if (line.has("jobs") && !line.has("points"))
+            throw UsageError(QStringLiteral("slope: --jobs goes with --points"));
+        if (line.has("group") && !line.has("ground-points"))
+            throw UsageError(QStringLiteral("slope: --group goes with --ground-points"));
+        return;
     } else if (c == QLatin1String("check")) {
         if (!line.has("elements"))
             throw UsageError(QStringLiteral("check: --elements FILE is required"));
@@ -154,7 +176,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     }
     const CommandSyntax *syntax = FindCommand(first);
     if (!syntax)
-        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation, excavation, section, import, export, jd and check")
+        throw UsageError(QStringLiteral("unknown command %1; the commands are stake, inverse, elevation, excavation, section, slope, import, export, jd and check")
                              .arg(Quoted(first)));
     line.command = first;
 
@@ -270,6 +292,13 @@ QString HelpText()
         "                             --points FILE|- [--layer N|路床] [--jobs N] |\n"
         "                             --edges (--station S ... | [--from A] [--to B] --interval D))\n"
         "                            [--out FILE.csv|FILE.xlsx]\n"
+        "  surveycalc-cli slope      [--elements FILE] [--profile FILE] [--cross-section FILE]\n"
+        "                            [--superelevation FILE] [--widening FILE] [--slopes FILE]\n"
+        "                            [--equations FILE]\n"
+        "                            (--point X,Y,H [--shot X,Y,H ...] [--station S] [--guard D] |\n"
+        "                             --points FILE|- [--station S] [--guard D] [--jobs N] |\n"
+        "                             --ground FILE | --ground-points FILE|- [--group M])\n"
+        "                            [--out FILE.csv|FILE.xlsx]\n"
         "  surveycalc-cli import     FILE.xml [--alignment NAME] --elements-out F.txt [--profile-out F.ini]\n"
         "                            [--equations-out F.txt] [--cross-section-out F.txt]\n"
         "                            [--superelevation-out F.txt] [--stations k|m]\n"
@@ -329,6 +358,33 @@ QString HelpText()
         "              edge of each part, left edge first, its offset, X, Y and design height, and the\n"
         "              centre's X, Y and height; --interval alone runs the whole line, --from and --to\n"
         "              narrow it.\n"
+        "  slope       slope staking (边坡放样): where the side slopes of the road meet the ground, the\n"
+        "              top of a cut (坡口) or the toe of a fill (坡脚). The slopes come from --slopes, the\n"
+        "              slope table (边坡表, a parameter file: from and to station, side 左/右, 填/挖, ratio m\n"
+        "              of 1:m, stage height (blank on the last stage: without end), berm width and\n"
+        "              cross-fall (%), ditch bottom width, depth and side ratios (cut only; where the\n"
+        "              ground falls below the ditch's outer top, the fill goes on from there), hinge offset\n"
+        "              and height above the profile (blank: the cross-section's outer edge); a row a\n"
+        "              stage, the first four cells blank on the stages after the first); left out,\n"
+        "              fill 1:1.5 for 8 m, a 2 m berm, then 1:1.75, and cut with a 0.6 m ditch, 1:0.75\n"
+        "              for 8 m, a 2 m berm, then 1:1.\n"
+        "              --point X,Y,H: a measured point on the ground near the catch point; prints the\n"
+        "              station, side, cut or fill, the predicted catch point, how far to move along the\n"
+        "              normal (and along the line when --station S, the station staked, differs from\n"
+        "              the point's), the cut or fill at the point, and the offsets and height\n"
+        "              differences of every break point back to the hinge. The prediction starts from\n"
+        "              level ground through the point; with earlier shots at the station (--shot, one\n"
+        "              or more) it takes the ground's slope from them and repeats until two trials agree\n"
+        "              within 0.0005 m (at most 30 trials), saying whether they did (if not, the catch\n"
+        "              point is taken where the slope meets the line through the shots). --guard D adds\n"
+        "              an offset stake (护桩) D metres beyond the catch point.\n"
+        "              --points FILE (name,X,Y,H): the same a row a point (offsets left negative; 移距\n"
+        "              positive outwards).\n"
+        "              --ground FILE: ground sections as HDM text (a line BEGIN,station, then offset,height\n"
+        "              lines, left negative); --ground-points FILE (name,X,Y,H): measured ground points,\n"
+        "              a run of points within --group M (default 0.5) of the run's first station making\n"
+        "              one section. A row a station and side: the catch point's offset, X, Y and H; a side\n"
+        "              whose ground does not meet the slope is left out, saying why.\n"
         "  import      one alignment of a LandXML 1.0-1.2 file into an element file and, when it has a\n"
         "              design profile, a profile file; --alignment picks one of several. The element\n"
         "              rows are listed on standard output, warnings (joints that do not meet, station\n"
@@ -356,7 +412,7 @@ QString HelpText()
         "Stations: --station, --from and --to take metres (1234.5) or K-texts (K1+234.5, DK1+234.5);\n"
         "--stations k writes the station columns as K1+234.500.\n"
         "\n"
-        "Station equations: --equations FILE (stake, inverse, elevation, excavation, check, export, section) takes an equation\n"
+        "Station equations: --equations FILE (stake, inverse, elevation, excavation, check, export, section, slope) takes an equation\n"
         "table (断链表, a parameter file: back station, ahead station, prefix, remark a row). The element\n"
         "and profile tables stay in the line's continuous stations; station arguments and station\n"
         "columns are then the displayed ones. Where a long chain repeats a stretch, a station names its pass: 1060(2)\n"
@@ -370,8 +426,8 @@ QString HelpText()
         "  --profile   vertical profile table (*.ini)\n"
         "  --section   tunnel section outline (*.log)\n"
         "  --sections  section assignment table (excavation), its outline files beside it\n"
-        "  --cross-section, --superelevation, --widening   the road tables (parameter files whose\n"
-        "              stations are displayed ones, read through --equations)\n"
+        "  --cross-section, --superelevation, --widening, --slopes   the road tables (parameter files\n"
+        "              whose stations are displayed ones, read through --equations)\n"
         "\n"
         "Points: CSV, one point a line, name,X,Y (inverse) or name,X,Y,Z (excavation); the name may be\n"
         "empty; blank lines and lines starting with # are skipped; UTF-8 or GB18030; - reads standard input.\n"

@@ -39,6 +39,9 @@ int RunExport(const CommandLine &line);
 int RunJd(const CommandLine &line);
 // Design heights across the road: stations x offsets, or measured points.
 int RunSection(const CommandLine &line);
+// Slope staking: a measured point's report, points a row each, or the catch
+// points of ground sections.
+int RunSlope(const CommandLine &line);
 // Continuity of the tables; exit 0 clean, 1 findings, 2 a file that cannot be read.
 int RunCheck(const CommandLine &line);
 

@@ -48,6 +48,8 @@ int Run(const QStringList &arguments)
         return cli::RunCheck(line);
     if (line.command == QLatin1String("section"))
         return cli::RunSection(line);
+    if (line.command == QLatin1String("slope"))
+        return cli::RunSlope(line);
     return cli::RunExcavation(line);
 }
 

@@ -6,13 +6,13 @@
 #include "cli/equationoption.h"
 #include "cli/inputtables.h"
 #include "cli/pointrows.h"
+#include "cli/roadoptions.h"
 #include "cli/runreport.h"
 #include "cli/tableoutput.h"
 #include "cli/terminal.h"
 
 #include "core/base/calcerror.h"
 #include "core/base/numberformat.h"
-#include "core/files/gridfile.h"
 #include "core/line/alignment.h"
 #include "core/road/edgestakes.h"
 #include "core/road/roaddesign.h"
@@ -21,22 +21,6 @@
 
 namespace cli {
 namespace {
-
-// A road table's file, or the table `fallback` makes when the option is left out.
-std::unique_ptr<survey::TextTable> LoadRoadTable(const CommandLine &line, const QString &option, int columns,
-                                                 std::unique_ptr<survey::TextTable> (*fallback)())
-{
-    const QString fileName = line.value(option);
-    if (fileName.isEmpty())
-        return fallback();
-    auto table = std::make_unique<survey::TextTable>(columns, 1);
-    try {
-        survey::LoadGridFile(*table, fileName);
-    } catch (const survey::CalcError &e) {
-        throw FatalError(QStringLiteral("--%1 %2: %3").arg(option, Quoted(fileName), e.message()));
-    }
-    return table;
-}
 
 // "0.04/0.06": the layer tops below the surface, "/" between them.
 QString LayerTopsText(const std::vector<double> &tops)
@@ -175,19 +159,8 @@ int RunSection(const CommandLine &line)
     const double last = route.element(route.count()).endStation;
     const auto equations = LoadEquationsOption(line, survey::LineExtent{first, last});
 
-    const auto sectionTable = LoadRoadTable(line, QStringLiteral("cross-section"), survey::SectionColumn::Count,
-                                            survey::MakeExampleSectionTemplateTable);
-    const auto superTable = LoadRoadTable(line, QStringLiteral("superelevation"), survey::SuperelevationColumn::Count,
-                                          survey::MakeSuperelevationTable);
-    const auto wideningTable = LoadRoadTable(line, QStringLiteral("widening"), survey::WideningColumn::Count,
-                                             survey::MakeWideningTable);
     const survey::StationEquations none;
-    survey::RoadDesign road;
-    try {
-        road = survey::ReadRoadDesign(*sectionTable, *superTable, *wideningTable, equations ? *equations : none);
-    } catch (const survey::CalcError &e) {
-        throw FatalError(e.message());
-    }
+    const survey::RoadDesign road = LoadRoadDesignOptions(line, equations ? *equations : none);
 
     std::optional<survey::RoadLayer> layer;
     if (line.has(QStringLiteral("layer"))) {

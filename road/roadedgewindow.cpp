@@ -1,5 +1,5 @@
 #include "road/roadedgewindow.h"
-#include "road/roadform.h"
+#include "road/roadwindowparts.h"
 #include "widgets/busyguard.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
@@ -81,11 +81,11 @@ QGroupBox *RoadEdgeWindow::createStationGroup()
     ByIntervalButton->setChecked(true);
     layout->addWidget(ByIntervalButton);
     auto *form = new QFormLayout;
-    FromEdit = RoadFormField(form, QStringLiteral("FromEdit"), QStringLiteral("起点里程(&S)"), false);
+    FromEdit = LabelledField(form, QStringLiteral("FromEdit"), QStringLiteral("起点里程(&S)"), false);
     FromEdit->setPlaceholderText(QStringLiteral("空：线路起点"));
-    ToEdit = RoadFormField(form, QStringLiteral("ToEdit"), QStringLiteral("终点里程(&E)"), false);
+    ToEdit = LabelledField(form, QStringLiteral("ToEdit"), QStringLiteral("终点里程(&E)"), false);
     ToEdit->setPlaceholderText(QStringLiteral("空：线路终点"));
-    IntervalEdit = RoadFormField(form, QStringLiteral("IntervalEdit"), QStringLiteral("间距(&D)"), false, QStringLiteral("20"));
+    IntervalEdit = LabelledField(form, QStringLiteral("IntervalEdit"), QStringLiteral("间距(&D)"), false, QStringLiteral("20"));
     layout->addLayout(form);
     ByListButton = new QRadioButton(QStringLiteral("按里程列表(&L)"));
     ByListButton->setObjectName(QStringLiteral("ByListButton"));

@@ -10,7 +10,7 @@
 // 备注 (a break's note) with equations. The element table, the profile, the
 // station equations and the three road tables are read as they stand at the
 // command.
-#include "road/roadtablerefs.h"
+#include "road/roadwindowparts.h"
 
 #include "core/stations/stationfield.h"
 

@@ -1,6 +1,6 @@
 #include "road/roadpointwindow.h"
-#include "road/roadform.h"
 #include "road/roadsectionplot.h"
+#include "road/roadwindowparts.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 
@@ -91,17 +91,17 @@ QGroupBox *RoadPointWindow::createStationGroup()
     auto *box = new QGroupBox(QStringLiteral("里程和偏距"));
     box->setObjectName(QStringLiteral("StationGroup"));
     auto *form = new QFormLayout(box);
-    StationEdit = RoadFormField(form, QStringLiteral("StationEdit"), QStringLiteral("里程(&K)"), false, QStringLiteral("150"));
-    OffsetEdit = RoadFormField(form, QStringLiteral("OffsetEdit"), QStringLiteral("偏距，左负右正(&F)"), false, QStringLiteral("-3.5"));
+    StationEdit = LabelledField(form, QStringLiteral("StationEdit"), QStringLiteral("里程(&K)"), false, QStringLiteral("150"));
+    OffsetEdit = LabelledField(form, QStringLiteral("OffsetEdit"), QStringLiteral("偏距，左负右正(&F)"), false, QStringLiteral("-3.5"));
     ComputeButton = new QPushButton(QStringLiteral("计算(&C)"));
     ComputeButton->setObjectName(QStringLiteral("ComputeButton"));
     form->addRow(ComputeButton);
-    PointXEdit = RoadFormField(form, QStringLiteral("PointXEdit"), QStringLiteral("X坐标"), true);
-    PointYEdit = RoadFormField(form, QStringLiteral("PointYEdit"), QStringLiteral("Y坐标"), true);
-    PartEdit = RoadFormField(form, QStringLiteral("PartEdit"), QStringLiteral("所在部位"), true);
-    HeightEdit = RoadFormField(form, QStringLiteral("HeightEdit"), QStringLiteral("设计高程"), true);
-    FallEdit = RoadFormField(form, QStringLiteral("FallEdit"), QStringLiteral("横坡(%)"), true);
-    LayersEdit = RoadFormField(form, QStringLiteral("LayersEdit"), QStringLiteral("结构层顶高程"), true);
+    PointXEdit = LabelledField(form, QStringLiteral("PointXEdit"), QStringLiteral("X坐标"), true);
+    PointYEdit = LabelledField(form, QStringLiteral("PointYEdit"), QStringLiteral("Y坐标"), true);
+    PartEdit = LabelledField(form, QStringLiteral("PartEdit"), QStringLiteral("所在部位"), true);
+    HeightEdit = LabelledField(form, QStringLiteral("HeightEdit"), QStringLiteral("设计高程"), true);
+    FallEdit = LabelledField(form, QStringLiteral("FallEdit"), QStringLiteral("横坡(%)"), true);
+    LayersEdit = LabelledField(form, QStringLiteral("LayersEdit"), QStringLiteral("结构层顶高程"), true);
     return box;
 }
 
@@ -110,26 +110,23 @@ QGroupBox *RoadPointWindow::createMeasuredGroup()
     auto *box = new QGroupBox(QStringLiteral("实测点"));
     box->setObjectName(QStringLiteral("MeasuredGroup"));
     auto *form = new QFormLayout(box);
-    MeasuredXEdit = RoadFormField(form, QStringLiteral("MeasuredXEdit"), QStringLiteral("实测X(&X)"), false);
-    MeasuredYEdit = RoadFormField(form, QStringLiteral("MeasuredYEdit"), QStringLiteral("实测Y(&Y)"), false);
-    MeasuredHEdit = RoadFormField(form, QStringLiteral("MeasuredHEdit"), QStringLiteral("实测高程(&H)"), false);
+    MeasuredXEdit = LabelledField(form, QStringLiteral("MeasuredXEdit"), QStringLiteral("实测X(&X)"), false);
+    MeasuredYEdit = LabelledField(form, QStringLiteral("MeasuredYEdit"), QStringLiteral("实测Y(&Y)"), false);
+    MeasuredHEdit = LabelledField(form, QStringLiteral("MeasuredHEdit"), QStringLiteral("实测高程(&H)"), false);
     MeasureButton = new QPushButton(QStringLiteral("反算(&M)"));
     MeasureButton->setObjectName(QStringLiteral("MeasureButton"));
     form->addRow(MeasureButton);
-    FoundStationEdit = RoadFormField(form, QStringLiteral("FoundStationEdit"), QStringLiteral("里程"), true);
-    FoundOffsetEdit = RoadFormField(form, QStringLiteral("FoundOffsetEdit"), QStringLiteral("偏距"), true);
-    FoundPartEdit = RoadFormField(form, QStringLiteral("FoundPartEdit"), QStringLiteral("所在部位"), true);
-    FoundHeightEdit = RoadFormField(form, QStringLiteral("FoundHeightEdit"), QStringLiteral("设计高程"), true);
-    CutFillEdit = RoadFormField(form, QStringLiteral("CutFillEdit"), QStringLiteral("填挖"), true);
+    FoundStationEdit = LabelledField(form, QStringLiteral("FoundStationEdit"), QStringLiteral("里程"), true);
+    FoundOffsetEdit = LabelledField(form, QStringLiteral("FoundOffsetEdit"), QStringLiteral("偏距"), true);
+    FoundPartEdit = LabelledField(form, QStringLiteral("FoundPartEdit"), QStringLiteral("所在部位"), true);
+    FoundHeightEdit = LabelledField(form, QStringLiteral("FoundHeightEdit"), QStringLiteral("设计高程"), true);
+    CutFillEdit = LabelledField(form, QStringLiteral("CutFillEdit"), QStringLiteral("填挖"), true);
     return box;
 }
 
 survey::RoadDesign RoadPointWindow::readRoad(survey::StationEquations &equations) const
 {
-    if (m_equations)
-        if (const std::optional<survey::StationEquations> e = m_equations())
-            equations = *e;
-    return ReadRoadTables(m_tables, equations);
+    return ReadRoadTables(m_tables, m_equations, equations);
 }
 
 void RoadPointWindow::showSection(const survey::RoadSectionAt &section, const survey::RoadDesign &road,

@@ -10,7 +10,7 @@
 // the station equations and the three road tables are read as they stand at
 // each command. The section is also drawn, superelevation and all, with the
 // point.
-#include "road/roadtablerefs.h"
+#include "road/roadwindowparts.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -36,7 +36,7 @@ class RoadPointWindow : public QMainWindow {
 public:
     // The line's station equations, nothing when it has none; throws CalcError
     // for a table that does not read.
-    using EquationsSource = std::function<std::optional<survey::StationEquations>()>;
+    using EquationsSource = RoadEquationsSource;
     using Tables = RoadTableRefs;
     RoadPointWindow(DialogService &dialogs, const survey::Alignment &line, const survey::TextTable &profile,
                     Tables tables, EquationsSource equations, std::function<void()> showTables,

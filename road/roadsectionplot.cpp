@@ -1,4 +1,5 @@
 #include "road/roadsectionplot.h"
+#include "road/roadwindowparts.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -46,14 +47,7 @@ void RoadSectionPlot::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
 
     // The surface's vertices from the left edge to the right edge: (offset, height).
-    std::vector<QPointF> surface;
-    for (auto it = m_section->left.parts.rbegin(); it != m_section->left.parts.rend(); ++it)
-        surface.emplace_back(-it->outer, it->outerHeight);
-    surface.emplace_back(0, m_section->left.centreHeight);
-    if (m_section->right.centreHeight != m_section->left.centreHeight)
-        surface.emplace_back(0, m_section->right.centreHeight);
-    for (const survey::PartAt &p : m_section->right.parts)
-        surface.emplace_back(p.outer, p.outerHeight);
+    const std::vector<QPointF> surface = SectionSurface(*m_section);
 
     double left = std::min(surface.front().x(), m_pointOffset);
     double right = std::max(surface.back().x(), m_pointOffset);

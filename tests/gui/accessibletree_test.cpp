@@ -141,10 +141,12 @@ TEST_F(AccessibleTree, MenusListTheirItemsListsTheirEntriesFieldsTheirLabels)
         if (!w->parentWidget())
             windows.append(w);
     ASSERT_GE(windows.size(), 20);
-    QStringList windowNames;
+    // The newest windows are among them.
+    QStringList names;
     for (QWidget *w : windows)
-        windowNames << w->objectName();
-    EXPECT_TRUE(windowNames.contains(QStringLiteral("RoadEdgeWindow"))) << windowNames.join(' ').toStdString();
+        names << w->objectName();
+    for (const char *name : {"RoadPointWindow", "RoadTablesWindow", "RoadEdgeWindow", "SlopeStakeWindow"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
     int menus = 0, boxes = 0, fields = 0;
     for (QWidget *window : windows) {
         QSet<QObject *> reached;
