@@ -34,7 +34,7 @@ TEST_F(OfficeServerSpreadsheet, WritesTextsAndReadsThemBack)
     ASSERT_TRUE(sheet.setCell(1, 1, QStringLiteral("里程")));
     ASSERT_TRUE(sheet.setCell(14, 2, QStringLiteral("404485.53")));
     ASSERT_TRUE(sheet.setCell(14, 7, QStringLiteral("62°19′16.7″")));
-    EXPECT_EQ(calls(), QStringList({
+    EXPECT_EQ(Lines(calls()), Lines({
                            "Application.Visible put(VT_BOOL true)",
                            "Application.Workbooks get()",
                            "Workbooks.Add call()",
@@ -73,8 +73,8 @@ TEST_F(OfficeServerSpreadsheet, WritesTextsAndReadsThemBack)
     ASSERT_TRUE(program.object(QStringLiteral("Cells"), {Variant::fromInt(12), Variant::fromInt(4)})
                     ->call(QStringLiteral("Select")));
     EXPECT_EQ(sheet.activeCell(), (CellPosition{12, 4}));
-    EXPECT_EQ(calls().mid(calls().size() - 3),
-              QStringList({"Application.ActiveCell get()", "Range(12,4).Row get()", "Range(12,4).Column get()"}));
+    EXPECT_EQ(Lines(calls().mid(calls().size() - 3)),
+              Lines({"Application.ActiveCell get()", "Range(12,4).Row get()", "Range(12,4).Column get()"}));
 }
 
 TEST_F(OfficeServerSpreadsheet, RefusedCallsGiveTheProgramsReason)
@@ -153,7 +153,7 @@ TEST_F(OfficeServerCad, PicksTranslatesAndDrawsWithPointsAsArraysOfDoubles)
     ASSERT_TRUE(cad.addText(QStringLiteral("JD1"), {5, 6, 0}, 3));
     ASSERT_TRUE(cad.update());
     ASSERT_TRUE(cad.zoomExtents());
-    EXPECT_EQ(calls(), QStringList({
+    EXPECT_EQ(Lines(calls()), Lines({
                            "Application.Visible put(VT_BOOL true)",
                            "Application.Documents get()",
                            "Documents.Count get()",

@@ -15,6 +15,7 @@
 
 #include <objbase.h>
 
+#include <string>
 #include <vector>
 
 namespace officeservertest {
@@ -27,6 +28,12 @@ inline bool Registered(const QString &progId)
 {
     CLSID clsid;
     return SUCCEEDED(CLSIDFromProgID(reinterpret_cast<const wchar_t *>(progId.utf16()), &clsid));
+}
+
+// A list of lines as one text, which gtest shows readably when two differ.
+inline std::string Lines(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
 }
 
 inline automation::com::Variant Text(const QString &text)
