@@ -59,6 +59,18 @@ Outcome FailNext(const Call &call)
     return Outcome::ok();
 }
 
+Outcome VisibleProperty(const Call &call, bool *visible, VARIANT *result)
+{
+    if (!call.isPut()) {
+        SetBool(result, *visible);
+        return Outcome::ok();
+    }
+    if (call.value->vt != VT_BOOL)
+        return Outcome::typeMismatch(0);
+    *visible = call.value->boolVal != VARIANT_FALSE;
+    return Outcome::ok();
+}
+
 std::wstring Lower(std::wstring text)
 {
     for (wchar_t &c : text)

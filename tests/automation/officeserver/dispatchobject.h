@@ -55,6 +55,8 @@ ServerState &State();
 // TestFailNext's failure.
 Outcome StartLog(const Call &call);
 Outcome FailNext(const Call &call);
+// The applications' Visible: read, or put as a VT_BOOL.
+Outcome VisibleProperty(const Call &call, bool *visible, VARIANT *result);
 
 // The text of a VARIANT in the log: its type, then its value, such as
 // `VT_BSTR "K0+120"`, `VT_I4 2`, `VT_ARRAY|VT_R8 [1 2 0]`.

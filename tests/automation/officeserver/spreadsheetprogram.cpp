@@ -335,16 +335,8 @@ public:
 protected:
     Outcome invoke(const std::wstring &member, Call &call, VARIANT *result) override
     {
-        if (member == L"Visible") {
-            if (!call.isPut()) {
-                SetBool(result, m_model->visible);
-                return Outcome::ok();
-            }
-            if (call.value->vt != VT_BOOL)
-                return Outcome::typeMismatch(0);
-            m_model->visible = call.value->boolVal != VARIANT_FALSE;
-            return Outcome::ok();
-        }
+        if (member == L"Visible")
+            return VisibleProperty(call, &m_model->visible, result);
         if (member == L"Cells")
             return m_model->active < 0 ? Outcome::exception(kBadReference)
                                        : CellOf(m_model, m_model->active, call, result);
