@@ -19,14 +19,25 @@ QString FromBstr(BSTR text)
 }
 
 // The reason of a failed call: the program's own description when it gave one.
-QString Reason(HRESULT result, const EXCEPINFO *exception)
+QString Reason(HRESULT result, EXCEPINFO *exception)
 {
+    // A program may leave the details to be filled in when they are asked for.
+    if (exception && exception->pfnDeferredFillIn)
+        exception->pfnDeferredFillIn(exception);
     if (exception && exception->bstrDescription) {
         const QString description = FromBstr(exception->bstrDescription).trimmed();
         if (!description.isEmpty())
             return description;
     }
     switch (result) {
+    case DISP_E_EXCEPTION: {
+        // The program raised an error without saying why: its own code, when
+        // it gave one, tells more than DISP_E_EXCEPTION.
+        const unsigned long code = exception && exception->scode ? static_cast<unsigned long>(exception->scode)
+            : exception && exception->wCode                        ? exception->wCode
+                                                                   : static_cast<unsigned long>(result);
+        return QStringLiteral("程序报告了错误（错误代码 0x%1）").arg(code, 8, 16, QLatin1Char('0'));
+    }
     case DISP_E_UNKNOWNNAME:
         return QStringLiteral("程序不认识这个名称");
     case DISP_E_TYPEMISMATCH:

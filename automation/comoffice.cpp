@@ -1,19 +1,40 @@
 #include "automation/comoffice.h"
 
+#include <QRegularExpression>
+
 #include <utility>
 
 namespace automation::com {
+namespace {
+
+// The list in the environment variable when it names any ProgID, else the
+// built-in order.
+QStringList ProgIdsOr(const char *variable, QStringList builtIn)
+{
+    const QStringList named =
+        qEnvironmentVariable(variable).split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts);
+    QStringList trimmed;
+    for (const QString &progId : named) {
+        if (!progId.trimmed().isEmpty())
+            trimmed.append(progId.trimmed());
+    }
+    return trimmed.isEmpty() ? builtIn : trimmed;
+}
+
+} // namespace
 
 QStringList SpreadsheetProgIds()
 {
-    return {QStringLiteral("Excel.Application"), QStringLiteral("Ket.Application"),
-            QStringLiteral("ET.Application")};
+    return ProgIdsOr("SURVEYCALC_SPREADSHEET_PROGIDS",
+                     {QStringLiteral("Excel.Application"), QStringLiteral("Ket.Application"),
+                      QStringLiteral("ET.Application")});
 }
 
 QStringList CadProgIds()
 {
-    return {QStringLiteral("AutoCAD.Application"), QStringLiteral("GstarCAD.Application"),
-            QStringLiteral("ZWCAD.Application"), QStringLiteral("BricscadApp.AcadApplication")};
+    return ProgIdsOr("SURVEYCALC_CAD_PROGIDS",
+                     {QStringLiteral("AutoCAD.Application"), QStringLiteral("GstarCAD.Application"),
+                      QStringLiteral("ZWCAD.Application"), QStringLiteral("BricscadApp.AcadApplication")});
 }
 
 // --- the spreadsheet ------------------------------------------------------------------

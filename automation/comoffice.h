@@ -6,15 +6,21 @@
 // the first whose program is running answers; when none runs and the call may
 // start one, the first installed is started. Each list has the common
 // program first, then the compatible ones Chinese offices use.
+//
+// The environment variables SURVEYCALC_SPREADSHEET_PROGIDS and
+// SURVEYCALC_CAD_PROGIDS, when set, replace a list with their own ProgIDs
+// (separated by ';' or ','), in their order: for a compatible program the list
+// does not name, and for the tests, which reach a test server of their own.
 #include "automation/cad.h"
 #include "automation/comdispatch.h"
 #include "automation/spreadsheet.h"
 
 namespace automation::com {
 
-// Microsoft Excel; WPS Spreadsheets (current, then older releases).
+// Microsoft Excel; WPS Spreadsheets (current, then older releases); or
+// SURVEYCALC_SPREADSHEET_PROGIDS.
 QStringList SpreadsheetProgIds();
-// AutoCAD; GstarCAD; ZWCAD; BricsCAD.
+// AutoCAD; GstarCAD; ZWCAD; BricsCAD; or SURVEYCALC_CAD_PROGIDS.
 QStringList CadProgIds();
 
 class ComSpreadsheet : public Spreadsheet {

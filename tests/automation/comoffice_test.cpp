@@ -180,6 +180,20 @@ TEST(ComOffice, ProgIdsAreTriedCommonProgramFirst)
     EXPECT_TRUE(CadProgIds().contains(QStringLiteral("ZWCAD.Application")));
 }
 
+TEST(ComOffice, EnvironmentReplacesTheProgIdOrder)
+{
+    qputenv("SURVEYCALC_SPREADSHEET_PROGIDS", " SurveycalcTest.Spreadsheet ; Excel.Application;");
+    qputenv("SURVEYCALC_CAD_PROGIDS", "SurveycalcTest.Cad,ZWCAD.Application");
+    EXPECT_EQ(SpreadsheetProgIds(), QStringList({"SurveycalcTest.Spreadsheet", "Excel.Application"}));
+    EXPECT_EQ(CadProgIds(), QStringList({"SurveycalcTest.Cad", "ZWCAD.Application"}));
+    // Naming none keeps the built-in order.
+    qputenv("SURVEYCALC_SPREADSHEET_PROGIDS", " ; ");
+    EXPECT_EQ(SpreadsheetProgIds().first(), QStringLiteral("Excel.Application"));
+    qunsetenv("SURVEYCALC_SPREADSHEET_PROGIDS");
+    qunsetenv("SURVEYCALC_CAD_PROGIDS");
+    EXPECT_EQ(CadProgIds().first(), QStringLiteral("AutoCAD.Application"));
+}
+
 TEST(ComSpreadsheet, WritesAndReadsCellsOfTheActiveSheet)
 {
     RecordingDispatch program;
