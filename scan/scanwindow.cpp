@@ -539,7 +539,8 @@ void TFormscan::toleranceChanged()
 
 void TFormscan::refreshStatistics()
 {
-    m_statistics = survey::ComputeScanStatistics(m_model->results(), m_model->tolerance(), BandWidth->value());
+    m_statistics = survey::ComputeScanStatistics(m_model->results(), m_model->tolerance(), BandWidth->value(),
+                                                 m_model->equations());
     m_statisticsModel->clear();
     m_statisticsModel->setHorizontalHeaderLabels(survey::ScanStatisticsHeader());
     // Stations as K-texts, as the band list and the chart give them.
@@ -558,8 +559,8 @@ void TFormscan::refreshStatistics()
         BandBox->clear();
         for (const survey::BandStatistics &b : m_statistics.bands)
             BandBox->addItem(QStringLiteral("%1 ～ %2　%3 点　超限 %4")
-                                 .arg(StationLabel(m_model->equations(), b.from),
-                                      StationLabel(m_model->equations(), b.to))
+                                 .arg(StationLabel(m_model->equations(), b.displayedFrom),
+                                      StationLabel(m_model->equations(), b.displayedTo))
                                  .arg(b.count)
                                  .arg(b.failing));
         BandBox->setCurrentIndex(std::min(keep, BandBox->count() - 1));

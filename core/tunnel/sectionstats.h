@@ -25,7 +25,7 @@
 namespace survey {
 
 struct SectionBandRow {
-    long long band = 0;    // band k stands at k × the band width
+    ScanBand band;         // band k of its chain segment stands at displayed k × the band width
     int range = -1;        // the assignment range
     BandStatistics stats;  // its checked points; worstOver/worstUnder count within the row
     int intrusions = 0;    // points that intruded (侵入二衬 or 侵入净空)
@@ -51,7 +51,7 @@ public:
     // Throws CalcError for a band width below MinimumScanBandWidth, and for
     // an outline whose feet cannot be computed.
     SectionStatisticsBuilder(const TunnelSections &sections, const ScanTolerance &tolerance, double bandWidth,
-                             const AreaLimits &limits = {});
+                             const AreaLimits &limits = {}, const StationEquations &equations = {});
     // Throws CalcError for a station whose band number cannot be held.
     void add(const SectionVerdict &v);
     SectionStatistics result() const;
@@ -67,8 +67,9 @@ private:
     ScanTolerance m_tolerance;
     double m_bandWidth;
     AreaLimits m_limits;
+    StationEquations m_equations; // the bands are cut in its displayed stations
     std::vector<std::pair<double, double>> m_feet; // per range: angles of the right and left foot
-    std::map<std::tuple<long long, double, int>, Group> m_groups; // by band, range start, range
+    std::map<std::tuple<ScanBand, double, int>, Group> m_groups; // by band, range start, range
     ScanStatisticsBuilder m_whole;
     int m_noSection = 0;
     int m_intrusions = 0;
