@@ -43,6 +43,10 @@ constexpr double kGradeGapPx = 4;
 constexpr double kGradeRoomPx = 10;
 // Rows of the route's marks above the station axis.
 constexpr int kRouteRows = 2;
+// The row of a break's stations above the station axis: over the route's marks.
+constexpr int kBreakRow = kRouteRows + 1;
+// Half the tick across the design line at a break, pixels.
+constexpr double kBreakTickPx = 8;
 // The station axis texts' base line above the bottom edge, pixels.
 constexpr double kAxisTextPx = 4;
 // Room left beyond the farthest label of a fitted view, pixels.
@@ -289,6 +293,23 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
                 after = !after;
             p.drawText(QPointF(after ? x + 3 : x - 3 - width, bottomRow - m.row * fm.height()), m.text);
         }
+    }
+
+    // Breaks: a dotted line across the drawing, a tick across the design
+    // line, and both stations above the route's marks, "K0+100=K0+150".
+    for (const survey::BreakMark &b : survey::BreakMarks(data.equations, world.left(), world.right())) {
+        const double x = view.toScreen(0, b.internal).x();
+        p.setPen(QPen(BreakColour, 1, Qt::DotLine));
+        p.drawLine(QPointF(x, 0), QPointF(x, view.size.height()));
+        p.setPen(QPen(BreakColour, 2));
+        const survey::ElevationResult e = survey::ElevationAtStation(table, b.internal);
+        if (e.ok) {
+            const double y = view.toScreen(e.value, b.internal).y();
+            p.drawLine(QPointF(x, y - kBreakTickPx), QPointF(x, y + kBreakTickPx));
+        }
+        const double width = fm.horizontalAdvance(b.text);
+        const bool after = x + 3 + width <= view.size.width(); // else before its line, where the edge would cut it
+        p.drawText(QPointF(after ? x + 3 : x - 3 - width, bottomRow - kBreakRow * fm.height()), b.text);
     }
 
     // Grade-change points: the point, a leader up, and its texts beside it.
