@@ -239,8 +239,7 @@ void PlanWindow::refresh()
     overlay.selectedFinding = -1;
     QString why;
     overlay.equations = views::DrawingEquations(m_equations, why);
-    if (!why.isEmpty())
-        ReadoutLabel->setText(why);
+    views::ShowEquationMessage(*ReadoutLabel, why);
 
     views::ListFindings(*FindingList, overlay.findings, survey::ElementTableHeader());
     ShowMeasuredPoint();

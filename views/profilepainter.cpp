@@ -163,6 +163,17 @@ QString PointStationText(const survey::Tnewinput &point, const survey::StationEq
     return QStringLiteral("变坡点 %1").arg(survey::DrawingStationLabel(equations, point.station, 3));
 }
 
+int StaggeredRow(std::vector<double> &rowEnds, double start, double end, double gap)
+{
+    size_t row = 0;
+    while (row < rowEnds.size() && start < rowEnds[row] + gap)
+        ++row;
+    if (row == rowEnds.size())
+        rowEnds.push_back(end);
+    rowEnds[row] = end;
+    return static_cast<int>(row);
+}
+
 QMarginsF ProfileFitMargins(const QFont &font)
 {
     const QFontMetricsF fm(font);
@@ -296,7 +307,9 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
     }
 
     // Breaks: a dotted line across the drawing, a tick across the design
-    // line, and both stations above the route's marks, "K0+100=K0+150".
+    // line, and both stations above the route's marks, "K0+100=K0+150",
+    // a row higher where the text before would touch it.
+    std::vector<double> breakRows;
     for (const survey::BreakMark &b : survey::BreakMarks(data.equations, world.left(), world.right())) {
         const double x = view.toScreen(0, b.internal).x();
         p.setPen(QPen(BreakColour, 1, Qt::DotLine));
@@ -309,7 +322,9 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
         }
         const double width = fm.horizontalAdvance(b.text);
         const bool after = x + 3 + width <= view.size.width(); // else before its line, where the edge would cut it
-        p.drawText(QPointF(after ? x + 3 : x - 3 - width, bottomRow - kBreakRow * fm.height()), b.text);
+        const double left = after ? x + 3 : x - 3 - width;
+        const int row = kBreakRow + StaggeredRow(breakRows, left, left + width, fm.horizontalAdvance(QLatin1Char(' ')));
+        p.drawText(QPointF(left, bottomRow - row * fm.height()), b.text);
     }
 
     // Grade-change points: the point, a leader up, and its texts beside it.

@@ -82,6 +82,11 @@ TEST_F(ViewEquationsTest, PlanLabelsWholeDisplayedStationsAndItsJointsAsDisplaye
     EXPECT_TRUE(planWindow->Canvas->overlay().equations.empty());
     EXPECT_TRUE(planWindow->ReadoutLabel->text().startsWith(QStringLiteral("断链表第2行")))
         << planWindow->ReadoutLabel->text().toStdString();
+    // Mended, the table's message goes away.
+    equationWindow->EquationTable().setCell(2, survey::EquationColumn::Ahead, QStringLiteral("230"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(planWindow->Canvas->overlay().equations.empty());
+    EXPECT_EQ(planWindow->ReadoutLabel->text(), QString());
 }
 
 TEST_F(ViewEquationsTest, ProfileLabelsItsPointsRouteAndAxisAsDisplayed)
