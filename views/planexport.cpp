@@ -267,7 +267,7 @@ int ExportPlanPdf(const survey::SampledLine &line, const PlanOverlay &overlay, Q
         QFont f = p.font();
         f.setPixelSize(SheetFontPx);
         // The labels beside the line stay on the sheet.
-        const double reachMm = LabelReachPx(f, line) * kPixelMm;
+        const double reachMm = LabelReachPx(f, line, overlay.equations) * kPixelMm;
         scale = ScaleToFit(b.width(), b.height(), area0.width() - 2 * reachMm, area0.height() - 2 * reachMm);
         const QRectF area = PaintSheet(p, paperMm, title, QStringLiteral("1:%1").arg(scale));
         const CanvasViewport view = SheetViewport(p, area, b, scale);

@@ -158,7 +158,7 @@ std::vector<PlanBreak> PlanBreaks(const survey::SampledLine &line, const survey:
     return breaks;
 }
 
-double LabelReachPx(const QFont &font, const survey::SampledLine &line)
+double LabelReachPx(const QFont &font, const survey::SampledLine &line, const survey::StationEquations &equations)
 {
     const QFontMetricsF fm(font);
     double widest = fm.horizontalAdvance(survey::KStationLabel(0, 3));
@@ -167,7 +167,11 @@ double LabelReachPx(const QFont &font, const survey::SampledLine &line)
             widest = std::max(widest, fm.horizontalAdvance(survey::KStationLabel(s, 3)));
     // The joint labels start a little beyond their bar; the station labels,
     // whole metres, are shorter.
-    return std::max(kJointPx, kLabelTickPx) + 3 + widest + kLabelClearancePx;
+    double reach = std::max(kJointPx, kLabelTickPx) + 3 + widest + kLabelClearancePx;
+    // A break's two stations start beyond its longer bar.
+    for (const PlanBreak &b : PlanBreaks(line, equations))
+        reach = std::max(reach, kBreakPx + 3 + fm.horizontalAdvance(b.text) + kLabelClearancePx);
+    return reach;
 }
 
 QColor ShapeColour(const survey::SampledElement &element)

@@ -102,7 +102,7 @@ std::vector<PlanBreak> PlanBreaks(const survey::SampledLine &line, const survey:
 
 // How far the plan's labels reach out from the line, pixels, for the
 // painter's font: the room a fitted view leaves around the line.
-double LabelReachPx(const QFont &font, const survey::SampledLine &line);
+double LabelReachPx(const QFont &font, const survey::SampledLine &line, const survey::StationEquations &equations = {});
 
 // Colour of an element kind.
 QColor ShapeColour(const survey::SampledElement &element);

@@ -80,7 +80,7 @@ std::optional<QRectF> PlanCanvas::worldBounds() const
 
 QMarginsF PlanCanvas::fitMargins() const
 {
-    const double reach = views::LabelReachPx(font(), m_line);
+    const double reach = views::LabelReachPx(font(), m_line, m_overlay.equations);
     return {reach, reach, reach, reach};
 }
 

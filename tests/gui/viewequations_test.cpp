@@ -193,6 +193,11 @@ TEST_F(ViewEquationsTest, PlanMarksEachBreakWhereTheEngineStakesIt)
         EXPECT_LT(std::hypot(text->insertion.y - at.X, text->insertion.x - at.Y), 15.0) << b.text;
     }
 
+    // A fitted view and the PDF sheet leave room for the break texts, which
+    // reach farther than any station label.
+    EXPECT_GT(views::LabelReachPx(planWindow->Canvas->font(), planWindow->Line(), overlay.equations),
+              views::LabelReachPx(planWindow->Canvas->font(), planWindow->Line()));
+
     // The view (and the PNG and PDF, which paint through it) writes each text
     // starting just beyond its bar.
     for (const BreakCase &b : kBreaks) {
