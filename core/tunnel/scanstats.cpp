@@ -54,9 +54,10 @@ ScanBand ScanBandAt(const StationEquations &equations, double internal, double b
 ScanBandEnds EndsOfScanBand(const StationEquations &equations, const ScanBand &band, double bandWidth)
 {
     const double k = static_cast<double>(band.index);
-    const double low = std::max((k - 0.5) * bandWidth, equations.lowOf(band.segment));
-    const double high = std::min((k + 0.5) * bandWidth, equations.highOf(band.segment));
-    ScanBandEnds ends{{low, band.segment}, {high, band.segment}, 0, 0};
+    const double whole[] = {(k - 0.5) * bandWidth, (k + 0.5) * bandWidth};
+    const double low = std::max(whole[0], equations.lowOf(band.segment));
+    const double high = std::min(whole[1], equations.highOf(band.segment));
+    ScanBandEnds ends{{low, band.segment}, {high, band.segment}, 0, 0, low != whole[0] || high != whole[1]};
     ends.from = equations.toInternal(ends.displayedFrom);
     ends.to = equations.toInternal(ends.displayedTo);
     return ends;

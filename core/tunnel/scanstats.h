@@ -82,6 +82,7 @@ struct ScanBandEnds {
     DisplayedStation displayedTo;
     double from = 0; // internal
     double to = 0;
+    bool cut = false; // shorter than a band width: a break or the segment's end cuts it
 };
 ScanBandEnds EndsOfScanBand(const StationEquations &equations, const ScanBand &band, double bandWidth);
 

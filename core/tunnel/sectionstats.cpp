@@ -11,6 +11,17 @@ namespace {
 // are not neighbours.
 bool NextBand(const ScanBand &a, const ScanBand &b) { return b.segment == a.segment && b.index == a.index + 1; }
 
+// How far apart the sections of two neighbouring bands stand: one band
+// width, or between the bands' centres where a break cuts one of them short.
+double SectionSpacing(const StationEquations &equations, const ScanBand &a, const ScanBand &b, double bandWidth)
+{
+    const ScanBandEnds ea = EndsOfScanBand(equations, a, bandWidth);
+    const ScanBandEnds eb = EndsOfScanBand(equations, b, bandWidth);
+    if (!ea.cut && !eb.cut)
+        return bandWidth;
+    return (eb.displayedFrom.value + eb.displayedTo.value) / 2 - (ea.displayedFrom.value + ea.displayedTo.value) / 2;
+}
+
 } // namespace
 
 SectionStatisticsBuilder::SectionStatisticsBuilder(const TunnelSections &sections, const ScanTolerance &tolerance,
@@ -85,8 +96,9 @@ SectionStatistics SectionStatisticsBuilder::result() const
         if (a.area.status != AreaStatus::Measured || b.area.status != AreaStatus::Measured)
             continue;
         a.hasVolume = true;
-        a.overVolume = AverageEndAreaVolume(a.area.over, b.area.over, m_bandWidth);
-        a.underVolume = AverageEndAreaVolume(a.area.under, b.area.under, m_bandWidth);
+        const double spacing = SectionSpacing(m_equations, a.band, b.band, m_bandWidth);
+        a.overVolume = AverageEndAreaVolume(a.area.over, b.area.over, spacing);
+        a.underVolume = AverageEndAreaVolume(a.area.under, b.area.under, spacing);
         s.overVolume += a.overVolume;
         s.underVolume += a.underVolume;
     }

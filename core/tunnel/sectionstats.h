@@ -8,8 +8,9 @@
 // profile of a row is its checked points, ordered along its outline
 // (core/tunnel/sectionareas.h); it stands at the band's centre station. The
 // volume on a row runs from its section to the next row's, by average end
-// areas, when that row is the next band (one band width on) and both have
-// areas; the last band, and a band followed by an unscanned one or a profile
+// areas, when that row is the next band on the same chain segment (one band
+// width on, or centre to centre where a break cuts a band short) and both
+// have areas; the last band, and a band followed by an unscanned one or a profile
 // without area, carry none, and nothing is made up for the missing stretch.
 // What is held grows with the checked points (their places on the profile),
 // not only with the bands.

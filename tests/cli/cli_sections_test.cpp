@@ -122,8 +122,9 @@ TEST(CliSections, SummaryHasAreasPerBandAndSection)
 
 // With --equations the summary's bands are displayed ones: a short chain
 // 199.7 = 200.2 cuts them, and no volume is taken across the break, though
-// the bands of internal 199 and 199.9 (displayed 199 and 200.4) are numbered
-// 199 and 200 either way.
+// the bands of internal 199.6 and 199.9 (displayed 199.6 and 200.4) are
+// numbered 200 either way. The band cut short at 199.7 has its section at
+// its centre, 199.6, 0.6 m from the one before.
 TEST(CliSections, SummaryBandsAcrossTheBreakAreNotNeighbours)
 {
     const TunnelFiles files;
@@ -135,7 +136,7 @@ TEST(CliSections, SummaryBandsAcrossTheBreakAreNotNeighbours)
     SaveGridFile(*eq, equations);
     std::vector<std::pair<QString, ScanPoint>> list;
     const double out = 0.6 + 0.1; // 0.1 beyond B's excavation line all round
-    for (double station : {199.0, 199.9}) {
+    for (double station : {199.0, 199.6, 199.9}) {
         const auto add = [&](double xn, double yn) {
             list.push_back({QStringLiteral("p%1").arg(list.size()), w.at(station, xn, yn)});
         };
@@ -161,14 +162,18 @@ TEST(CliSections, SummaryBandsAcrossTheBreakAreNotNeighbours)
     ASSERT_GT(area, 0);
     ASSERT_GE(d.size(), 3);
     ASSERT_GE(i.size(), 3);
+    ASSERT_GE(d.size(), 4);
     EXPECT_EQ(d[1].mid(0, 3), (QStringList{"198.5", "199.5", "B"}));
-    EXPECT_EQ(d[2].mid(0, 3), (QStringList{"200.2", "200.5", "B"})); // from the ahead station
+    EXPECT_EQ(d[2].mid(0, 3), (QStringList{"199.5", "199.7", "B"})); // to the back station
+    EXPECT_EQ(d[3].mid(0, 3), (QStringList{"200.2", "200.5", "B"})); // from the ahead station
     EXPECT_EQ(i[1].mid(0, 2), (QStringList{"198.5", "199.5"}));
     EXPECT_EQ(i[2].mid(0, 2), (QStringList{"199.5", "200.5"}));
-    EXPECT_NE(d[1][area], "");
-    EXPECT_NE(d[2][area], "");
-    EXPECT_EQ(d[1][volume], "");
-    EXPECT_NE(i[1][volume], "");
+    for (int k = 1; k <= 3; ++k)
+        ASSERT_NE(d[k][area], "") << k;
+    const double spacing = 0.6;
+    EXPECT_NEAR(d[1][volume].toDouble(), (d[1][area].toDouble() + d[2][area].toDouble()) / 2 * spacing, 0.001);
+    EXPECT_EQ(d[2][volume], "");
+    EXPECT_NEAR(i[1][volume].toDouble(), (i[1][area].toDouble() + i[2][area].toDouble()) / 2, 0.001);
 }
 
 TEST(CliSections, RefusedCommandLines)
