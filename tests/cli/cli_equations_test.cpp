@@ -66,6 +66,18 @@ struct GeneratedLine {
     }
 };
 
+// An equation table of these rows, saved as eq.txt in the folder.
+QString SaveEquations(const QTemporaryDir &dir, const QList<QStringList> &rows)
+{
+    const QString file = dir.filePath(QStringLiteral("eq.txt"));
+    auto eq = MakeEquationTable();
+    eq->setRowCount(static_cast<int>(rows.size()) + 1);
+    for (qsizetype k = 0; k < rows.size(); ++k)
+        eq->setRowTexts(static_cast<int>(k) + 1, rows[k]);
+    SaveGridFile(*eq, file);
+    return file;
+}
+
 QStringList Without(QStringList row, std::initializer_list<int> columns)
 {
     for (auto c = std::rbegin(columns); c != std::rend(columns); ++c)
@@ -235,11 +247,7 @@ TEST(CliEquations, ExcavationWritesTheRouteStationAsDisplayed)
     // A long chain on the example route: 110 = 100 at internal 110, so from
     // there displayed = internal - 10 and 100..110 is run over twice.
     QTemporaryDir dir;
-    const QString equations = dir.filePath(QStringLiteral("eq.txt"));
-    auto eq = MakeEquationTable();
-    eq->setRowCount(2);
-    eq->setRowTexts(1, {"110", "100"});
-    SaveGridFile(*eq, equations);
+    const QString equations = SaveEquations(dir, {{"110", "100"}});
     const CliRun plain = RunCli({"excavation", "--points", Fixture("scan.csv")});
     const CliRun displayed = RunCli({"excavation", "--points", Fixture("scan.csv"), "--equations", equations});
     ASSERT_EQ(displayed.exitCode, plain.exitCode) << displayed.errText().toStdString();
@@ -269,12 +277,7 @@ TEST(CliEquations, ExcavationWritesTheRouteStationAsDisplayed)
 TEST(CliEquations, SummaryBandsAreCutInDisplayedStations)
 {
     QTemporaryDir dir;
-    const QString equations = dir.filePath(QStringLiteral("eq.txt"));
-    auto eq = MakeEquationTable();
-    eq->setRowCount(3);
-    eq->setRowTexts(1, {"100", "150"});
-    eq->setRowTexts(2, {"K0+250.400", "K0+230"});
-    SaveGridFile(*eq, equations);
+    const QString equations = SaveEquations(dir, {{"100", "150"}, {"K0+250.400", "K0+230"}});
     // Three points on the outline at each station, kept off the bands' ends,
     // where the chain's station might fall either side.
     const double widths[] = {1.0, 7.3};

@@ -89,13 +89,21 @@ TEST_F(ViewEquationsTest, PlanLabelsWholeDisplayedStationsAndItsJointsAsDisplaye
     EXPECT_EQ(planWindow->ReadoutLabel->text(), QString());
 }
 
-TEST_F(ViewEquationsTest, ProfileLabelsItsPointsRouteAndAxisAsDisplayed)
+// One vertical curve at internal 200 in the profile table and the chains in
+// the equation table; the profile view has redrawn.
+survey::TextTable &ProfileAcrossTheChains()
 {
     survey::TextTable &t = Form4->ProfileTable();
     survey::FillTable(t, survey::ProfileTableHeader(), {{QStringLiteral("竖曲线"), "0.05", "-0.04", "2000", "200", "100"}},
                       0);
     SetEquationChains(*equationWindow);
     QCoreApplication::processEvents();
+    return t;
+}
+
+TEST_F(ViewEquationsTest, ProfileLabelsItsPointsRouteAndAxisAsDisplayed)
+{
+    survey::TextTable &t = ProfileAcrossTheChains();
     const auto &data = profileViewWindow->Canvas->data();
     ASSERT_TRUE(data.has_value());
     ASSERT_EQ(data->equations.equations().size(), 2u);
@@ -226,11 +234,7 @@ TEST_F(ViewEquationsTest, PlanMarksEachBreakWhereTheEngineStakesIt)
 
 TEST_F(ViewEquationsTest, ProfileMarksEachBreakAtItsInternalStation)
 {
-    survey::TextTable &t = Form4->ProfileTable();
-    survey::FillTable(t, survey::ProfileTableHeader(), {{QStringLiteral("竖曲线"), "0.05", "-0.04", "2000", "200", "100"}},
-                      0);
-    SetEquationChains(*equationWindow);
-    QCoreApplication::processEvents();
+    survey::TextTable &t = ProfileAcrossTheChains();
     const auto &data = profileViewWindow->Canvas->data();
     ASSERT_TRUE(data.has_value());
     const automation::LayeredDrawing d = views::ProfileDxfDrawing(t, *data, 500);
