@@ -310,6 +310,9 @@ TEST(DrawingStations, BreakMarksNameBothStationsWhereTheBreaksLie)
     EXPECT_EQ(marks(100.001, 1000), (QStringList{"200.4:K0+250.4=AK0+230"}));
     EXPECT_EQ(marks(0, 200.39), (QStringList{"100:K0+100=K0+150"}));
     EXPECT_TRUE(marks(100.1, 200.3).isEmpty());
+    // A mark's text reads back, as a break, to where it stands.
+    for (const BreakMark &b : BreakMarks(eq, 0, 1000))
+        EXPECT_EQ(eq.toInternal(eq.read(b.text)), b.internal) << b.text.toStdString();
 
     // Many breaks: those in a stretch, against a plain look through them all.
     std::vector<StationEquation> many;
