@@ -9,10 +9,10 @@
 // (the band of a point is that of its displayed station, on its segment) and
 // end where the segment ends, so no band spans a break, and the bands of a
 // long chain's repeated stretch come once for each pass, in line order.
-// Without equations every band lies on segment 0, as before. Over-break and under-break figures are metres: the
-// largest over-break (a positive amount), the largest under-break (given as
-// a positive depth), the mean of the signed amounts, and the share of the
-// checked points that fail the tolerance (0..1). Points off the outline's
+// Without equations every band lies on segment 0. Over-break and under-break
+// figures are metres: the largest over-break (a positive amount), the
+// largest under-break (given as a positive depth), the mean of the signed
+// amounts, and the share of the checked points that fail the tolerance (0..1). Points off the outline's
 // ends or whose chain failed carry no station and are counted only in the
 // whole-scan totals; those beyond the route's ends are among the failed and
 // counted apart as well.

@@ -1,5 +1,4 @@
 #include "core/tunnel/scanstatstable.h"
-#include "core/base/kstation.h"
 #include "core/base/numberformat.h"
 #include "core/stations/foundstation.h"
 
