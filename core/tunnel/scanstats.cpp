@@ -65,7 +65,13 @@ ScanBandEnds EndsOfScanBand(const StationEquations &equations, const ScanBand &b
 
 ScanStatisticsBuilder::ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth,
                                              const StationEquations &equations)
-    : m_tolerance(tolerance), m_bandWidth(bandWidth), m_equations(equations)
+    : ScanStatisticsBuilder(tolerance, bandWidth, std::make_shared<const StationEquations>(equations))
+{
+}
+
+ScanStatisticsBuilder::ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth,
+                                             std::shared_ptr<const StationEquations> equations)
+    : m_tolerance(tolerance), m_bandWidth(bandWidth), m_equations(std::move(equations))
 {
     if (!(bandWidth >= MinimumScanBandWidth) || !std::isfinite(bandWidth))
         throw CalcError(QStringLiteral("断面间距不能小于1毫米"));
@@ -84,11 +90,11 @@ void ScanStatisticsBuilder::add(const ScanResult &r)
             ++m_offRoute;
         return;
     }
-    const ScanBand band = ScanBandAt(m_equations, r.station, m_bandWidth);
+    const ScanBand band = ScanBandAt(*m_equations, r.station, m_bandWidth);
     auto [at, isNew] = m_bands.try_emplace(band);
     Accumulator &a = at->second;
     if (isNew) {
-        const ScanBandEnds ends = EndsOfScanBand(m_equations, band, m_bandWidth);
+        const ScanBandEnds ends = EndsOfScanBand(*m_equations, band, m_bandWidth);
         a.stats.from = ends.from;
         a.stats.to = ends.to;
         a.stats.displayedFrom = ends.displayedFrom;
@@ -109,8 +115,8 @@ ScanStatistics ScanStatisticsBuilder::result() const
     for (const auto &[k, a] : m_bands)
         s.bands.push_back(a.finish());
     s.total = m_total.finish();
-    s.total.displayedFrom = m_equations.toDisplayed(s.total.from);
-    s.total.displayedTo = m_equations.toDisplayed(s.total.to);
+    s.total.displayedFrom = m_equations->toDisplayed(s.total.from);
+    s.total.displayedTo = m_equations->toDisplayed(s.total.to);
     s.outside = m_outside;
     s.failed = m_failed;
     s.offRoute = m_offRoute;

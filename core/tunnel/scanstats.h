@@ -20,6 +20,7 @@
 #include "core/tunnel/scancheck.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace survey {
@@ -94,6 +95,10 @@ public:
     // are cut in the displayed stations of `equations`.
     ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth,
                           const StationEquations &equations = {});
+    // The same, sharing the equations with other builders (one per band and
+    // section) instead of holding a copy each.
+    ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth,
+                          std::shared_ptr<const StationEquations> equations);
     // The next result; its index is the number of results added before it.
     // Throws CalcError for a station whose band number cannot be held.
     void add(const ScanResult &r);
@@ -108,7 +113,7 @@ private:
     };
     ScanTolerance m_tolerance;
     double m_bandWidth;
-    StationEquations m_equations;
+    std::shared_ptr<const StationEquations> m_equations;
     std::map<ScanBand, Accumulator> m_bands;
     Accumulator m_total;
     int m_outside = 0;

@@ -28,7 +28,7 @@ SectionStatisticsBuilder::SectionStatisticsBuilder(const TunnelSections &section
                                                    double bandWidth, const AreaLimits &limits,
                                                    const StationEquations &equations)
     : m_sections(&sections), m_tolerance(tolerance), m_bandWidth(bandWidth), m_limits(limits),
-      m_equations(equations), m_whole(tolerance, bandWidth, equations)
+      m_equations(std::make_shared<const StationEquations>(equations)), m_whole(tolerance, bandWidth, m_equations)
 {
     for (int i = 0; i < static_cast<int>(sections.assignment.ranges().size()); ++i) {
         const Alignment &outline = sections.outline(i);
@@ -47,7 +47,7 @@ void SectionStatisticsBuilder::add(const SectionVerdict &v)
         ++m_noSection;
     if (!v.scan.checked())
         return;
-    const ScanBand band = ScanBandAt(m_equations, v.scan.station, m_bandWidth);
+    const ScanBand band = ScanBandAt(*m_equations, v.scan.station, m_bandWidth);
     const SectionRange &range = m_sections->assignment.ranges()[static_cast<size_t>(v.range)];
     auto it = m_groups.find({band, range.from, v.range});
     if (it == m_groups.end())
@@ -96,7 +96,7 @@ SectionStatistics SectionStatisticsBuilder::result() const
         if (a.area.status != AreaStatus::Measured || b.area.status != AreaStatus::Measured)
             continue;
         a.hasVolume = true;
-        const double spacing = SectionSpacing(m_equations, a.band, b.band, m_bandWidth);
+        const double spacing = SectionSpacing(*m_equations, a.band, b.band, m_bandWidth);
         a.overVolume = AverageEndAreaVolume(a.area.over, b.area.over, spacing);
         a.underVolume = AverageEndAreaVolume(a.area.under, b.area.under, spacing);
         s.overVolume += a.overVolume;

@@ -19,6 +19,7 @@
 #include "core/tunnel/sectioncheck.h"
 
 #include <map>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -68,7 +69,7 @@ private:
     ScanTolerance m_tolerance;
     double m_bandWidth;
     AreaLimits m_limits;
-    StationEquations m_equations; // the bands are cut in its displayed stations
+    std::shared_ptr<const StationEquations> m_equations; // the bands are cut in its displayed stations
     std::vector<std::pair<double, double>> m_feet; // per range: angles of the right and left foot
     std::map<std::tuple<ScanBand, double, int>, Group> m_groups; // by band, range start, range
     ScanStatisticsBuilder m_whole;
