@@ -47,6 +47,8 @@ long long ScanBandOf(double station, double bandWidth)
 
 ScanBand ScanBandAt(const StationEquations &equations, double internal, double bandWidth)
 {
+    if (equations.empty())
+        return {0, ScanBandOf(internal, bandWidth)};
     const DisplayedStation d = equations.toDisplayed(internal);
     return {d.segment, ScanBandOf(d.value, bandWidth)};
 }
@@ -71,7 +73,8 @@ ScanStatisticsBuilder::ScanStatisticsBuilder(const ScanTolerance &tolerance, dou
 
 ScanStatisticsBuilder::ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth,
                                              std::shared_ptr<const StationEquations> equations)
-    : m_tolerance(tolerance), m_bandWidth(bandWidth), m_equations(std::move(equations))
+    : m_tolerance(tolerance), m_bandWidth(bandWidth), m_equations(std::move(equations)),
+      m_bands(static_cast<size_t>(m_equations->segmentCount()))
 {
     if (!(bandWidth >= MinimumScanBandWidth) || !std::isfinite(bandWidth))
         throw CalcError(QStringLiteral("断面间距不能小于1毫米"));
@@ -91,7 +94,7 @@ void ScanStatisticsBuilder::add(const ScanResult &r)
         return;
     }
     const ScanBand band = ScanBandAt(*m_equations, r.station, m_bandWidth);
-    auto [at, isNew] = m_bands.try_emplace(band);
+    auto [at, isNew] = m_bands[static_cast<size_t>(band.segment)].try_emplace(band.index);
     Accumulator &a = at->second;
     if (isNew) {
         const ScanBandEnds ends = EndsOfScanBand(*m_equations, band, m_bandWidth);
@@ -112,8 +115,9 @@ void ScanStatisticsBuilder::add(const ScanResult &r)
 ScanStatistics ScanStatisticsBuilder::result() const
 {
     ScanStatistics s;
-    for (const auto &[k, a] : m_bands)
-        s.bands.push_back(a.finish());
+    for (const auto &segment : m_bands)
+        for (const auto &[k, a] : segment)
+            s.bands.push_back(a.finish());
     s.total = m_total.finish();
     s.total.displayedFrom = m_equations->toDisplayed(s.total.from);
     s.total.displayedTo = m_equations->toDisplayed(s.total.to);

@@ -114,7 +114,7 @@ private:
     ScanTolerance m_tolerance;
     double m_bandWidth;
     std::shared_ptr<const StationEquations> m_equations;
-    std::map<ScanBand, Accumulator> m_bands;
+    std::vector<std::map<long long, Accumulator>> m_bands; // per chain segment, by band index
     Accumulator m_total;
     int m_outside = 0;
     int m_failed = 0;
