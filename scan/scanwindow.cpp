@@ -452,7 +452,7 @@ void TFormscan::RunClick()
     OpenButton->setEnabled(false);
     Progress->setValue(0);
     StatusLabel->setText(QStringLiteral("正在读取点文件…"));
-    m_cancelKey = std::make_unique<CancelKey>();
+    m_cancelKey = std::make_unique<CancelKey>([this] { CancelClick(); });
     m_timer->start();
     m_worker->start();
 }
@@ -467,8 +467,6 @@ void TFormscan::pollProgress()
 {
     if (!m_run)
         return;
-    if (m_cancelKey && m_cancelKey->pressed())
-        CancelClick();
     if (!m_run->checking) {
         Progress->setValue(m_run->readPerMille.load() * kReadingShare / kProgressMaximum);
         return;
