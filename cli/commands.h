@@ -118,11 +118,12 @@ QString StationTextAt(const StationRun &stations, long long k);
 QString StationRemarkAt(const StationRun &stations, long long k);
 
 // The statistics of the same run per station band (ScanStatisticsRows), the
-// points computed on `jobs` threads and counted in their order.
+// points computed on `jobs` threads and counted in their order; with
+// equations the bands are cut in displayed stations on each chain segment.
 void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
                            const survey::Alignment &section, PointSource &points,
                            const survey::ScanTolerance &tolerance, double bandWidth, TableOutput &out,
-                           RunReport &report, int jobs = 1);
+                           RunReport &report, int jobs = 1, const survey::StationEquations *equations = nullptr);
 
 // A row name for messages: "station 400" (or its position when the station
 // itself cannot be written).

@@ -81,11 +81,13 @@ PointCheck CheckPoint(const survey::Alignment &route, const survey::TextTable &p
 void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
                            const survey::Alignment &section, PointSource &points,
                            const survey::ScanTolerance &tolerance, double bandWidth, TableOutput &out,
-                           RunReport &report, int jobs)
+                           RunReport &report, int jobs, const survey::StationEquations *equations)
 {
     // The statistics take one result at a time, in the order of the points:
     // the points stream through, computed on `jobs` threads.
-    survey::ScanStatisticsBuilder statistics(tolerance, bandWidth);
+    const survey::StationEquations noEquations;
+    const survey::StationEquations &bandEquations = equations ? *equations : noEquations;
+    survey::ScanStatisticsBuilder statistics(tolerance, bandWidth, bandEquations);
     route.stretches(); // parse both tables once, before the threads read them
     section.stretches();
     RunPointsInOrder<PointCheck>(
@@ -97,7 +99,8 @@ void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTab
         },
         report);
     out.writeRow(survey::ScanStatisticsHeader());
-    for (const QStringList &row : survey::ScanStatisticsRows(statistics.result()))
+    for (const QStringList &row :
+         survey::ScanStatisticsRows(statistics.result(), survey::StationForm::Metres, bandEquations))
         out.writeRow(row);
     report.finish();
 }
@@ -180,9 +183,6 @@ int RunExcavation(const CommandLine &line)
     const auto equations = LoadEquationsOption(
         line, survey::LineExtent{route.element(1).startStation, route.element(route.count()).endStation});
     const auto sections = LoadSectionsOption(line, equations.get());
-    if (equations && line.has(QStringLiteral("summary")))
-        throw UsageError(QStringLiteral("excavation: --summary counts bands of the line's continuous stations; "
-                                        "leave out --equations with it"));
 
     survey::ScanTolerance tolerance;
     double bandWidth = survey::DefaultScanBandWidth;
@@ -201,11 +201,12 @@ int RunExcavation(const CommandLine &line)
     RunReport report(QStringLiteral("points"), points.count(), StderrIsTerminal());
     if (sections && line.has(QStringLiteral("summary")))
         SectionExcavationSummaryRows(route, *profile, *sections, layer, points, tolerance, bandWidth, limits, *out,
-                                     report, jobs);
+                                     report, jobs, equations.get());
     else if (sections)
         SectionExcavationRows(route, *profile, *sections, layer, points, *out, report, jobs, equations.get());
     else if (line.has(QStringLiteral("summary")))
-        ExcavationSummaryRows(route, *profile, section, points, tolerance, bandWidth, *out, report, jobs);
+        ExcavationSummaryRows(route, *profile, section, points, tolerance, bandWidth, *out, report, jobs,
+                              equations.get());
     else
         ExcavationRows(route, *profile, section, points, *out, report, jobs, equations.get());
     out->finish();

@@ -120,12 +120,15 @@ void SectionExcavationRows(const survey::Alignment &route, const survey::TextTab
 void SectionExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
                                   const survey::TunnelSections &sections, survey::SectionLayer layer,
                                   PointSource &points, const survey::ScanTolerance &tolerance, double bandWidth,
-                                  const survey::AreaLimits &limits, TableOutput &out, RunReport &report, int jobs)
+                                  const survey::AreaLimits &limits, TableOutput &out, RunReport &report, int jobs,
+                                  const survey::StationEquations *equations)
 {
-    survey::SectionStatisticsBuilder statistics(sections, tolerance, bandWidth, limits);
+    const survey::StationEquations noEquations;
+    const survey::StationEquations &bandEquations = equations ? *equations : noEquations;
+    survey::SectionStatisticsBuilder statistics(sections, tolerance, bandWidth, limits, bandEquations);
     route.stretches();
     RunPointsInOrder<SectionPointCheck>(
-        points, jobs, [&](const PointRecord &p) { return CheckPoint(route, profile, sections, layer, nullptr, p); },
+        points, jobs, [&](const PointRecord &p) { return CheckPoint(route, profile, sections, layer, equations, p); },
         [&](const PointRecord &p, SectionPointCheck &&c) {
             statistics.add(c.verdict);
             if (!c.leftOut.isEmpty())
@@ -133,7 +136,7 @@ void SectionExcavationSummaryRows(const survey::Alignment &route, const survey::
         },
         report);
     out.writeRow(survey::SectionStatisticsHeader());
-    for (const QStringList &row : survey::SectionStatisticsRows(statistics.result(), sections, limits))
+    for (const QStringList &row : survey::SectionStatisticsRows(statistics.result(), sections, limits, bandEquations))
         out.writeRow(row);
     report.finish();
 }

@@ -33,10 +33,12 @@ void SectionExcavationRows(const survey::Alignment &route, const survey::TextTab
                            TableOutput &out, RunReport &report, int jobs,
                            const survey::StationEquations *equations);
 
-// The statistics per band and section with areas and volumes (SectionStatisticsRows).
+// The statistics per band and section with areas and volumes (SectionStatisticsRows),
+// the bands cut in displayed stations across the equations when given.
 void SectionExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
                                   const survey::TunnelSections &sections, survey::SectionLayer layer,
                                   PointSource &points, const survey::ScanTolerance &tolerance, double bandWidth,
-                                  const survey::AreaLimits &limits, TableOutput &out, RunReport &report, int jobs);
+                                  const survey::AreaLimits &limits, TableOutput &out, RunReport &report, int jobs,
+                                  const survey::StationEquations *equations);
 
 } // namespace cli

@@ -4,20 +4,16 @@
 
 QString StationLabel(const survey::StationEquations &equations, double station)
 {
-    return equations.format(equations.toDisplayed(station), survey::StationNotation::KText);
+    return StationLabel(equations, equations.toDisplayed(station));
+}
+
+QString StationLabel(const survey::StationEquations &equations, const survey::DisplayedStation &station)
+{
+    return survey::ScanBandEndText(station, survey::StationForm::KText, equations);
 }
 
 QList<QStringList> ScanStatisticsTexts(const survey::ScanStatistics &statistics,
                                        const survey::StationEquations &equations)
 {
-    QList<QStringList> rows = survey::ScanStatisticsRows(statistics, survey::StationForm::KText);
-    if (equations.empty())
-        return rows;
-    // The band rows come first, in the order of the bands.
-    for (std::size_t k = 0; k < statistics.bands.size(); ++k) {
-        QStringList &row = rows[static_cast<qsizetype>(k)];
-        row[0] = StationLabel(equations, statistics.bands[k].from);
-        row[1] = StationLabel(equations, statistics.bands[k].to);
-    }
-    return rows;
+    return survey::ScanStatisticsRows(statistics, survey::StationForm::KText, equations);
 }

@@ -452,7 +452,7 @@ void TFormscan::RunClick()
     OpenButton->setEnabled(false);
     Progress->setValue(0);
     StatusLabel->setText(QStringLiteral("正在读取点文件…"));
-    m_cancelKey = std::make_unique<CancelKey>();
+    m_cancelKey = std::make_unique<CancelKey>([this] { CancelClick(); });
     m_timer->start();
     m_worker->start();
 }
@@ -467,8 +467,6 @@ void TFormscan::pollProgress()
 {
     if (!m_run)
         return;
-    if (m_cancelKey && m_cancelKey->pressed())
-        CancelClick();
     if (!m_run->checking) {
         Progress->setValue(m_run->readPerMille.load() * kReadingShare / kProgressMaximum);
         return;
@@ -539,7 +537,8 @@ void TFormscan::toleranceChanged()
 
 void TFormscan::refreshStatistics()
 {
-    m_statistics = survey::ComputeScanStatistics(m_model->results(), m_model->tolerance(), BandWidth->value());
+    m_statistics = survey::ComputeScanStatistics(m_model->results(), m_model->tolerance(), BandWidth->value(),
+                                                 m_model->equations());
     m_statisticsModel->clear();
     m_statisticsModel->setHorizontalHeaderLabels(survey::ScanStatisticsHeader());
     // Stations as K-texts, as the band list and the chart give them.
@@ -558,8 +557,8 @@ void TFormscan::refreshStatistics()
         BandBox->clear();
         for (const survey::BandStatistics &b : m_statistics.bands)
             BandBox->addItem(QStringLiteral("%1 ～ %2　%3 点　超限 %4")
-                                 .arg(StationLabel(m_model->equations(), b.from),
-                                      StationLabel(m_model->equations(), b.to))
+                                 .arg(StationLabel(m_model->equations(), b.displayedFrom),
+                                      StationLabel(m_model->equations(), b.displayedTo))
                                  .arg(b.count)
                                  .arg(b.failing));
         BandBox->setCurrentIndex(std::min(keep, BandBox->count() - 1));

@@ -141,8 +141,10 @@ SectionPlotData MakeSectionPlot(const QList<QPointF> &outline, const std::vector
     note(band.worstOver, QStringLiteral("最大超挖 "), scanlook::AllowanceColour);
     note(band.worstUnder, QStringLiteral("最大欠挖 "), scanlook::UnderColour);
     d.title = QStringLiteral("断面 %1（%2 ～ %3）")
-                  .arg(StationLabel(equations, (band.from + band.to) / 2), StationLabel(equations, band.from),
-                       StationLabel(equations, band.to));
+                  .arg(StationLabel(equations, survey::DisplayedStation{(band.displayedFrom.value + band.displayedTo.value) / 2,
+                                                                        band.displayedFrom.segment}),
+                       StationLabel(equations, band.displayedFrom),
+                       StationLabel(equations, band.displayedTo));
     d.subtitle = QStringLiteral("超欠挖放大%7倍　测点 %1　超挖 %2　欠挖 %3　超限 %4 (%5%)　平均 %6 m")
                      .arg(band.count)
                      .arg(band.over)

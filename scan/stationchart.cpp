@@ -4,6 +4,7 @@
 #include "scan/sectionplot.h"
 
 #include "core/base/numberformat.h"
+#include "core/stations/drawingstations.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -92,14 +93,15 @@ void PaintStationChart(QPainter &p, const QRectF &area, const StationChartData &
                    survey::FormatGeneral(survey::Round3(v)));
         p.setPen(QPen(QColor(0xe0, 0xe0, 0xe0), 1));
     }
+    // Ticks at whole displayed stations of each chain segment.
     const double sStep = NiceStep(s1 - s0, kTicks);
-    for (double s = std::ceil(s0 / sStep) * sStep; s <= s1; s += sStep) {
+    survey::ForEachWholeStation(d.equations, s0, s1, sStep, [&](double s, const survey::DisplayedStation &shown) {
         p.drawLine(QPointF(X(s), plot.top()), QPointF(X(s), plot.bottom()));
         p.setPen(Qt::black);
         p.drawText(QRectF(X(s) - 5 * em, plot.bottom() + em / 4, 10 * em, 1.4 * em), Qt::AlignHCenter,
-                   StationLabel(d.equations, s));
+                   StationLabel(d.equations, shown));
         p.setPen(QPen(QColor(0xe0, 0xe0, 0xe0), 1));
-    }
+    });
     p.setPen(QPen(Qt::black, 1));
     p.drawRect(plot);
     p.drawLine(QPointF(plot.left(), Y(0)), QPointF(plot.right(), Y(0)));

@@ -215,7 +215,7 @@ TEST(SectionAreas, ScanBandsThroughTheChain)
     const double sector = (last - first) / 2 * ((R + a) * (R + a) - R * R);
     for (int k = 0; k < 4; ++k) {
         const SectionBandRow &row = r.rows[static_cast<size_t>(k)];
-        EXPECT_EQ(row.band, 120 + k);
+        EXPECT_EQ(row.band.index, 120 + k);
         ASSERT_EQ(row.area.status, AreaStatus::Measured);
         EXPECT_NEAR(row.area.over, sector, 0.01 * sector); // amounts rounded to the millimetre
         EXPECT_EQ(row.area.under, 0);

@@ -292,3 +292,49 @@ TEST(DrawingStations, WholeStationsOnEachSegmentLabelledWithPassOrPrefix)
     EXPECT_EQ(DrawingStationLabel(prefixed, 245.0, 0), QStringLiteral("K0+245"));
     EXPECT_EQ(DrawingStationLabel(prefixed, 260.0, 0), QStringLiteral("AK0+240"));
 }
+
+TEST(DrawingStations, BreakMarksNameBothStationsWhereTheBreaksLie)
+{
+    EXPECT_TRUE(BreakMarks(StationEquations(), -1e9, 1e9).empty());
+    // Short chain 100 -> 150 at internal 100; long chain 250.4 -> AK230 at
+    // internal 100 + (250.4 - 150) = 200.4.
+    const StationEquations eq({Eq(100, 150), Eq(250.4, 230, "AK")});
+    const auto marks = [&](double from, double to) {
+        QStringList out;
+        for (const BreakMark &b : BreakMarks(eq, from, to))
+            out << FormatGeneral(b.internal) + QLatin1Char(':') + b.text;
+        return out;
+    };
+    EXPECT_EQ(marks(0, 1000), (QStringList{"100:K0+100=K0+150", "200.4:K0+250.4=AK0+230"}));
+    EXPECT_EQ(marks(100, 200.4), marks(0, 1000)); // both ends included
+    EXPECT_EQ(marks(100.001, 1000), (QStringList{"200.4:K0+250.4=AK0+230"}));
+    EXPECT_EQ(marks(0, 200.39), (QStringList{"100:K0+100=K0+150"}));
+    EXPECT_TRUE(marks(100.1, 200.3).isEmpty());
+    // A mark's text reads back, as a break, to where it stands.
+    for (const BreakMark &b : BreakMarks(eq, 0, 1000))
+        EXPECT_EQ(eq.toInternal(eq.read(b.text)), b.internal) << b.text.toStdString();
+
+    // Many breaks: those in a stretch, against a plain look through them all.
+    std::vector<StationEquation> many;
+    for (int j = 0; j < 300; ++j)
+        many.push_back(Eq(100.0 * j + 50, 100.0 * j + (j % 2 ? 40 : 70)));
+    const StationEquations chains(many);
+    std::mt19937 random(22);
+    std::uniform_real_distribution<double> at(-100, 31000);
+    for (int k = 0; k < 200; ++k) {
+        double from = at(random);
+        double to = at(random);
+        if (k % 10 == 0)
+            from = chains.breakAt(k % 300); // on a break
+        if (to < from)
+            std::swap(from, to);
+        std::vector<double> expected;
+        for (int j = 0; j < 300; ++j)
+            if (chains.breakAt(j) >= from && chains.breakAt(j) <= to)
+                expected.push_back(chains.breakAt(j));
+        std::vector<double> found;
+        for (const BreakMark &b : BreakMarks(chains, from, to))
+            found.push_back(b.internal);
+        EXPECT_EQ(found, expected) << from << ' ' << to;
+    }
+}

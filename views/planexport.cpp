@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <numbers>
@@ -26,6 +27,7 @@ namespace {
 constexpr double kTextMm = 2.5;
 constexpr double kTickMm = 1.0;
 constexpr double kLabelTickMm = 2.0;
+constexpr double kBreakMm = 3.0;
 constexpr double kSheetMarginMm = 10;
 constexpr double kTitleBlockWidthMm = 140;
 constexpr double kTitleRowMm = 8;
@@ -135,16 +137,28 @@ automation::LayeredDrawing PlanDxfDrawing(const survey::SampledLine &line, doubl
                                   survey::DrawingStationLabel(equations, displayed, 0), textHeight);
             });
     }
+    // Breaks: a long bar across the line and both stations on the right.
+    const double labelRoom = textHeight * 1.6;
+    const std::vector<PlanBreak> breaks = PlanBreaks(line, equations);
+    for (const PlanBreak &b : breaks) {
+        const double breakHalf = kBreakMm * metresPerMm;
+        AddBar(d, b.at, breakHalf);
+        AddNormalText(d, b.at, -1, breakHalf + textHeight * 0.5, b.text, textHeight);
+    }
+    const auto nearABreak = [&](const survey::SampledPoint &at) {
+        return std::any_of(breaks.begin(), breaks.end(), [&](const PlanBreak &b) {
+            return std::hypot(at.X - b.at.X, at.Y - b.at.Y) < labelRoom;
+        });
+    };
     // Joints and the end: a bar across the line and the station on the right,
     // where it has room, as the view draws them.
     const double half = kLabelTickMm * metresPerMm;
-    const double labelRoom = textHeight * 1.6;
     std::optional<survey::SampledPoint> lastLabel;
     for (const Joint &j : Joints(line)) {
         AddBar(d, j.at, half);
         const survey::DisplayedStation displayed = equations.toDisplayed(j.station);
         if (OnStep(displayed.value, labelStep) ||
-            (lastLabel && std::hypot(j.at.X - lastLabel->X, j.at.Y - lastLabel->Y) < labelRoom))
+            (lastLabel && std::hypot(j.at.X - lastLabel->X, j.at.Y - lastLabel->Y) < labelRoom) || nearABreak(j.at))
             continue;
         AddNormalText(d, j.at, -1, half + textHeight * 0.5, survey::DrawingStationLabel(equations, displayed, 3),
                       textHeight);
@@ -253,7 +267,7 @@ int ExportPlanPdf(const survey::SampledLine &line, const PlanOverlay &overlay, Q
         QFont f = p.font();
         f.setPixelSize(SheetFontPx);
         // The labels beside the line stay on the sheet.
-        const double reachMm = LabelReachPx(f, line) * kPixelMm;
+        const double reachMm = LabelReachPx(f, line, overlay.equations) * kPixelMm;
         scale = ScaleToFit(b.width(), b.height(), area0.width() - 2 * reachMm, area0.height() - 2 * reachMm);
         const QRectF area = PaintSheet(p, paperMm, title, QStringLiteral("1:%1").arg(scale));
         const CanvasViewport view = SheetViewport(p, area, b, scale);

@@ -22,6 +22,7 @@ namespace {
 constexpr double kTickPx = 4;
 constexpr double kLabelTickPx = 9;
 constexpr double kJointPx = 7;
+constexpr double kBreakPx = 12;
 // Points closer than this on screen are drawn as one, pixels.
 constexpr double kThinningPx = 0.7;
 // Room around the view in which elements still count as visible, pixels
@@ -138,7 +139,26 @@ std::vector<Joint> Joints(const survey::SampledLine &line)
     return joints;
 }
 
-double LabelReachPx(const QFont &font, const survey::SampledLine &line)
+std::vector<PlanBreak> PlanBreaks(const survey::SampledLine &line, const survey::StationEquations &equations)
+{
+    std::vector<PlanBreak> breaks;
+    if (equations.empty())
+        return breaks;
+    const auto &elements = line.elements();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const survey::SampledElement &e = elements[i];
+        for (const survey::BreakMark &b :
+             survey::BreakMarks(equations, e.element.startStation, e.element.endStation)) {
+            // A break at a joint is the next element's, as the engine takes it.
+            if (i + 1 < elements.size() && b.internal >= elements[i + 1].element.startStation)
+                continue;
+            breaks.push_back({e.pointAt(b.internal), b.text});
+        }
+    }
+    return breaks;
+}
+
+double LabelReachPx(const QFont &font, const survey::SampledLine &line, const survey::StationEquations &equations)
 {
     const QFontMetricsF fm(font);
     double widest = fm.horizontalAdvance(survey::KStationLabel(0, 3));
@@ -147,7 +167,11 @@ double LabelReachPx(const QFont &font, const survey::SampledLine &line)
             widest = std::max(widest, fm.horizontalAdvance(survey::KStationLabel(s, 3)));
     // The joint labels start a little beyond their bar; the station labels,
     // whole metres, are shorter.
-    return std::max(kJointPx, kLabelTickPx) + 3 + widest + kLabelClearancePx;
+    double reach = std::max(kJointPx, kLabelTickPx) + 3 + widest + kLabelClearancePx;
+    // A break's two stations start beyond its longer bar.
+    for (const PlanBreak &b : PlanBreaks(line, equations))
+        reach = std::max(reach, kBreakPx + 3 + fm.horizontalAdvance(b.text) + kLabelClearancePx);
+    return reach;
 }
 
 QColor ShapeColour(const survey::SampledElement &element)
@@ -214,9 +238,27 @@ void PaintPlan(QPainter &p, const survey::SampledLine &line, const CanvasViewpor
             });
     }
 
+    // Breaks: a long bar across the line and both stations on the right.
+    const double labelRoom = fm.height() * 1.6;
+    std::vector<QPointF> breakLabels;
+    for (const PlanBreak &b : PlanBreaks(line, overlay.equations)) {
+        const QPointF at = view.toScreen(b.at.X, b.at.Y);
+        if (!screen.contains(at))
+            continue;
+        const QPointF n = LeftNormal(b.at.azimuth);
+        p.setPen(QPen(BreakColour, 2));
+        p.drawLine(at - n * kBreakPx, at + n * kBreakPx);
+        DrawAlong(p, at - n * (kBreakPx + 3), -n, b.text);
+        breakLabels.push_back(at);
+    }
+    const auto nearABreak = [&](const QPointF &at) {
+        return std::any_of(breakLabels.begin(), breakLabels.end(), [&](const QPointF &b) {
+            return std::hypot(at.x() - b.x(), at.y() - b.y()) < labelRoom;
+        });
+    };
+
     // Joints: a bar across the line and the station on the right, where it has room.
     QPointF lastLabel(1e9, 1e9);
-    const double labelRoom = fm.height() * 1.6;
     for (const Joint &j : Joints(line)) {
         const QPointF at = view.toScreen(j.at.X, j.at.Y);
         if (!screen.contains(at))
@@ -226,7 +268,7 @@ void PaintPlan(QPainter &p, const survey::SampledLine &line, const CanvasViewpor
         p.drawLine(at - n * kJointPx, at + n * kJointPx);
         const QPointF d = at - lastLabel;
         const survey::DisplayedStation displayed = overlay.equations.toDisplayed(j.station);
-        if (std::hypot(d.x(), d.y()) < labelRoom || OnStep(displayed.value, labelStep))
+        if (std::hypot(d.x(), d.y()) < labelRoom || OnStep(displayed.value, labelStep) || nearABreak(at))
             continue;
         p.setPen(QPen(Qt::darkGray, 1));
         DrawAlong(p, at - n * (kJointPx + 3), -n, survey::DrawingStationLabel(overlay.equations, displayed, 3));

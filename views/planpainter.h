@@ -12,7 +12,8 @@
 // element joints and the line's end carry their station on the other side of
 // the line, left out where one would touch the one before. Across station
 // equations the ticks stand at whole displayed stations of each chain
-// segment and every label is a displayed station (survey::DrawingStationLabel).
+// segment and every label is a displayed station (survey::DrawingStationLabel);
+// each break is marked with both its stations (survey::BreakMarks).
 #include "core/checks/continuity.h"
 
 #include "core/line/sampledline.h"
@@ -40,6 +41,7 @@ inline const QColor ArcColour{0xc0, 0x20, 0x20};
 inline const QColor SideLineColour{0x70, 0x70, 0x70};
 inline const QColor FindingColour{0xff, 0x00, 0xff};
 inline const QColor MeasuredColour{0xe0, 0x60, 0x00};
+inline const QColor BreakColour{0x80, 0x30, 0x00}; // the marks of station equations
 
 // A measured point and its foot on the centre line (the inverse window's last result).
 struct MeasuredPoint {
@@ -88,9 +90,19 @@ struct Joint {
 };
 std::vector<Joint> Joints(const survey::SampledLine &line);
 
+// A station equation's break on the plan, marked with a long bar across the
+// line and its stations on the right, "K0+100=K0+150"; a joint's label gives
+// way to it.
+struct PlanBreak {
+    survey::SampledPoint at;
+    QString text;
+};
+// The breaks on the line's elements, in line order; none without equations.
+std::vector<PlanBreak> PlanBreaks(const survey::SampledLine &line, const survey::StationEquations &equations);
+
 // How far the plan's labels reach out from the line, pixels, for the
 // painter's font: the room a fitted view leaves around the line.
-double LabelReachPx(const QFont &font, const survey::SampledLine &line);
+double LabelReachPx(const QFont &font, const survey::SampledLine &line, const survey::StationEquations &equations = {});
 
 // Colour of an element kind.
 QColor ShapeColour(const survey::SampledElement &element);

@@ -80,7 +80,7 @@ std::optional<QRectF> PlanCanvas::worldBounds() const
 
 QMarginsF PlanCanvas::fitMargins() const
 {
-    const double reach = views::LabelReachPx(font(), m_line);
+    const double reach = views::LabelReachPx(font(), m_line, m_overlay.equations);
     return {reach, reach, reach, reach};
 }
 
@@ -239,8 +239,7 @@ void PlanWindow::refresh()
     overlay.selectedFinding = -1;
     QString why;
     overlay.equations = views::DrawingEquations(m_equations, why);
-    if (!why.isEmpty())
-        ReadoutLabel->setText(why);
+    views::ShowEquationMessage(*ReadoutLabel, why);
 
     views::ListFindings(*FindingList, overlay.findings, survey::ElementTableHeader());
     ShowMeasuredPoint();

@@ -150,6 +150,19 @@ automation::LayeredDrawing ProfileDxfDrawing(const survey::TextTable &table, con
         }
     }
 
+    // Breaks, as the view marks them: a line across the drawing, a tick
+    // across the design line and both stations a row over the route's marks.
+    std::vector<double> breakRows;
+    for (const survey::BreakMark &m : survey::BreakMarks(data.equations, b.left(), b.right())) {
+        d.lines.append({StationLayer, {m.internal, base, 0}, {m.internal, top, 0}});
+        const survey::ElevationResult e = survey::ElevationAtStation(table, m.internal);
+        if (e.ok)
+            d.lines.append({StationLayer, {m.internal, e.value * v - tick, 0}, {m.internal, e.value * v + tick, 0}});
+        const double left = m.internal + gap;
+        const int row = 2 + StaggeredRow(breakRows, left, left + TextWidth(m.text, h), gap);
+        d.texts.append({LabelLayer, m.text, {left, base + gap + row * 1.5 * h, 0}, h, 0});
+    }
+
     // Grade-change points: a leader up and their texts.
     for (const survey::Tnewinput &q : data.points) {
         const double leaderTop = q.elevation * v + kLeaderMm * unitsPerMm;

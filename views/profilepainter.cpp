@@ -43,6 +43,10 @@ constexpr double kGradeGapPx = 4;
 constexpr double kGradeRoomPx = 10;
 // Rows of the route's marks above the station axis.
 constexpr int kRouteRows = 2;
+// The row of a break's stations above the station axis: over the route's marks.
+constexpr int kBreakRow = kRouteRows + 1;
+// Half the tick across the design line at a break, pixels.
+constexpr double kBreakTickPx = 8;
 // The station axis texts' base line above the bottom edge, pixels.
 constexpr double kAxisTextPx = 4;
 // Room left beyond the farthest label of a fitted view, pixels.
@@ -157,6 +161,17 @@ QString RouteEndText(double station, const survey::StationEquations &equations)
 QString PointStationText(const survey::Tnewinput &point, const survey::StationEquations &equations)
 {
     return QStringLiteral("变坡点 %1").arg(survey::DrawingStationLabel(equations, point.station, 3));
+}
+
+int StaggeredRow(std::vector<double> &rowEnds, double start, double end, double gap)
+{
+    size_t row = 0;
+    while (row < rowEnds.size() && start < rowEnds[row] + gap)
+        ++row;
+    if (row == rowEnds.size())
+        rowEnds.push_back(end);
+    rowEnds[row] = end;
+    return static_cast<int>(row);
 }
 
 QMarginsF ProfileFitMargins(const QFont &font)
@@ -289,6 +304,27 @@ void PaintProfile(QPainter &p, const survey::TextTable &table, const ProfileData
                 after = !after;
             p.drawText(QPointF(after ? x + 3 : x - 3 - width, bottomRow - m.row * fm.height()), m.text);
         }
+    }
+
+    // Breaks: a dotted line across the drawing, a tick across the design
+    // line, and both stations above the route's marks, "K0+100=K0+150",
+    // a row higher where the text before would touch it.
+    std::vector<double> breakRows;
+    for (const survey::BreakMark &b : survey::BreakMarks(data.equations, world.left(), world.right())) {
+        const double x = view.toScreen(0, b.internal).x();
+        p.setPen(QPen(BreakColour, 1, Qt::DotLine));
+        p.drawLine(QPointF(x, 0), QPointF(x, view.size.height()));
+        p.setPen(QPen(BreakColour, 2));
+        const survey::ElevationResult e = survey::ElevationAtStation(table, b.internal);
+        if (e.ok) {
+            const double y = view.toScreen(e.value, b.internal).y();
+            p.drawLine(QPointF(x, y - kBreakTickPx), QPointF(x, y + kBreakTickPx));
+        }
+        const double width = fm.horizontalAdvance(b.text);
+        const bool after = x + 3 + width <= view.size.width(); // else before its line, where the edge would cut it
+        const double left = after ? x + 3 : x - 3 - width;
+        const int row = kBreakRow + StaggeredRow(breakRows, left, left + width, fm.horizontalAdvance(QLatin1Char(' ')));
+        p.drawText(QPointF(left, bottomRow - row * fm.height()), b.text);
     }
 
     // Grade-change points: the point, a leader up, and its texts beside it.

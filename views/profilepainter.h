@@ -76,6 +76,12 @@ QString RouteStartText(double station, const survey::StationEquations &equations
 QString RouteEndText(double station, const survey::StationEquations &equations = {});   // "线路终点 K0+357.14"
 QString PointStationText(const survey::Tnewinput &point, const survey::StationEquations &equations); // "变坡点 K3+030"
 
+// The row, from 0, a text from `start` to `end` along the station axis goes
+// in so that it touches no text before it in that row (`gap` apart); each
+// row's right end is kept in `rowEnds`. The break marks stack their texts
+// this way where breaks lie close together.
+int StaggeredRow(std::vector<double> &rowEnds, double start, double end, double gap);
+
 struct ProfileOverlay {
     QList<QPointF> ground; // (station, elevation) of the ground line, station order
     survey::ContinuityFindings findings;

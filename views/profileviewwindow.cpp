@@ -149,8 +149,7 @@ void ProfileViewWindow::refresh()
 {
     QString why;
     Canvas->setEquations(views::DrawingEquations(m_equations, why));
-    if (!why.isEmpty())
-        ReadoutLabel->setText(why);
+    views::ShowEquationMessage(*ReadoutLabel, why);
     views::ProfileOverlay &overlay = Canvas->overlay();
     overlay.findings = survey::CheckProfileTable(m_grid.table());
     views::ListFindings(*FindingList, overlay.findings, survey::ProfileTableHeader());

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-CancelKey::CancelKey()
+CancelKey::CancelKey(std::function<void()> onPressed) : m_onPressed(std::move(onPressed))
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -25,6 +25,8 @@ bool CancelKey::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         m_pressed = true;
+        if (m_onPressed)
+            m_onPressed();
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -9,12 +9,16 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 // What a window shows once its computation was stopped.
 inline const QString CancelledText = QStringLiteral("计算已取消");
 
 class CancelKey : public QObject {
 public:
-    CancelKey();
+    // `onPressed`, when given, runs as Esc is taken: a window whose work runs
+    // on another thread stops it at once instead of at its next look.
+    explicit CancelKey(std::function<void()> onPressed = {});
     ~CancelKey() override;
     CancelKey(const CancelKey &) = delete;
     CancelKey &operator=(const CancelKey &) = delete;
@@ -29,4 +33,5 @@ protected:
 
 private:
     bool m_pressed = false;
+    std::function<void()> m_onPressed;
 };

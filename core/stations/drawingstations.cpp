@@ -28,15 +28,31 @@ void ForEachWholeStation(const StationEquations &equations, double from, double 
     }
 }
 
-QString DrawingStationLabel(const StationEquations &equations, const DisplayedStation &station, int decimals)
+namespace {
+
+// KStationLabel with the prefix of a segment in place of its "K".
+QString PrefixedLabel(double value, const QString &prefix, int decimals)
 {
-    QString text = KStationLabel(station.value, decimals);
-    if (equations.empty() || text.isEmpty())
-        return text;
-    const QString prefix = equations.prefixOf(station.segment);
+    QString text = KStationLabel(value, decimals);
     const qsizetype k = text.indexOf(QLatin1Char('K'));
     if (k >= 0)
         text.replace(k, 1, prefix);
+    return text;
+}
+
+// The decimals of a break's stations on a drawing: to the millimetre, as the table gives them.
+constexpr int kBreakDecimals = 3;
+
+} // namespace
+
+QString DrawingStationLabel(const StationEquations &equations, const DisplayedStation &station, int decimals)
+{
+    if (equations.empty())
+        return KStationLabel(station.value, decimals);
+    const QString prefix = equations.prefixOf(station.segment);
+    const QString text = PrefixedLabel(station.value, prefix, decimals);
+    if (text.isEmpty())
+        return text;
     // The prefix names the pass when no other segment holding the value shares it.
     const std::vector<int> holding = equations.segmentsHolding(station.value);
     const bool prefixNamesIt = std::none_of(holding.begin(), holding.end(), [&](int s) {
@@ -48,6 +64,32 @@ QString DrawingStationLabel(const StationEquations &equations, const DisplayedSt
 QString DrawingStationLabel(const StationEquations &equations, double internal, int decimals)
 {
     return DrawingStationLabel(equations, equations.toDisplayed(internal), decimals);
+}
+
+std::vector<BreakMark> BreakMarks(const StationEquations &equations, double from, double to)
+{
+    std::vector<BreakMark> marks;
+    // The breaks lie in line order: find the first at or after `from`.
+    const int count = equations.segmentCount() - 1;
+    int first = 0;
+    for (int step = count; step > 0;) { // lower bound by halving
+        const int half = step / 2;
+        if (equations.breakAt(first + half) < from) {
+            first += half + 1;
+            step -= half + 1;
+        } else {
+            step = half;
+        }
+    }
+    for (int j = first; j < count; ++j) {
+        const double at = equations.breakAt(j);
+        if (at > to)
+            break;
+        const StationEquation &e = equations.equations()[static_cast<size_t>(j)];
+        marks.push_back({at, PrefixedLabel(e.back, equations.prefixOf(j), kBreakDecimals) + QLatin1Char('=')
+                                 + PrefixedLabel(e.ahead, equations.prefixOf(j + 1), kBreakDecimals)});
+    }
+    return marks;
 }
 
 } // namespace survey

@@ -9,9 +9,12 @@
 //   ForEachWholeStation(eq, 0, 400, 100, [&](double internal, DisplayedStation d) {
 //       draw(internal, DrawingStationLabel(eq, d, 0));   // "K0+100", "K0+240(2)", "AK0+300"
 //   });
+//   for (const BreakMark &b : BreakMarks(eq, 0, 400))
+//       mark(b.internal, b.text);                         // "K0+100=K0+150"
 #include "core/stations/stationequations.h"
 
 #include <functional>
+#include <vector>
 
 namespace survey {
 
@@ -30,5 +33,16 @@ void ForEachWholeStation(const StationEquations &equations, double from, double 
 QString DrawingStationLabel(const StationEquations &equations, const DisplayedStation &station, int decimals);
 // The same for an internal station.
 QString DrawingStationLabel(const StationEquations &equations, double internal, int decimals);
+
+// A break as a drawing marks it: where it lies along the line (internal
+// station) and its two stations as the drawing's labels write them, back=ahead:
+// "K0+100=K0+150", "K1+560=AK1+480.5".
+struct BreakMark {
+    double internal = 0;
+    QString text;
+};
+// The breaks from `from` to `to` (internal stations, both included), in line
+// order; none without equations.
+std::vector<BreakMark> BreakMarks(const StationEquations &equations, double from, double to);
 
 } // namespace survey

@@ -6,9 +6,16 @@ namespace survey {
 
 QString FoundStationText(const StationEquations &equations, double internal)
 {
-    DisplayedStation d = equations.toDisplayed(internal);
-    d.value = Round3(d.value);
-    return equations.format(d, StationNotation::Metres);
+    return RoundedStationText(equations, equations.toDisplayed(internal), StationNotation::Metres);
+}
+
+QString RoundedStationText(const StationEquations &equations, const DisplayedStation &station,
+                           StationNotation notation)
+{
+    // A K-text is rounded (and its pass judged) by format itself.
+    if (notation == StationNotation::KText)
+        return equations.format(station, notation);
+    return equations.format({Round3(station.value), station.segment}, notation);
 }
 
 } // namespace survey

@@ -8,4 +8,10 @@ namespace survey {
 
 QString FoundStationText(const StationEquations &equations, double internal);
 
+// A displayed station rounded to the millimetre, the pass judged on the
+// rounded value: "1060", "1060(2)", or "K1+060.000(2)", "AK1+060.000". Without
+// equations the texts FormatGeneral(Round3(v)) and FormatKStation(v).
+QString RoundedStationText(const StationEquations &equations, const DisplayedStation &station,
+                           StationNotation notation);
+
 } // namespace survey

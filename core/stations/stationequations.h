@@ -122,9 +122,13 @@ public:
     // A break as both its stations, "K1+050.000=K1+100.000" or "1050=1100".
     QString formatBreak(int equation, StationNotation notation) const;
 
-private:
-    double lowOf(int segment) const;  // displayed range of a segment, infinite at the line's ends
+    // The displayed range of a segment: from the ahead station of the
+    // equation before it to the back station of the one after it (which
+    // belongs to the next segment), infinite at the line's ends.
+    double lowOf(int segment) const;
     double highOf(int segment) const;
+
+private:
     // "断链K1+100.000=K1+050.000前": where a segment lies, for messages, told
     // by the equation at its end or ("后") at its start.
     QString placeOf(int segment, bool beforeItsEnd) const;

@@ -2,6 +2,7 @@
 #include "core/base/calcerror.h"
 #include "core/base/numberformat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace survey {
@@ -44,8 +45,36 @@ long long ScanBandOf(double station, double bandWidth)
     return static_cast<long long>(band);
 }
 
-ScanStatisticsBuilder::ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth)
-    : m_tolerance(tolerance), m_bandWidth(bandWidth)
+ScanBand ScanBandAt(const StationEquations &equations, double internal, double bandWidth)
+{
+    if (equations.empty())
+        return {0, ScanBandOf(internal, bandWidth)};
+    const DisplayedStation d = equations.toDisplayed(internal);
+    return {d.segment, ScanBandOf(d.value, bandWidth)};
+}
+
+ScanBandEnds EndsOfScanBand(const StationEquations &equations, const ScanBand &band, double bandWidth)
+{
+    const double k = static_cast<double>(band.index);
+    const double whole[] = {(k - 0.5) * bandWidth, (k + 0.5) * bandWidth};
+    const double low = std::max(whole[0], equations.lowOf(band.segment));
+    const double high = std::min(whole[1], equations.highOf(band.segment));
+    ScanBandEnds ends{{low, band.segment}, {high, band.segment}, 0, 0, low != whole[0] || high != whole[1]};
+    ends.from = equations.toInternal(ends.displayedFrom);
+    ends.to = equations.toInternal(ends.displayedTo);
+    return ends;
+}
+
+ScanStatisticsBuilder::ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth,
+                                             const StationEquations &equations)
+    : ScanStatisticsBuilder(tolerance, bandWidth, std::make_shared<const StationEquations>(equations))
+{
+}
+
+ScanStatisticsBuilder::ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth,
+                                             std::shared_ptr<const StationEquations> equations)
+    : m_tolerance(tolerance), m_bandWidth(bandWidth), m_equations(std::move(equations)),
+      m_bands(static_cast<size_t>(m_equations->segmentCount()))
 {
     if (!(bandWidth >= MinimumScanBandWidth) || !std::isfinite(bandWidth))
         throw CalcError(QStringLiteral("断面间距不能小于1毫米"));
@@ -64,10 +93,16 @@ void ScanStatisticsBuilder::add(const ScanResult &r)
             ++m_offRoute;
         return;
     }
-    const long long k = ScanBandOf(r.station, m_bandWidth);
-    Accumulator &a = m_bands[k];
-    a.stats.from = (static_cast<double>(k) - 0.5) * m_bandWidth;
-    a.stats.to = (static_cast<double>(k) + 0.5) * m_bandWidth;
+    const ScanBand band = ScanBandAt(*m_equations, r.station, m_bandWidth);
+    auto [at, isNew] = m_bands[static_cast<size_t>(band.segment)].try_emplace(band.index);
+    Accumulator &a = at->second;
+    if (isNew) {
+        const ScanBandEnds ends = EndsOfScanBand(*m_equations, band, m_bandWidth);
+        a.stats.from = ends.from;
+        a.stats.to = ends.to;
+        a.stats.displayedFrom = ends.displayedFrom;
+        a.stats.displayedTo = ends.displayedTo;
+    }
     a.add(r, index, m_tolerance);
     const bool first = m_total.stats.count == 0;
     m_total.add(r, index, m_tolerance);
@@ -80,9 +115,12 @@ void ScanStatisticsBuilder::add(const ScanResult &r)
 ScanStatistics ScanStatisticsBuilder::result() const
 {
     ScanStatistics s;
-    for (const auto &[k, a] : m_bands)
-        s.bands.push_back(a.finish());
+    for (const auto &segment : m_bands)
+        for (const auto &[k, a] : segment)
+            s.bands.push_back(a.finish());
     s.total = m_total.finish();
+    s.total.displayedFrom = m_equations->toDisplayed(s.total.from);
+    s.total.displayedTo = m_equations->toDisplayed(s.total.to);
     s.outside = m_outside;
     s.failed = m_failed;
     s.offRoute = m_offRoute;
@@ -90,9 +128,9 @@ ScanStatistics ScanStatisticsBuilder::result() const
 }
 
 ScanStatistics ComputeScanStatistics(const std::vector<ScanResult> &results, const ScanTolerance &tolerance,
-                                     double bandWidth)
+                                     double bandWidth, const StationEquations &equations)
 {
-    ScanStatisticsBuilder builder(tolerance, bandWidth);
+    ScanStatisticsBuilder builder(tolerance, bandWidth, equations);
     for (const ScanResult &r : results)
         builder.add(r);
     return builder.result();

@@ -1,13 +1,11 @@
 #include "core/tunnel/scanstatstable.h"
-#include "core/base/kstation.h"
 #include "core/base/numberformat.h"
+#include "core/stations/foundstation.h"
 
 namespace survey {
 namespace {
 
 QString Metres(double v) { return FormatGeneral(Round3(v)); }
-
-QString Station(double v, StationForm form) { return form == StationForm::KText ? FormatKStation(v) : Metres(v); }
 
 QString PerCent(double share)
 {
@@ -25,19 +23,27 @@ QStringList ScanStatisticsHeader()
             QStringLiteral("超限比例(%)")};
 }
 
-QStringList ScanBandRow(const BandStatistics &b, StationForm stations)
+QString ScanBandEndText(const DisplayedStation &end, StationForm stations, const StationEquations &equations)
 {
-    return {Station(b.from, stations), Station(b.to, stations), QString::number(b.count),
+    return RoundedStationText(equations, end,
+                              stations == StationForm::KText ? StationNotation::KText : StationNotation::Metres);
+}
+
+QStringList ScanBandRow(const BandStatistics &b, StationForm stations, const StationEquations &equations)
+{
+    return {ScanBandEndText(b.displayedFrom, stations, equations),
+            ScanBandEndText(b.displayedTo, stations, equations),
+            QString::number(b.count),
             QString::number(b.over),   QString::number(b.under), Metres(b.maxOver),
             Metres(b.maxUnder),        Metres(b.mean),           QString::number(b.failing),
             PerCent(b.failingShare())};
 }
 
-QList<QStringList> ScanStatisticsRows(const ScanStatistics &s, StationForm stations)
+QList<QStringList> ScanStatisticsRows(const ScanStatistics &s, StationForm stations, const StationEquations &equations)
 {
     QList<QStringList> rows;
     for (const BandStatistics &b : s.bands)
-        rows.append(ScanBandRow(b, stations));
+        rows.append(ScanBandRow(b, stations, equations));
     QStringList total = ScanBandRow(s.total);
     total[0] = QStringLiteral("全部");
     total[1] = QString();

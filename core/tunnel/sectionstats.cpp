@@ -7,15 +7,28 @@ namespace survey {
 namespace {
 
 // Neighbouring bands' centres lie one width apart; the band numbers say so
-// exactly, whatever the width's rounding.
-bool NextBand(long long a, long long b) { return b == a + 1; }
+// exactly, whatever the width's rounding. Bands on either side of a break
+// are not neighbours.
+bool NextBand(const ScanBand &a, const ScanBand &b) { return b.segment == a.segment && b.index == a.index + 1; }
+
+// How far apart the sections of two neighbouring bands stand: one band
+// width, or between the bands' centres where a break cuts one of them short.
+double SectionSpacing(const StationEquations &equations, const ScanBand &a, const ScanBand &b, double bandWidth)
+{
+    const ScanBandEnds ea = EndsOfScanBand(equations, a, bandWidth);
+    const ScanBandEnds eb = EndsOfScanBand(equations, b, bandWidth);
+    if (!ea.cut && !eb.cut)
+        return bandWidth;
+    return (eb.displayedFrom.value + eb.displayedTo.value) / 2 - (ea.displayedFrom.value + ea.displayedTo.value) / 2;
+}
 
 } // namespace
 
 SectionStatisticsBuilder::SectionStatisticsBuilder(const TunnelSections &sections, const ScanTolerance &tolerance,
-                                                   double bandWidth, const AreaLimits &limits)
+                                                   double bandWidth, const AreaLimits &limits,
+                                                   const StationEquations &equations)
     : m_sections(&sections), m_tolerance(tolerance), m_bandWidth(bandWidth), m_limits(limits),
-      m_whole(tolerance, bandWidth)
+      m_equations(std::make_shared<const StationEquations>(equations)), m_whole(tolerance, bandWidth, m_equations)
 {
     for (int i = 0; i < static_cast<int>(sections.assignment.ranges().size()); ++i) {
         const Alignment &outline = sections.outline(i);
@@ -34,11 +47,11 @@ void SectionStatisticsBuilder::add(const SectionVerdict &v)
         ++m_noSection;
     if (!v.scan.checked())
         return;
-    const long long band = ScanBandOf(v.scan.station, m_bandWidth);
+    const ScanBand band = ScanBandAt(*m_equations, v.scan.station, m_bandWidth);
     const SectionRange &range = m_sections->assignment.ranges()[static_cast<size_t>(v.range)];
     auto it = m_groups.find({band, range.from, v.range});
     if (it == m_groups.end())
-        it = m_groups.emplace(std::make_tuple(band, range.from, v.range), Group{ScanStatisticsBuilder(m_tolerance, m_bandWidth), {}, v.layerOffset, 0}).first;
+        it = m_groups.emplace(std::make_tuple(band, range.from, v.range), Group{ScanStatisticsBuilder(m_tolerance, m_bandWidth, m_equations), {}, v.layerOffset, 0}).first;
     Group &g = it->second;
     g.stats.add(v.scan);
     g.samples.push_back({v.outlinePosition, v.scan.amount, v.curvature, AngleFromOrigin(v.footXn, v.footYn)});
@@ -83,8 +96,9 @@ SectionStatistics SectionStatisticsBuilder::result() const
         if (a.area.status != AreaStatus::Measured || b.area.status != AreaStatus::Measured)
             continue;
         a.hasVolume = true;
-        a.overVolume = AverageEndAreaVolume(a.area.over, b.area.over, m_bandWidth);
-        a.underVolume = AverageEndAreaVolume(a.area.under, b.area.under, m_bandWidth);
+        const double spacing = SectionSpacing(*m_equations, a.band, b.band, m_bandWidth);
+        a.overVolume = AverageEndAreaVolume(a.area.over, b.area.over, spacing);
+        a.underVolume = AverageEndAreaVolume(a.area.under, b.area.under, spacing);
         s.overVolume += a.overVolume;
         s.underVolume += a.underVolume;
     }

@@ -8,8 +8,9 @@
 // profile of a row is its checked points, ordered along its outline
 // (core/tunnel/sectionareas.h); it stands at the band's centre station. The
 // volume on a row runs from its section to the next row's, by average end
-// areas, when that row is the next band (one band width on) and both have
-// areas; the last band, and a band followed by an unscanned one or a profile
+// areas, when that row is the next band on the same chain segment (one band
+// width on, or centre to centre where a break cuts a band short) and both
+// have areas; the last band, and a band followed by an unscanned one or a profile
 // without area, carry none, and nothing is made up for the missing stretch.
 // What is held grows with the checked points (their places on the profile),
 // not only with the bands.
@@ -18,6 +19,7 @@
 #include "core/tunnel/sectioncheck.h"
 
 #include <map>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -25,7 +27,7 @@
 namespace survey {
 
 struct SectionBandRow {
-    long long band = 0;    // band k stands at k × the band width
+    ScanBand band;         // band k of its chain segment stands at displayed k × the band width
     int range = -1;        // the assignment range
     BandStatistics stats;  // its checked points; worstOver/worstUnder count within the row
     int intrusions = 0;    // points that intruded (侵入二衬 or 侵入净空)
@@ -51,7 +53,7 @@ public:
     // Throws CalcError for a band width below MinimumScanBandWidth, and for
     // an outline whose feet cannot be computed.
     SectionStatisticsBuilder(const TunnelSections &sections, const ScanTolerance &tolerance, double bandWidth,
-                             const AreaLimits &limits = {});
+                             const AreaLimits &limits = {}, const StationEquations &equations = {});
     // Throws CalcError for a station whose band number cannot be held.
     void add(const SectionVerdict &v);
     SectionStatistics result() const;
@@ -67,8 +69,9 @@ private:
     ScanTolerance m_tolerance;
     double m_bandWidth;
     AreaLimits m_limits;
+    std::shared_ptr<const StationEquations> m_equations; // the bands are cut in its displayed stations
     std::vector<std::pair<double, double>> m_feet; // per range: angles of the right and left foot
-    std::map<std::tuple<long long, double, int>, Group> m_groups; // by band, range start, range
+    std::map<std::tuple<ScanBand, double, int>, Group> m_groups; // by band, range start, range
     ScanStatisticsBuilder m_whole;
     int m_noSection = 0;
     int m_intrusions = 0;

@@ -27,13 +27,13 @@ QStringList SectionStatisticsHeader()
 }
 
 QList<QStringList> SectionStatisticsRows(const SectionStatistics &s, const TunnelSections &sections,
-                                         const AreaLimits &limits)
+                                         const AreaLimits &limits, const StationEquations &equations)
 {
     QList<QStringList> rows;
     for (const SectionBandRow &b : s.rows) {
         const SectionRange &range = sections.assignment.ranges()[static_cast<size_t>(b.range)];
         const bool measured = b.area.status == AreaStatus::Measured;
-        rows.append(Row(ScanBandRow(b.stats), range.outline, range.supportClass)
+        rows.append(Row(ScanBandRow(b.stats, StationForm::Metres, equations), range.outline, range.supportClass)
                     << QString::number(b.intrusions) << (measured ? Rounded(b.area.over) : QString())
                     << (measured ? Rounded(b.area.under) : QString())
                     << (b.hasVolume ? Rounded(b.overVolume) : QString())

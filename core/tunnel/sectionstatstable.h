@@ -14,7 +14,8 @@
 namespace survey {
 
 QStringList SectionStatisticsHeader();
+// Across station equations a band's ends are displayed stations naming their pass.
 QList<QStringList> SectionStatisticsRows(const SectionStatistics &statistics, const TunnelSections &sections,
-                                         const AreaLimits &limits);
+                                         const AreaLimits &limits, const StationEquations &equations = {});
 
 } // namespace survey

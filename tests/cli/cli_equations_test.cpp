@@ -2,6 +2,8 @@
 // short and one long chain, stake, elevation and inverse in displayed stations
 // against the same runs in internal stations, converted by hand here.
 #include "clirunner.h"
+#include "../bandsbyhand.h"
+#include "../scanfixture.h"
 
 #include "core/base/numberformat.h"
 #include "core/designdata/exampletables.h"
@@ -63,6 +65,18 @@ struct GeneratedLine {
         return segment == 0 ? displayed : segment == 1 ? displayed - 60 : displayed - 60 + 80;
     }
 };
+
+// An equation table of these rows, saved as eq.txt in the folder.
+QString SaveEquations(const QTemporaryDir &dir, const QList<QStringList> &rows)
+{
+    const QString file = dir.filePath(QStringLiteral("eq.txt"));
+    auto eq = MakeEquationTable();
+    eq->setRowCount(static_cast<int>(rows.size()) + 1);
+    for (qsizetype k = 0; k < rows.size(); ++k)
+        eq->setRowTexts(static_cast<int>(k) + 1, rows[k]);
+    SaveGridFile(*eq, file);
+    return file;
+}
 
 QStringList Without(QStringList row, std::initializer_list<int> columns)
 {
@@ -233,11 +247,7 @@ TEST(CliEquations, ExcavationWritesTheRouteStationAsDisplayed)
     // A long chain on the example route: 110 = 100 at internal 110, so from
     // there displayed = internal - 10 and 100..110 is run over twice.
     QTemporaryDir dir;
-    const QString equations = dir.filePath(QStringLiteral("eq.txt"));
-    auto eq = MakeEquationTable();
-    eq->setRowCount(2);
-    eq->setRowTexts(1, {"110", "100"});
-    SaveGridFile(*eq, equations);
+    const QString equations = SaveEquations(dir, {{"110", "100"}});
     const CliRun plain = RunCli({"excavation", "--points", Fixture("scan.csv")});
     const CliRun displayed = RunCli({"excavation", "--points", Fixture("scan.csv"), "--equations", equations});
     ASSERT_EQ(displayed.exitCode, plain.exitCode) << displayed.errText().toStdString();
@@ -259,7 +269,67 @@ TEST(CliEquations, ExcavationWritesTheRouteStationAsDisplayed)
         EXPECT_EQ(d[k][6], expected) << p[k][6].toStdString();
         EXPECT_EQ(Without(d[k], {6}), Without(p[k], {6}));
     }
-    EXPECT_EQ(RunCli({"excavation", "--points", Fixture("scan.csv"), "--equations", equations, "--summary"}).exitCode, 2);
+}
+
+// --summary with --equations: the bands cut in displayed stations on each
+// chain segment of the example route, against the bands worked out by hand
+// from the points' own stations (tests/bandsbyhand.h).
+TEST(CliEquations, SummaryBandsAreCutInDisplayedStations)
+{
+    QTemporaryDir dir;
+    const QString equations = SaveEquations(dir, {{"100", "150"}, {"K0+250.400", "K0+230"}});
+    // Three points on the outline at each station, kept off the bands' ends,
+    // where the chain's station might fall either side.
+    const double widths[] = {1.0, 7.3};
+    std::vector<double> stations;
+    std::vector<scanfixture::KnownPoint> points;
+    for (double s = 94.137; s < 216; s += 0.613) {
+        bool nearAnEnd = false;
+        for (const bandsbyhand::Piece &p : bandsbyhand::kPieces)
+            for (double w : widths)
+                if (s >= p.internalFrom && s < p.internalTo)
+                    nearAnEnd = nearAnEnd || std::fabs(std::remainder((s + p.shift) / w - 0.5, 1.0)) * w < 0.002;
+        if (nearAnEnd)
+            continue;
+        stations.push_back(s);
+        for (scanfixture::KnownPoint k : scanfixture::MakeScan(s, 1, 1, 3)) {
+            k.name = QStringLiteral("P%1").arg(points.size() + 1);
+            points.push_back(k);
+        }
+    }
+    std::vector<double> pointStations;
+    for (const auto &k : points)
+        pointStations.push_back(k.station);
+    const QString file = dir.filePath(QStringLiteral("scan.csv"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(scanfixture::ToCsv(points));
+    }
+    for (double w : widths) {
+        const QStringList args = {"excavation", "--points", file, "--summary", "--band", FormatGeneral(w)};
+        const CliRun r = RunCli(args + QStringList{"--equations", equations});
+        ASSERT_EQ(r.exitCode, 0) << r.errText().toStdString();
+        const auto rows = r.rows();
+        const std::vector<bandsbyhand::HandBand> hand = bandsbyhand::BandsByHand(pointStations, w);
+        ASSERT_EQ(rows.size(), static_cast<qsizetype>(hand.size()) + 5) << w; // header, bands, 全部 and three counts
+        for (size_t i = 0; i < hand.size(); ++i) {
+            const bandsbyhand::HandBand &h = hand[i];
+            // The pass is named where the long chain repeats 230 .. 250.4.
+            const auto text = [&](double v) {
+                const QString pass = v >= 230 && v <= 250.4 ? QStringLiteral("(%1)").arg(h.segment) : QString();
+                return FormatGeneral(Round3(v)) + pass;
+            };
+            const QStringList &row = rows[static_cast<qsizetype>(i) + 1];
+            EXPECT_EQ(row[0], text(h.from)) << w << " band " << i;
+            EXPECT_EQ(row[1], text(h.to)) << w << " band " << i;
+            EXPECT_EQ(row[2], QString::number(h.count)) << w << " band " << i;
+        }
+        // The whole scan counts the same points as without equations.
+        const auto plain = RunCli(args).rows();
+        EXPECT_EQ(rows.mid(rows.size() - 4), plain.mid(plain.size() - 4)) << w;
+        EXPECT_NE(rows, plain) << w;
+    }
 }
 
 TEST(CliEquations, AnEmptyEquationTableChangesNoText)
@@ -274,6 +344,7 @@ TEST(CliEquations, AnEmptyEquationTableChangesNoText)
         {"elevation", "--from", "2000", "--to", "2100", "--interval", "7"},
         {"inverse", "--points", Fixture("points.csv"), "--elements", Fixture("straight.txt")},
         {"excavation", "--points", Fixture("scan.csv")},
+        {"excavation", "--points", Fixture("scan.csv"), "--summary", "--band", "0.37"},
     };
     for (const QStringList &args : runs) {
         const CliRun without = RunCli(args);

@@ -101,7 +101,6 @@ TEST(CliSections, SummaryHasAreasPerBandAndSection)
             list.push_back({QStringLiteral("p%1").arg(list.size()), w.at(station, p.xn, p.yn)});
         }
     files.writePoints(list);
-    // --summary counts bands of continuous stations: without --equations here.
     const QStringList args = {"excavation", "--sections", files.assignment, "--points", files.points, "--summary"};
     // Without the equations the assignment's K0+150 is internal 150 as well: A still holds 120 and 121.
     const CliRun r = RunCli(args);
@@ -119,6 +118,62 @@ TEST(CliSections, SummaryHasAreasPerBandAndSection)
     EXPECT_EQ(rows[2][volume], "");                                  // the last band
     EXPECT_EQ(rows[3][0], "全部");
     EXPECT_EQ(rows[3].last(), "平均断面法");
+}
+
+// With --equations the summary's bands are displayed ones: a short chain
+// 199.7 = 200.2 cuts them, and no volume is taken across the break, though
+// the bands of internal 199.6 and 199.9 (displayed 199.6 and 200.4) are
+// numbered 200 either way. The band cut short at 199.7 has its section at
+// its centre, 199.6, 0.6 m from the one before.
+TEST(CliSections, SummaryBandsAcrossTheBreakAreNotNeighbours)
+{
+    const TunnelFiles files;
+    const World w;
+    const QString equations = files.dir.filePath(QStringLiteral("短链.txt"));
+    auto eq = MakeEquationTable();
+    eq->setRowCount(2);
+    eq->setRowTexts(1, {"199.7", "200.2"});
+    SaveGridFile(*eq, equations);
+    std::vector<std::pair<QString, ScanPoint>> list;
+    const double out = 0.6 + 0.1; // 0.1 beyond B's excavation line all round
+    for (double station : {199.0, 199.6, 199.9}) {
+        const auto add = [&](double xn, double yn) {
+            list.push_back({QStringLiteral("p%1").arg(list.size()), w.at(station, xn, yn)});
+        };
+        for (int i = 0; i < 20; ++i) { // the walls, from their feet up
+            add(kWallB * (i + 0.5) / 20, kRadiusB + out);
+            add(kWallB * (i + 0.5) / 20, -kRadiusB - out);
+        }
+        for (int i = 0; i <= 180; ++i) {
+            const Polar p = OnArc(kWallB, kRadiusB + out, kPi * i / 180);
+            add(p.xn, p.yn);
+        }
+    }
+    files.writePoints(list);
+    const QStringList args = {"excavation", "--sections", files.assignment, "--points", files.points, "--summary"};
+    const CliRun displayed = RunCli(args + QStringList{"--equations", equations});
+    const CliRun internal = RunCli(args);
+    ASSERT_EQ(displayed.exitCode, 0) << displayed.errText().toStdString();
+    ASSERT_EQ(internal.exitCode, 0) << internal.errText().toStdString();
+    const auto d = displayed.rows();
+    const auto i = internal.rows();
+    const int area = static_cast<int>(d[0].indexOf("超挖面积(m²)"));
+    const int volume = static_cast<int>(d[0].indexOf("至下一断面超挖方量(m³)"));
+    ASSERT_GT(area, 0);
+    ASSERT_GE(d.size(), 3);
+    ASSERT_GE(i.size(), 3);
+    ASSERT_GE(d.size(), 4);
+    EXPECT_EQ(d[1].mid(0, 3), (QStringList{"198.5", "199.5", "B"}));
+    EXPECT_EQ(d[2].mid(0, 3), (QStringList{"199.5", "199.7", "B"})); // to the back station
+    EXPECT_EQ(d[3].mid(0, 3), (QStringList{"200.2", "200.5", "B"})); // from the ahead station
+    EXPECT_EQ(i[1].mid(0, 2), (QStringList{"198.5", "199.5"}));
+    EXPECT_EQ(i[2].mid(0, 2), (QStringList{"199.5", "200.5"}));
+    for (int k = 1; k <= 3; ++k)
+        ASSERT_NE(d[k][area], "") << k;
+    const double spacing = 0.6;
+    EXPECT_NEAR(d[1][volume].toDouble(), (d[1][area].toDouble() + d[2][area].toDouble()) / 2 * spacing, 0.001);
+    EXPECT_EQ(d[2][volume], "");
+    EXPECT_NEAR(i[1][volume].toDouble(), (i[1][area].toDouble() + i[2][area].toDouble()) / 2, 0.001);
 }
 
 TEST(CliSections, RefusedCommandLines)

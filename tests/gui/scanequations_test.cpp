@@ -9,6 +9,8 @@
 #include "app/mainwindow.h"
 #include "scan/scanresultmodel.h"
 #include "scan/scanwindow.h"
+#include "scan/stationchart.h"
+#include "tests/gui/textrecorder.h"
 
 #include "automation/workbook.h"
 #include "automation/xlsxfile.h"
@@ -16,6 +18,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QFile>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -34,12 +37,13 @@ struct Shown {
     QStringList bookBands;
 };
 
-Shown RunOver(TFormscan &w, FakeDialogService &dialogs, const QTemporaryDir &dir, const QString &name)
+Shown RunOver(TFormscan &w, FakeDialogService &dialogs, const QTemporaryDir &dir, const QString &name,
+              const std::vector<scanfixture::KnownPoint> &points = scanfixture::MakeScan(190, 20, 2, 3))
 {
     Shown s;
     const QString file = dir.filePath(name + QStringLiteral(".csv"));
     QFile f(file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(scanfixture::ToCsv(scanfixture::MakeScan(190, 20, 2, 3))) < 0)
+    if (!f.open(QIODevice::WriteOnly) || f.write(scanfixture::ToCsv(points)) < 0)
         return s;
     f.close();
     if (!w.LoadFile(file))
@@ -95,3 +99,43 @@ TEST_F(ScanEquationsTest, StationsAreDisplayedInTheTableStatisticsAndWorkbook)
 }
 
 } // namespace
+
+// The bands are cut in displayed stations: a band ends at a break's back
+// station and the next begins at its ahead station, each end naming its pass
+// in the repeated stretch; the chart's ticks stand at whole displayed stations.
+TEST_F(ScanEquationsTest, BandsEndAtEachBreak)
+{
+    QTemporaryDir dir;
+    std::vector<scanfixture::KnownPoint> points;
+    for (double station : {99.8, 100.2, 199.9, 200.3})
+        for (scanfixture::KnownPoint k : scanfixture::MakeScan(station, 1, 1, 3)) {
+            k.name = QStringLiteral("P%1").arg(points.size() + 1);
+            points.push_back(k);
+        }
+    SetEquationChains(*equationWindow);
+    const Shown s = RunOver(*Formscan, dialogs, dir, QStringLiteral("breaks"), points);
+    // Internal 99.8 and 100.2 are displayed 99.8 and 150.2; 199.9 and 200.3 are
+    // 249.9 on the first pass over 230 .. 250 and 230.3 on the second.
+    const QStringList bands{"K0+099.500~K0+100.000", "K0+150.000~K0+150.500", "K0+249.500(1)~K0+250.000(1)",
+                            "K0+230.000(2)~K0+230.500(2)"};
+    EXPECT_EQ(s.bands, bands);
+    EXPECT_EQ(s.bookBands, bands);
+    QStringList listed = bands;
+    listed.replaceInStrings(QStringLiteral("~"), QStringLiteral(" ～ "));
+    EXPECT_EQ(s.bandList, listed);
+
+    // The chart runs from internal 99.5 to 200.5: ticks every 20 m of displayed
+    // stations, which the segments after each break hold from 160 to 240.
+    TextRecorder chart(QSize(900, 400));
+    {
+        QPainter p(&chart);
+        PaintStationChart(p, QRectF(0, 0, 900, 400),
+                          StationChartData{Formscan->Statistics(), Formscan->Results().tolerance(), 0, 0,
+                                           Formscan->Results().equations()});
+    }
+    QStringList ticks;
+    for (const QString &t : chart.strings())
+        if (t.startsWith(QLatin1Char('K')))
+            ticks << t;
+    EXPECT_EQ(ticks, (QStringList{"K0+160.000", "K0+180.000", "K0+200.000", "K0+220.000", "K0+240.000(1)"}));
+}
