@@ -62,6 +62,20 @@ public:
         return false;
     }
 
+    // The next child start element named `name`, the others passed over (and
+    // counted in `others`); false at the current element's end.
+    bool nextChildNamed(QLatin1String name, int *others = nullptr)
+    {
+        while (nextChild()) {
+            if (r.name() == name)
+                return true;
+            if (others)
+                ++*others;
+            skip();
+        }
+        return false;
+    }
+
     // Passes over the current element and all it holds, however deep.
     void skip()
     {
@@ -229,22 +243,13 @@ LandXmlRawCrossSect ReadCrossSect(Reader &rd)
     LandXmlRawCrossSect cs;
     cs.line = r.lineNumber();
     cs.attrs = r.attributes();
-    while (rd.nextChild()) {
-        if (r.name() != QLatin1String("DesignCrossSectSurf")) {
-            ++cs.otherChildren;
-            rd.skip();
-            continue;
-        }
+    while (rd.nextChildNamed(QLatin1String("DesignCrossSectSurf"), &cs.otherChildren)) {
         LandXmlRawCrossSectSurf surf;
         surf.line = r.lineNumber();
         surf.name = r.attributes().value(QLatin1String("name")).toString();
         surf.side = r.attributes().value(QLatin1String("side")).toString();
         surf.closed = r.attributes().value(QLatin1String("closedArea")) == QLatin1String("true");
-        while (rd.nextChild()) {
-            if (r.name() != QLatin1String("CrossSectPnt")) {
-                rd.skip();
-                continue;
-            }
+        while (rd.nextChildNamed(QLatin1String("CrossSectPnt"))) {
             LandXmlRawCrossSectPoint p;
             p.line = r.lineNumber();
             p.code = r.attributes().value(QLatin1String("code")).toString();
