@@ -96,8 +96,7 @@ void SectionPointRows(const survey::Alignment &route, const survey::TextTable &p
             const survey::MeasuredRoadPoint m = survey::MeasureRoadPoint(route, profile, road, x, y, h);
             const QString station = equations ? FoundStationText(*equations, m.inverse.station)
                                               : survey::FormatGeneral(survey::Round3(m.inverse.station));
-            const double design = layer ? survey::LayerHeightAt(m.point, *layer) : m.point.designHeight;
-            const double fill = layer ? survey::checkedFinite(design - h) : m.fill;
+            const survey::LayerCutFill judged = survey::CutFillAgainst(m, layer);
             row.cells = {p.name,
                          p.coords[0],
                          p.coords[1],
@@ -108,9 +107,9 @@ void SectionPointRows(const survey::Alignment &route, const survey::TextTable &p
                          m.point.partName};
             if (layer)
                 row.cells << survey::RoadLayerText(*layer);
-            row.cells << survey::FormatGeneral(survey::Round3(design))
+            row.cells << survey::FormatGeneral(survey::Round3(judged.design))
                       << survey::FormatGeneral(survey::RoundDigits(m.point.crossFall, 3))
-                      << survey::FormatGeneral(survey::Round3(fill)) << survey::CutFillText(fill);
+                      << survey::FormatGeneral(survey::Round3(judged.fill)) << survey::CutFillText(judged.fill);
         } catch (const survey::CalcError &e) {
             return RowOutcome::LeftOut(e.message());
         }
