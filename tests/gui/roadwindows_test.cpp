@@ -85,10 +85,13 @@ TEST_F(RoadWindowsTest, MeasuredPointAgainstAPavementLayer)
     TypeCurve();
     roadPointWindow->show();
     QComboBox *layers = roadPointWindow->LayerBox;
-    QStringList items;
-    for (int i = 0; i < layers->count(); ++i)
-        items << layers->itemText(i);
-    EXPECT_EQ(items, (QStringList{"路面", "第2层", "第3层", "第4层", "第5层", "路床"}));
+    const auto offered = [layers] {
+        QStringList items;
+        for (int i = 0; i < layers->count(); ++i)
+            items << layers->itemText(i);
+        return items;
+    };
+    EXPECT_EQ(offered(), (QStringList{"路面", "第2层", "第3层", "第4层", "第5层", "路床"}));
     EXPECT_EQ(layers->currentText(), QStringLiteral("路面"));
 
     roadPointWindow->StationEdit->setText(QStringLiteral("150"));
@@ -131,10 +134,7 @@ TEST_F(RoadWindowsTest, MeasuredPointAgainstAPavementLayer)
     for (int row : {1, 4})
         section.setCell(row, survey::SectionColumn::Layers, QStringLiteral("0.04/0.06/0.2"));
     QCoreApplication::processEvents();
-    items.clear();
-    for (int i = 0; i < layers->count(); ++i)
-        items << layers->itemText(i);
-    EXPECT_EQ(items, (QStringList{"路面", "第2层", "第3层", "路床"}));
+    EXPECT_EQ(offered(), (QStringList{"路面", "第2层", "第3层", "路床"}));
     EXPECT_EQ(layers->currentText(), QStringLiteral("第2层"));
     layers->setCurrentText(QStringLiteral("第3层"));
     section.setCell(1, survey::SectionColumn::Layers, QStringLiteral("0.04"));
