@@ -5,6 +5,7 @@
 // no equation every text is the one written without them.
 #include "core/stations/stationequations.h"
 #include "core/tunnel/scanstats.h"
+#include "core/tunnel/sectionstats.h"
 
 #include <QList>
 #include <QStringList>
@@ -16,3 +17,9 @@ QString StationLabel(const survey::StationEquations &equations, double station);
 // as StationLabel writes them.
 QList<QStringList> ScanStatisticsTexts(const survey::ScanStatistics &statistics,
                                        const survey::StationEquations &equations);
+
+// The statistics per band and section (survey::SectionStatisticsRows) with
+// the bands' stations as StationLabel writes them.
+QList<QStringList> SectionStatisticsTexts(const survey::SectionStatistics &statistics,
+                                          const survey::TunnelSections &sections, const survey::AreaLimits &limits,
+                                          const survey::StationEquations &equations);

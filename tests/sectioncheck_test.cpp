@@ -7,7 +7,9 @@
 #include "core/profile/profile.h"
 #include "core/stations/stationequations.h"
 #include "core/tunnel/sectioncheck.h"
+#include "core/tunnel/scanbatch.h"
 #include "core/tunnel/sectionstats.h"
+#include "core/tunnel/sectionstatstable.h"
 #include "core/tunnel/tunnel.h"
 #include "sectionfixture.h"
 
@@ -225,4 +227,70 @@ TEST(SectionAreas, ScanBandsThroughTheChain)
     EXPECT_NEAR(r.rows[0].overVolume, (r.rows[0].area.over + r.rows[1].area.over) / 2, 1e-12);
     EXPECT_NEAR(r.overVolume, 3 * sector, 0.03 * sector);
     EXPECT_EQ(r.whole.total.count, added);
+}
+
+// A scan across the change from A (Ⅴa) to B (Ⅳa) at K0+150, checked on three
+// threads: each point's verdict is the one CheckSectionPoint gives it alone,
+// and the statistics per section type add up its own sections: the lengths
+// its ranges hold, its points, and the ring sectors planted on A.
+TEST(SectionTypes, AScanAcrossASectionChangeGroupedByType)
+{
+    const World w;
+    const TunnelSections s = Sections();
+    const double a = 0.12;       // planted over-break outside each excavation line
+    const double lineA = 0.8;    // 0.45 + 0.1 + 0.25
+    const double lineB = 0.6;    // 0.35 + 0.05 + 0.2
+    const double first = 0.02;   // the profile's ends about the arcs' centres, radians
+    const double last = kPi - 0.02;
+    constexpr int kSteps = 180;
+    std::vector<ScanPoint> points;
+    for (const double station : {148.0, 149.0, 151.0, 152.0}) {
+        const bool onA = station < 150;
+        for (int i = 0; i <= kSteps; ++i) {
+            const double phi = first + (last - first) * i / kSteps;
+            const Polar p = onA ? OnArc(kCentreA, kRadiusA + lineA + a, phi) : OnArc(kWallB, kRadiusB + lineB + a, phi);
+            points.push_back(w.at(station, p.xn, p.yn));
+        }
+    }
+    const ScanTables tables{w.routeTable->texts(), w.profile->texts(), {}};
+    const std::vector<SectionVerdict> verdicts = CheckSectionScanPoints(tables, s, SectionLayer::Excavation, points, 3);
+    ASSERT_EQ(verdicts.size(), points.size());
+    SectionStatisticsBuilder stats(s, ScanTolerance{}, 1.0);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const SectionVerdict alone = CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Excavation, points[i]);
+        ASSERT_EQ(verdicts[i].range, alone.range) << i;
+        ASSERT_EQ(verdicts[i].scan.amount, alone.scan.amount) << i;
+        EXPECT_NEAR(verdicts[i].scan.amount, a, kMillimetre) << i;
+        stats.add(verdicts[i]);
+    }
+    const SectionStatistics r = stats.result();
+    ASSERT_EQ(r.types.size(), 3u);
+    const SectionTypeTotals &typeA = r.types[0];
+    const SectionTypeTotals &typeB = r.types[1];
+    const SectionTypeTotals &thinA = r.types[2];
+    EXPECT_EQ(typeA.outline, QStringLiteral("A"));
+    EXPECT_EQ(typeA.supportClass, QStringLiteral("Ⅴa"));
+    EXPECT_NEAR(typeA.assignedLength, 50, 1e-9);
+    EXPECT_EQ(typeA.sections, 2);
+    EXPECT_EQ(typeA.stats.count, 2 * (kSteps + 1));
+    const double R = kRadiusA + lineA;
+    const double sector = (last - first) / 2 * ((R + a) * (R + a) - R * R);
+    EXPECT_NEAR(typeA.overArea, 2 * sector, 0.02 * sector);
+    EXPECT_NEAR(typeA.overVolume, sector, 0.01 * sector); // 148 to 149, the one pair of neighbours with areas
+    EXPECT_EQ(typeB.outline, QStringLiteral("B"));
+    EXPECT_EQ(typeB.supportClass, QStringLiteral("Ⅳa"));
+    EXPECT_NEAR(typeB.assignedLength, (240 - 150) + (300 - 260), 1e-9); // both of its ranges
+    EXPECT_EQ(typeB.sections, 2);
+    EXPECT_EQ(typeB.sectionsWithoutArea, 2); // the walls unmeasured: a gap at each foot
+    EXPECT_NEAR(typeB.stats.maxOver, a, kMillimetre);
+    EXPECT_EQ(thinA.supportClass, QStringLiteral("Ⅲa"));
+    EXPECT_NEAR(thinA.assignedLength, 10, 1e-9);
+    EXPECT_EQ(thinA.sections, 0);
+    EXPECT_EQ(thinA.stats.count, 0);
+    EXPECT_EQ(typeA.stats.count + typeB.stats.count, r.whole.total.count);
+
+    const QList<QStringList> rows = SectionTypeRows(r);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1].mid(0, 5), (QStringList{"B", "Ⅳa", "130", "2", "2"}));
+    EXPECT_EQ(rows[0].size(), SectionTypeHeader().size());
 }

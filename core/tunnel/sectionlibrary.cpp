@@ -24,6 +24,12 @@ const Alignment *SectionLibrary::find(const QString &name) const
     return it == m_outlines.end() ? nullptr : it->second.line.get();
 }
 
+const TextTable *SectionLibrary::table(const QString &name) const
+{
+    const auto it = m_outlines.find(name);
+    return it == m_outlines.end() ? nullptr : it->second.table.get();
+}
+
 const Alignment &TunnelSections::outline(int range) const
 {
     return *library.find(assignment.ranges()[static_cast<size_t>(range)].outline);

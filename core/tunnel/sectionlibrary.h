@@ -32,6 +32,8 @@ public:
     void add(const QString &name, const QList<QStringList> &texts);
     // Nothing when no outline has the name.
     const Alignment *find(const QString &name) const;
+    // The outline's table, for drawing it; nothing when no outline has the name.
+    const TextTable *table(const QString &name) const;
     int size() const { return static_cast<int>(m_outlines.size()); }
 
 private:
