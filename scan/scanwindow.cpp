@@ -563,7 +563,7 @@ void TFormscan::RunClick()
     OpenButton->setEnabled(false);
     Progress->setValue(0);
     StatusLabel->setText(QStringLiteral("正在读取点文件…"));
-    m_cancelKey = std::make_unique<CancelKey>();
+    m_cancelKey = std::make_unique<CancelKey>([this] { CancelClick(); });
     m_timer->start();
     m_worker->start();
 }

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-CancelKey::CancelKey()
+CancelKey::CancelKey(std::function<void()> onPress) : m_onPress(std::move(onPress))
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -25,6 +25,8 @@ bool CancelKey::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         m_pressed = true;
+        if (m_onPress)
+            m_onPress();
         return true;
     }
     return QObject::eventFilter(watched, event);

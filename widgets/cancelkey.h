@@ -8,13 +8,16 @@
 // had written. Outside such a loop Esc does what it always did.
 #include <QObject>
 #include <QString>
+#include <functional>
 
 // What a window shows once its computation was stopped.
 inline const QString CancelledText = QStringLiteral("计算已取消");
 
 class CancelKey : public QObject {
 public:
-    CancelKey();
+    // onPress, when given, runs as Esc is taken: a computation in another
+    // thread is told at once, not at the window's next look.
+    explicit CancelKey(std::function<void()> onPress = {});
     ~CancelKey() override;
     CancelKey(const CancelKey &) = delete;
     CancelKey &operator=(const CancelKey &) = delete;
@@ -29,4 +32,5 @@ protected:
 
 private:
     bool m_pressed = false;
+    std::function<void()> m_onPress;
 };

@@ -73,10 +73,16 @@ TunnelSections LoadTunnelSections(const QString &assignmentFile, const StationEq
 {
     const auto table = MakeSectionAssignmentTable();
     LoadGridFile(*table, assignmentFile);
+    return LoadTunnelSections(*table, QFileInfo(assignmentFile).absolutePath(), equations);
+}
+
+TunnelSections LoadTunnelSections(const TextTable &table, const QString &folderPath,
+                                  const StationEquations &equations)
+{
     // The rows are read first, so that a bad cell is named before any
     // outline file is looked for.
-    const std::vector<SectionRange> ranges = ReadSectionAssignment(*table, equations);
-    const QDir folder = QFileInfo(assignmentFile).absoluteDir();
+    const std::vector<SectionRange> ranges = ReadSectionAssignment(table, equations);
+    const QDir folder(folderPath);
     std::map<QString, QList<QStringList>> outlines;
     for (const SectionRange &r : ranges) {
         if (outlines.count(r.outline))
@@ -90,7 +96,7 @@ TunnelSections LoadTunnelSections(const QString &assignmentFile, const StationEq
                                 .arg(QDir::toNativeSeparators(path), e.message()));
         }
     }
-    return MakeTunnelSections(*table, equations, outlines);
+    return MakeTunnelSections(table, equations, outlines);
 }
 
 } // namespace survey

@@ -67,5 +67,9 @@ TunnelSections MakeTunnelSections(const TextTable &assignment, const StationEqua
 // naming the file that cannot be read, the row of the assignment that names
 // it, or the cell that does not read.
 TunnelSections LoadTunnelSections(const QString &assignmentFile, const StationEquations &equations);
+// The same for an assignment table already read (an editor's), its outline
+// files looked for in `folder`.
+TunnelSections LoadTunnelSections(const TextTable &assignment, const QString &folder,
+                                  const StationEquations &equations);
 
 } // namespace survey
