@@ -28,7 +28,7 @@ const QList<CommandSyntax> &Commands()
         {"inverse", {"elements", "profile", "points", "out", "jobs", "equations"}},
         {"elevation", {"profile", "station", "from", "to", "interval", "out", "stations", "equations"}},
         {"excavation", {"elements", "profile", "section", "points", "out", "jobs", "summary", "under-tolerance",
-                        "over-allowance", "band", "equations", "sections", "layer", "max-gap"}},
+                        "over-allowance", "band", "equations", "sections", "layer", "max-gap", "before", "after"}},
         {"import", {"alignment", "elements-out", "profile-out", "equations-out", "stations"}},
         {"export", {"elements", "profile", "alignment", "out", "equations"}},
         {"jd", {"start-station", "elements-out"}},
@@ -105,12 +105,14 @@ void CheckCombination(const CommandLine &line)
     } else if (c == QLatin1String("check")) {
         if (!line.has("elements"))
             throw UsageError(QStringLiteral("check: --elements FILE is required"));
-    } else if (!line.has("points")) {
+    } else if (!line.has("points") && !(c == QLatin1String("excavation") && line.has("after"))) {
         throw UsageError(c + QStringLiteral(": --points FILE is required (\"-\" reads standard input)"));
     }
+    // The two scans of a thickness are grouped by bands, with or without --summary.
+    const bool bandsAlways = line.has("after");
     if (!line.has("summary"))
         for (const char *o : {"under-tolerance", "over-allowance", "band"})
-            if (line.has(o))
+            if (line.has(o) && !(bandsAlways && QLatin1String(o) == QLatin1String("band")))
                 throw UsageError(c + QStringLiteral(": --%1 goes with --summary").arg(QLatin1String(o)));
 }
 
@@ -252,6 +254,9 @@ QString HelpText()
         "                            [--sections FILE [--layer NAME]]\n"
         "                            [--summary [--under-tolerance MM] [--over-allowance MM] [--band M]\n"
         "                                       [--max-gap DEG]]\n"
+        "  surveycalc-cli excavation [--elements FILE] [--profile FILE] --sections FILE --before FILE\n"
+        "                            --after FILE [--layer NAME] [--summary] [--band M] [--max-gap DEG]\n"
+        "                            [--out FILE.csv|FILE.xlsx] [--jobs N] [--equations FILE]\n"
         "  surveycalc-cli section    [--elements FILE] [--profile FILE] [--cross-section FILE]\n"
         "                            [--superelevation FILE] [--widening FILE] [--equations FILE]\n"
         "                            ((--station S ... | --from A --to B --interval D) --offset O ... |\n"
@@ -296,6 +301,14 @@ QString HelpText()
         "              (m3) to the next band's section by average end areas (平均断面法); a profile\n"
         "              with fewer than 3 points or a gap wider than --max-gap DEG (default 10, seen\n"
         "              from the section's origin) has no area and says so.\n"
+        "              --before A --after B (with --sections, in place of --points) measure a layer\n"
+        "              between two scans of the same stretch, before and after it was put on: each\n"
+        "              point of B against the profile of A in its band (--band M) and section, read\n"
+        "              between the two points of A around it along the outline; its thickness (m)\n"
+        "              against the design's of --layer (初支, the default, or 二衬): 合格 or 厚度不足.\n"
+        "              A point of B beyond A's profile, or between two points of A more than\n"
+        "              --max-gap DEG apart, is left out. --summary gives the thicknesses per band and\n"
+        "              section: points, measured, least, largest, mean, design and points too thin.\n"
         "  section     design heights across the road from the standard cross-section (标准横断面),\n"
         "              superelevation (超高) and widening (加宽) tables: at each station and each --offset\n"
         "              (metres, left negative) the point's X, Y, part, design height, cross-fall and the\n"

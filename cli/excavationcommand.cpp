@@ -17,6 +17,7 @@
 #include "core/tunnel/tunnel.h"
 
 #include <cmath>
+#include <optional>
 
 namespace cli {
 namespace {
@@ -154,10 +155,17 @@ int RunExcavation(const CommandLine &line)
                                         "assigns them by station; give one of the two"));
     if (!bySections && (line.has(QStringLiteral("layer")) || line.has(QStringLiteral("max-gap"))))
         throw UsageError(QStringLiteral("excavation: --layer and --max-gap need --sections"));
-    const survey::SectionLayer layer = LayerOption(line);
+    const bool thickness = line.has(QStringLiteral("before")) || line.has(QStringLiteral("after"));
+    if (thickness && !(line.has(QStringLiteral("before")) && line.has(QStringLiteral("after"))))
+        throw UsageError(QStringLiteral("excavation: --before and --after give the two scans of a layer; give both"));
+    if (thickness && (!bySections || line.has(QStringLiteral("points"))))
+        throw UsageError(QStringLiteral("excavation: --before and --after need --sections, and take the place of --points"));
+    // A thickness is of the primary support unless --layer names another.
+    const survey::SectionLayer layer =
+        thickness && !line.has(QStringLiteral("layer")) ? survey::SectionLayer::Support : LayerOption(line);
     survey::AreaLimits limits;
     if (line.has(QStringLiteral("max-gap"))) {
-        if (!line.has(QStringLiteral("summary")))
+        if (!line.has(QStringLiteral("summary")) && !thickness)
             throw UsageError(QStringLiteral("excavation: --max-gap limits the areas of --summary"));
         limits.maximumGap = NumberOption(line, QStringLiteral("max-gap"), limits.maximumGap);
         if (!(limits.maximumGap > 0 && limits.maximumGap <= 180))
@@ -169,9 +177,13 @@ int RunExcavation(const CommandLine &line)
     const auto sectionTable = LoadInputTable(TableKind::Section, line.value(QStringLiteral("section")));
     const QString pointsFile = line.value(QStringLiteral("points"));
     const int jobs = JobsOption(line); // a bad --jobs fails before anything is read
-    PointFile points(pointsFile, 3);
-    if (points.count() == 0)
-        PrintError(QStringLiteral("note: %1 holds no points").arg(points.name()));
+    std::optional<PointFile> before;
+    if (thickness)
+        before.emplace(line.value(QStringLiteral("before")), 3);
+    PointFile points(thickness ? line.value(QStringLiteral("after")) : pointsFile, 3);
+    for (const PointFile *file : {before ? &*before : nullptr, &points})
+        if (file && file->count() == 0)
+            PrintError(QStringLiteral("note: %1 holds no points").arg(file->name()));
     const survey::Alignment route(*elements);
     const survey::Alignment section(*sectionTable);
     CheckSearchable(route, line.value(QStringLiteral("elements")), TableKind::Elements);
@@ -186,7 +198,7 @@ int RunExcavation(const CommandLine &line)
 
     survey::ScanTolerance tolerance;
     double bandWidth = survey::DefaultScanBandWidth;
-    if (line.has(QStringLiteral("summary"))) {
+    if (line.has(QStringLiteral("summary")) || thickness) {
         tolerance.underTolerance = MillimetreOption(line, QStringLiteral("under-tolerance"), tolerance.underTolerance);
         tolerance.overAllowance = MillimetreOption(line, QStringLiteral("over-allowance"), tolerance.overAllowance);
         bandWidth = NumberOption(line, QStringLiteral("band"), bandWidth);
@@ -198,8 +210,13 @@ int RunExcavation(const CommandLine &line)
     if (!line.has(QStringLiteral("summary")) && points.count() >= 0)
         CheckRowsFit(outPath, points.count() + 1);
     const auto out = OpenTableOutput(outPath);
-    RunReport report(QStringLiteral("points"), points.count(), StderrIsTerminal());
-    if (sections && line.has(QStringLiteral("summary")))
+    const long long total = before ? (before->count() < 0 || points.count() < 0 ? -1 : before->count() + points.count())
+                                   : points.count();
+    RunReport report(QStringLiteral("points"), total, StderrIsTerminal());
+    if (thickness)
+        SectionThicknessRows(route, *profile, *sections, {layer, line.has(QStringLiteral("summary")), bandWidth, limits.maximumGap},
+                             *before, points, *out, report, jobs, equations.get());
+    else if (sections && line.has(QStringLiteral("summary")))
         SectionExcavationSummaryRows(route, *profile, *sections, layer, points, tolerance, bandWidth, limits, *out,
                                      report, jobs);
     else if (sections)

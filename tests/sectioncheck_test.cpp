@@ -7,6 +7,7 @@
 #include "core/profile/profile.h"
 #include "core/stations/stationequations.h"
 #include "core/tunnel/sectioncheck.h"
+#include "core/tunnel/layerthickness.h"
 #include "core/tunnel/scanbatch.h"
 #include "core/tunnel/sectionstats.h"
 #include "core/tunnel/sectionstatstable.h"
@@ -293,4 +294,76 @@ TEST(SectionTypes, AScanAcrossASectionChangeGroupedByType)
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[1].mid(0, 5), (QStringList{"B", "Ⅳa", "130", "2", "2"}));
     EXPECT_EQ(rows[0].size(), SectionTypeHeader().size());
+}
+
+// The primary support's thickness between two scans of A (Ⅴa: 初支 0.25 m):
+// before, the rock an over-break a(φ) = 0.10 + 0.05 φ outside the excavation
+// line, sampled every 2°; after, the sprayed face t(φ) = 0.22 + 0.06 sin φ
+// inside it, at the odd degrees. On an arc both are arcs of its centre, so
+// the thickness at φ is t(φ), within the roundings to the millimetre: each
+// scan's point in Xn and Yn and its amount, and the thickness (3 mm at the
+// worst, 2 mm seen); a hole of 24° before, the ends of the
+// profile before and a band scanned only after have none.
+TEST(LayerThicknessBetweenScans, ArcOffsetScansGiveTheDifferenceOfTheirRadii)
+{
+    const World w;
+    const TunnelSections s = Sections();
+    const double R = kRadiusA + 0.8; // A's excavation line
+    const auto over = [](double phi) { return 0.10 + 0.05 * phi; };
+    const auto thick = [](double phi) { return 0.22 + 0.06 * std::sin(phi); };
+    const double degree = kPi / 180;
+    ThicknessProfiles profiles(s, SectionLayer::Support, 1.0);
+    for (int d = 10; d <= 170; d += 2) {
+        if (d > 90 && d < 114)
+            continue; // the hole: 90° to 114°
+        const double phi = d * degree;
+        const Polar p = OnArc(kCentreA, R + over(phi), phi);
+        profiles.addBefore(CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Support, w.at(120, p.xn, p.yn)));
+    }
+    profiles.finish();
+    ThicknessStatisticsBuilder stats(1.0);
+    int measured = 0, thin = 0, near = 0, gaps = 0, beyond = 0;
+    for (int d = 5; d <= 175; d += 2) {
+        const double phi = d * degree;
+        const Polar p = OnArc(kCentreA, R + over(phi) - thick(phi), phi);
+        const SectionVerdict after = CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Support, w.at(120, p.xn, p.yn));
+        const ThicknessPoint t = profiles.measure(after);
+        stats.add(t);
+        EXPECT_EQ(t.design, 0.25);
+        if (d < 10 || d > 170) {
+            EXPECT_EQ(t.status, ThicknessStatus::BeyondProfileBefore) << d;
+            ++beyond;
+        } else if (d > 90 && d < 114) {
+            EXPECT_EQ(t.status, ThicknessStatus::GapTooWide) << d;
+            ++gaps;
+        } else {
+            ASSERT_EQ(t.status, ThicknessStatus::Measured) << d;
+            EXPECT_NEAR(t.thickness, thick(phi), 0.003) << d;
+            ++measured;
+            if (std::fabs(thick(phi) - 0.25) > 0.003) {
+                EXPECT_EQ(t.thin, thick(phi) < 0.25) << d;
+                thin += t.thin ? 1 : 0;
+            } else {
+                ++near;
+            }
+        }
+    }
+    EXPECT_EQ(gaps, 12);
+    EXPECT_EQ(beyond, 6);
+    // A band scanned only after.
+    const Polar p = OnArc(kCentreA, R, kPi / 2);
+    EXPECT_EQ(profiles.measure(CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Support, w.at(125, p.xn, p.yn))).status,
+              ThicknessStatus::NoProfileBefore);
+
+    const std::vector<ThicknessRow> rows = stats.result();
+    ASSERT_EQ(rows.size(), 2u); // band 120, and the whole scan
+    EXPECT_EQ(rows[0].points, 86);
+    EXPECT_EQ(rows[0].measured, measured);
+    EXPECT_GE(rows[0].thin, thin); // and the points near the design either way
+    EXPECT_LE(rows[0].thin, thin + near);
+    EXPECT_NEAR(rows[0].minimum, 0.22 + 0.06 * std::sin(11 * degree), 0.003);
+    EXPECT_NEAR(rows[0].maximum, 0.28, 0.003);
+    const QList<QStringList> texts = ThicknessStatisticsRows(rows, s);
+    EXPECT_EQ(texts[0].mid(0, 4), (QStringList{"119.5", "120.5", "A", "Ⅴa"}));
+    EXPECT_EQ(texts[1][0], QStringLiteral("全部"));
 }

@@ -167,3 +167,65 @@ TEST(CliSections, OneRangeOfTheOneOutlineIsTheOneClickRun)
     for (qsizetype k = 0; k < s.size(); ++k)
         EXPECT_EQ(s[k].mid(0, 9), p[k]) << k;
 }
+
+// --before and --after: 初支 sprayed on A's arc at internal 120 (displayed
+// 120), 0.2 m thick over the crown where the rock lay 0.1 m outside the
+// excavation line; the point past the profile before is left out.
+TEST(CliSections, ThicknessBetweenTwoScans)
+{
+    const TunnelFiles files;
+    const World w;
+    const double R = kRadiusA + 0.8;
+    std::vector<std::pair<QString, ScanPoint>> before, after;
+    for (int d = 30; d <= 150; d += 5) {
+        const Polar p = OnArc(kCentreA, R + 0.1, d * kPi / 180);
+        before.push_back({QStringLiteral("r%1").arg(d), w.at(120, p.xn, p.yn)});
+    }
+    for (const int d : {60, 90, 120, 170}) {
+        const double t = d == 90 ? 0.2 : 0.26;
+        const Polar p = OnArc(kCentreA, R + 0.1 - t, (d + 2) * kPi / 180);
+        after.push_back({QStringLiteral("s%1").arg(d), w.at(120, p.xn, p.yn)});
+    }
+    files.writePoints(before);
+    const QString beforeFile = files.dir.filePath(QStringLiteral("before.csv"));
+    ASSERT_TRUE(QFile::rename(files.points, beforeFile));
+    files.writePoints(after);
+    const QStringList args{"excavation", "--sections", files.assignment, "--equations", files.equations,
+                           "--before", beforeFile, "--after", files.points};
+    const CliRun r = RunCli(args);
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errText().contains(QStringLiteral("超出前次扫描范围"))) << r.errText().toStdString();
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 4); // the header and three points
+    EXPECT_EQ(rows[0][9], QStringLiteral("厚度(m)"));
+    const struct { const char *name; double thickness; const char *verdict; } expected[] = {
+        {"s60", 0.26, "合格"}, {"s90", 0.2, "厚度不足"}, {"s120", 0.26, "合格"}};
+    for (int k = 0; k < 3; ++k) {
+        const QStringList &row = rows[k + 1];
+        EXPECT_EQ(row[0], QString::fromUtf8(expected[k].name));
+        EXPECT_EQ(row[5], QStringLiteral("A"));
+        EXPECT_EQ(row[7], QStringLiteral("初支"));
+        EXPECT_NEAR(row[9].toDouble(), expected[k].thickness, 0.002) << row.join(',').toStdString();
+        EXPECT_EQ(row[10], QStringLiteral("0.25"));
+        EXPECT_EQ(row[11], QString::fromUtf8(expected[k].verdict));
+    }
+
+    // The summary: the band at 120 and the whole scan. It counts bands of
+    // continuous stations, so without the equations (nothing after 200 here).
+    QStringList summary = args;
+    summary.removeAt(summary.indexOf("--equations") + 1);
+    summary.removeAll("--equations");
+    const CliRun s = RunCli(summary + QStringList{"--summary"});
+    ASSERT_TRUE(s.finishedNormally);
+    const auto srows = s.rows();
+    ASSERT_EQ(srows.size(), 3) << s.errText().toStdString();
+    EXPECT_EQ(srows[1].mid(0, 6), (QStringList{"119.5", "120.5", "A", "Ⅴa", "4", "3"}));
+    EXPECT_EQ(srows[1][10], QStringLiteral("1"));
+    EXPECT_EQ(srows[2][0], QStringLiteral("全部"));
+
+    // Both scans or neither, and not with --points.
+    const CliRun half = RunCli({"excavation", "--sections", files.assignment, "--after", files.points});
+    EXPECT_EQ(half.exitCode, 2);
+    EXPECT_TRUE(half.errText().contains("give both")) << half.errText().toStdString();
+}
