@@ -32,7 +32,7 @@ const QList<CommandSyntax> &Commands()
         {"import", {"alignment", "elements-out", "profile-out", "equations-out", "stations"}},
         {"export", {"elements", "profile", "alignment", "out", "equations"}},
         {"jd", {"start-station", "elements-out"}},
-        {"check", {"elements", "profile", "section", "gap", "kink", "equations"}},
+        {"check", {"elements", "profile", "section", "gap", "kink", "equations", "sections"}},
         {"section", {"elements", "profile", "cross-section", "superelevation", "widening", "station", "from", "to",
                      "interval", "offset", "points", "out", "jobs", "stations", "equations"}},
     };
@@ -267,7 +267,7 @@ QString HelpText()
         "                            [--equations FILE]\n"
         "  surveycalc-cli jd         JD.txt [--start-station S] [--elements-out F.txt]\n"
         "  surveycalc-cli check      --elements FILE [--profile FILE] [--section FILE] [--gap MM] [--kink SEC]\n"
-        "                            [--equations FILE]\n"
+        "                            [--equations FILE] [--sections FILE]\n"
         "  surveycalc-cli --help | --version\n"
         "\n"
         "Commands:\n"
@@ -333,6 +333,10 @@ QString HelpText()
         "              seconds, default 10; station gap or overlap; radius jump), rows out of order,\n"
         "              zero-length rows and cells that do not read; for the profile, grades, elevations\n"
         "              and overlapping curves. One line per finding: file, line, field, what, how much.\n"
+        "              --sections FILE: the section assignment's rows that do not read, stretches no\n"
+        "              range holds and ranges that overlap, outline files that cannot be read, each\n"
+        "              outline's continuity, and feet more than --gap mm off the road surface (the\n"
+        "              profile's elevation, at Xn = -原点高差 in the section's system).\n"
         "\n"
         "Stations: --station, --from and --to take metres (1234.5) or K-texts (K1+234.5, DK1+234.5);\n"
         "--stations k writes the station columns as K1+234.500.\n"

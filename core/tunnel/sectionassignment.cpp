@@ -81,27 +81,45 @@ std::vector<SectionRange> ReadSectionAssignment(const TextTable &table, const St
         throw CalcError(QStringLiteral("断面分配表有%1行，超过%2行的上限").arg(n).arg(MaxAssignmentRows));
     std::vector<SectionRange> ranges;
     ranges.reserve(static_cast<size_t>(n));
-    for (int row = 1; row <= n; ++row) {
+    for (int row = 1; row <= n; ++row)
+        ranges.push_back(ReadSectionRange(table, row, equations));
+    return ranges;
+}
+
+SectionRange ReadSectionRange(const TextTable &table, int row, const StationEquations &equations, int *failingColumn)
+{
+    int column = AssignmentColumn::From;
+    try {
         SectionRange r;
         r.row = row;
-        r.from = ReadStationCell(table, row, AssignmentColumn::From, equations);
-        r.to = ReadStationCell(table, row, AssignmentColumn::To, equations);
+        r.from = ReadStationCell(table, row, column, equations);
+        column = AssignmentColumn::To;
+        r.to = ReadStationCell(table, row, column, equations);
         if (r.to < r.from)
-            throw CalcError(CellPlace(row, AssignmentColumn::To) + QStringLiteral("：终点里程在起点里程之前"));
+            throw CalcError(CellPlace(row, column) + QStringLiteral("：终点里程在起点里程之前"));
         r.fromText = table.cell(row, AssignmentColumn::From).trimmed();
         r.toText = table.cell(row, AssignmentColumn::To).trimmed();
-        r.outline = table.cell(row, AssignmentColumn::Outline).trimmed();
+        column = AssignmentColumn::Outline;
+        r.outline = table.cell(row, column).trimmed();
         if (r.outline.isEmpty())
-            throw CalcError(CellPlace(row, AssignmentColumn::Outline) + QStringLiteral("为空"));
+            throw CalcError(CellPlace(row, column) + QStringLiteral("为空"));
         r.supportClass = table.cell(row, AssignmentColumn::SupportClass).trimmed();
-        r.layers.lining = ReadThicknessCell(table, row, AssignmentColumn::Lining);
-        r.layers.support = ReadThicknessCell(table, row, AssignmentColumn::Support);
-        r.layers.reserve = ReadThicknessCell(table, row, AssignmentColumn::Reserve);
-        r.axisOffset = ReadShiftCell(table, row, AssignmentColumn::AxisOffset);
-        r.originHeight = ReadShiftCell(table, row, AssignmentColumn::OriginHeight);
-        ranges.push_back(r);
+        column = AssignmentColumn::Lining;
+        r.layers.lining = ReadThicknessCell(table, row, column);
+        column = AssignmentColumn::Support;
+        r.layers.support = ReadThicknessCell(table, row, column);
+        column = AssignmentColumn::Reserve;
+        r.layers.reserve = ReadThicknessCell(table, row, column);
+        column = AssignmentColumn::AxisOffset;
+        r.axisOffset = ReadShiftCell(table, row, column);
+        column = AssignmentColumn::OriginHeight;
+        r.originHeight = ReadShiftCell(table, row, column);
+        return r;
+    } catch (const CalcError &) {
+        if (failingColumn)
+            *failingColumn = column;
+        throw;
     }
-    return ranges;
 }
 
 int SectionAssignment::find(double station) const

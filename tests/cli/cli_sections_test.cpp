@@ -229,3 +229,26 @@ TEST(CliSections, ThicknessBetweenTwoScans)
     EXPECT_EQ(half.exitCode, 2);
     EXPECT_TRUE(half.errText().contains("give both")) << half.errText().toStdString();
 }
+
+// check --sections: the generated tunnel's gap between K0+300 and K0+310,
+// and A's feet 1.5 m above the road its origin stands on.
+TEST(CliSections, CheckNamesTheGapAndTheFeet)
+{
+    const TunnelFiles files;
+    const QString elements = files.dir.filePath(QStringLiteral("线路.txt"));
+    SaveGridFile(*MakeExampleElementTable(), elements);
+    const CliRun r = RunCli({"check", "--elements", elements, "--equations", files.equations, "--sections", files.assignment});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 1);
+    const QString out = QString::fromUtf8(r.out);
+    EXPECT_TRUE(out.contains(QStringLiteral("line 5, field 1 (起点里程): no section assigned over 10 m from the end of "
+                                            "line 4 (continuous stations 250 to 260)")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("line 2, field 9 (原点高差(m)): the outline's right foot (Xn 1.5) lies 1500 mm "
+                                            "above the road surface")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("line 5, field 9 (原点高差(m)): the outline's left foot (Xn 0) lies 300 mm above")))
+        << out.toStdString();
+    // The gap and both feet of rows 1 and 3 (A) and 4 (B raised by its origin).
+    EXPECT_EQ(out.count(QStringLiteral("section assignment file")), 7) << out.toStdString();
+}
