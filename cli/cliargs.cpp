@@ -28,7 +28,8 @@ const QList<CommandSyntax> &Commands()
         {"inverse", {"elements", "profile", "points", "out", "jobs", "equations"}},
         {"elevation", {"profile", "station", "from", "to", "interval", "out", "stations", "equations"}},
         {"excavation", {"elements", "profile", "section", "points", "out", "jobs", "summary", "under-tolerance",
-                        "over-allowance", "band", "equations", "sections", "layer", "max-gap", "before", "after"}},
+                        "over-allowance", "band", "equations", "sections", "layer", "max-gap", "before", "after",
+                        "cross-section", "superelevation", "widening"}},
         {"import", {"alignment", "elements-out", "profile-out", "equations-out", "stations"}},
         {"export", {"elements", "profile", "alignment", "out", "equations"}},
         {"jd", {"start-station", "elements-out"}},
@@ -251,7 +252,8 @@ QString HelpText()
         "                            [--out FILE.csv|FILE.xlsx] [--equations FILE]\n"
         "  surveycalc-cli excavation [--elements FILE] [--profile FILE] [--section FILE] --points FILE|-\n"
         "                            [--out FILE.csv|FILE.xlsx] [--jobs N] [--equations FILE]\n"
-        "                            [--sections FILE [--layer NAME]]\n"
+        "                            [--sections FILE [--layer NAME] [--superelevation FILE]\n"
+        "                             [--cross-section FILE] [--widening FILE]]\n"
         "                            [--summary [--under-tolerance MM] [--over-allowance MM] [--band M]\n"
         "                                       [--max-gap DEG]]\n"
         "  surveycalc-cli excavation [--elements FILE] [--profile FILE] --sections FILE --before FILE\n"
@@ -301,6 +303,10 @@ QString HelpText()
         "              (m3) to the next band's section by average end areas (平均断面法); a profile\n"
         "              with fewer than 3 points or a gap wider than --max-gap DEG (default 10, seen\n"
         "              from the section's origin) has no area and says so.\n"
+        "              A row whose 超高旋转 says 是 turns its section with the road: by atan of the\n"
+        "              superelevated carriageway's slope (rising to the right positive) from the road\n"
+        "              tables (--superelevation, with --cross-section and --widening as the section\n"
+        "              command reads them), about its 旋转中心 (Xn, Yn; blank the origin).\n"
         "              --before A --after B (with --sections, in place of --points) measure a layer\n"
         "              between two scans of the same stretch, before and after it was put on: each\n"
         "              point of B against the profile of A in its band (--band M) and section, read\n"

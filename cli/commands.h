@@ -37,6 +37,12 @@ int RunExport(const CommandLine &line);
 int RunJd(const CommandLine &line);
 // Design heights across the road: stations x offsets, or measured points.
 int RunSection(const CommandLine &line);
+
+// The road tables of --cross-section, --superelevation and --widening (each
+// left out: the two-lane example, no superelevation, no widening), their
+// stations read across the equations. Throws FatalError naming the file or
+// the cell that does not read.
+survey::RoadDesign LoadRoadDesign(const CommandLine &line, const survey::StationEquations *equations);
 // Continuity of the tables; exit 0 clean, 1 findings, 2 a file that cannot be read.
 int RunCheck(const CommandLine &line);
 

@@ -13,6 +13,8 @@
 #include "core/base/calcerror.h"
 #include "core/profile/profile.h"
 #include "core/tunnel/scanstatstable.h"
+#include "core/road/roaddesign.h"
+#include "core/road/roadtilt.h"
 #include "core/tunnel/sectionlibrary.h"
 #include "core/tunnel/tunnel.h"
 
@@ -192,6 +194,20 @@ int RunExcavation(const CommandLine &line)
     const auto equations = LoadEquationsOption(
         line, survey::LineExtent{route.element(1).startStation, route.element(route.count()).endStation});
     const auto sections = LoadSectionsOption(line, equations.get());
+    // A section turned with the road needs the road's superelevation.
+    std::shared_ptr<const survey::RoadDesign> road;
+    if (sections) {
+        for (const survey::SectionRange &r : sections->assignment.ranges()) {
+            if (!r.rotateWithRoad || road)
+                continue;
+            if (!line.has(QStringLiteral("superelevation")))
+                throw UsageError(QStringLiteral("excavation: line %1 of the section assignment turns its section with "
+                                                "the superelevation (超高旋转); give --superelevation FILE")
+                                     .arg(r.row + 1));
+            road = std::make_shared<const survey::RoadDesign>(LoadRoadDesign(line, equations.get()));
+            sections->roadTilt = [road](double station) { return survey::RoadTiltAt(*road, station); };
+        }
+    }
     if (equations && line.has(QStringLiteral("summary")))
         throw UsageError(QStringLiteral("excavation: --summary counts bands of the line's continuous stations; "
                                         "leave out --equations with it"));

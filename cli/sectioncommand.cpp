@@ -49,6 +49,22 @@ QString SideWord(survey::RoadSide side) { return survey::RoadSideText(side); }
 
 } // namespace
 
+survey::RoadDesign LoadRoadDesign(const CommandLine &line, const survey::StationEquations *equations)
+{
+    const auto sectionTable = LoadRoadTable(line, QStringLiteral("cross-section"), survey::SectionColumn::Count,
+                                            survey::MakeExampleSectionTemplateTable);
+    const auto superTable = LoadRoadTable(line, QStringLiteral("superelevation"), survey::SuperelevationColumn::Count,
+                                          survey::MakeSuperelevationTable);
+    const auto wideningTable = LoadRoadTable(line, QStringLiteral("widening"), survey::WideningColumn::Count,
+                                             survey::MakeWideningTable);
+    const survey::StationEquations none;
+    try {
+        return survey::ReadRoadDesign(*sectionTable, *superTable, *wideningTable, equations ? *equations : none);
+    } catch (const survey::CalcError &e) {
+        throw FatalError(e.message());
+    }
+}
+
 void SectionStationRows(const survey::Alignment &route, const survey::TextTable &profile,
                         const survey::RoadDesign &road, const StationRun &stations, const QList<double> &offsets,
                         TableOutput &out, RunReport &report)
@@ -142,19 +158,7 @@ int RunSection(const CommandLine &line)
     const double last = route.element(route.count()).endStation;
     const auto equations = LoadEquationsOption(line, survey::LineExtent{first, last});
 
-    const auto sectionTable = LoadRoadTable(line, QStringLiteral("cross-section"), survey::SectionColumn::Count,
-                                            survey::MakeExampleSectionTemplateTable);
-    const auto superTable = LoadRoadTable(line, QStringLiteral("superelevation"), survey::SuperelevationColumn::Count,
-                                          survey::MakeSuperelevationTable);
-    const auto wideningTable = LoadRoadTable(line, QStringLiteral("widening"), survey::WideningColumn::Count,
-                                             survey::MakeWideningTable);
-    const survey::StationEquations none;
-    survey::RoadDesign road;
-    try {
-        road = survey::ReadRoadDesign(*sectionTable, *superTable, *wideningTable, equations ? *equations : none);
-    } catch (const survey::CalcError &e) {
-        throw FatalError(e.message());
-    }
+    const survey::RoadDesign road = LoadRoadDesign(line, equations.get());
 
     if (byPoints) {
         PointFile points(line.value(QStringLiteral("points")), 3);

@@ -6,6 +6,7 @@
 #include "core/line/alignment.h"
 #include "core/road/crosssection.h"
 #include "core/road/roaddesign.h"
+#include "core/road/roadtilt.h"
 #include "core/road/roadpoint.h"
 #include "core/stations/equationtable.h"
 
@@ -479,4 +480,23 @@ TEST(RoadPoint, MeasuredPointCutAndFill)
     EXPECT_EQ(FailureOf([&] { MeasureRoadPoint(line, *profile, road, 1500, 2020, 0); }),
               QStringLiteral("里程500处距中线20米，超出右侧路基边缘（半宽5米）"));
     EXPECT_EQ(FailureOf([&] { MeasureRoadPoint(line, *profile, road, 900, 2003, 0); }), OutsideLineText);
+}
+
+// The road's tilt for a tunnel section: 0 outside a superelevation row and
+// on the crowned normal section, the full superelevation's plane on its full
+// stretch (a curve to the right: falling to the right), and along a linear
+// runoff about the centre the mean of the two sides' falls: with normal
+// falls -2 % both sides and full falls +4 % (left), -4 % (right), the right
+// side runs -2 - 2p and the left -2 + 6p, so the tilt is (-8p / 2) % = -4p %.
+TEST(RoadTilt, ZeroOnTheCrownThePlaneOnTheFullStretchTheMeanAlongTheRunoff)
+{
+    const auto section = Table(SectionTableHeader(), {{"0", "1000", "左", "行车道", "3.5", "-2", "", ""},
+                                                      {"0", "1000", "右", "行车道", "3.5", "-2", "", ""}});
+    const auto super = Table(SuperelevationTableHeader(), {{"JD1", "100", "150", "250", "300", "4", "-4", "", "", "", ""}});
+    const RoadDesign road = ReadRoadDesign(*section, *super, *MakeWideningTable(), kNoEquations);
+    EXPECT_EQ(RoadTiltAt(road, 50), 0);
+    EXPECT_EQ(RoadTiltAt(road, 400), 0);
+    EXPECT_NEAR(RoadTiltAt(road, 200), -0.04, 1e-12);
+    for (const double p : {0.25, 0.5, 0.75})
+        EXPECT_NEAR(RoadTiltAt(road, 100 + 50 * p), -0.04 * p, 1e-12) << p;
 }

@@ -367,3 +367,47 @@ TEST(LayerThicknessBetweenScans, ArcOffsetScansGiveTheDifferenceOfTheirRadii)
     EXPECT_EQ(texts[0].mid(0, 4), (QStringList{"119.5", "120.5", "A", "Ⅴa"}));
     EXPECT_EQ(texts[1][0], QStringLiteral("全部"));
 }
+
+// A section the design turns with the road: A over K0+100..K0+150 turned by
+// atan(6 %) about (Xn -0.5, Yn -2). Points planted a known amount outside
+// the turned excavation line (the arc of A's centre turned about the pivot,
+// radius 5.5 + 0.8 + d) are judged that amount out; judged upright they are
+// not, and without a road to turn by they fail naming the row.
+TEST(SectionRotation, ATurnedSectionJudgesPointsOnItsTurnedOutline)
+{
+    const World w;
+    auto table = MakeSectionAssignmentTable();
+    table->addRow();
+    table->setRowTexts(1, {"K0+100", "K0+150", "A", "Ⅴa", "0.45", "0.25", "0.1", "", "", "是", "-0.5", "-2"});
+    TunnelSections s = MakeTunnelSections(*table, StationEquations(), {{"A", OutlineA()}});
+    const double tilt = 0.06;
+    s.roadTilt = [tilt](double) { return tilt; };
+    const double theta = std::atan(tilt);
+    const double pivotXn = -0.5, pivotYn = -2;
+    const auto turned = [&](Polar p) {
+        const double u = p.yn - pivotYn, v = p.xn - pivotXn;
+        return Polar{pivotXn + u * std::sin(theta) + v * std::cos(theta),
+                     pivotYn + u * std::cos(theta) - v * std::sin(theta)};
+    };
+    std::mt19937 random(25);
+    std::uniform_real_distribution<double> angle(0.2, kPi - 0.2), amount(-0.3, 0.3), station(101, 149);
+    for (int i = 0; i < 40; ++i) {
+        const double d = amount(random);
+        const double at = station(random);
+        const Polar p = turned(OnArc(kCentreA, kRadiusA + 0.8 + d, angle(random)));
+        const SectionVerdict v = CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Excavation, w.at(at, p.xn, p.yn));
+        ASSERT_TRUE(v.scan.checked()) << v.scan.failure.toStdString();
+        EXPECT_NEAR(v.scan.amount, d, kMillimetre) << i;
+    }
+    // The crown of the turned excavation line, judged upright, lies off it.
+    const Polar crown = turned(OnArc(kCentreA, kRadiusA + 0.8, kPi / 2));
+    const ScanPoint top = w.at(120, crown.xn, crown.yn);
+    EXPECT_NEAR(CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Excavation, top).scan.amount, 0, kMillimetre);
+    TunnelSections upright = MakeTunnelSections(*table, StationEquations(), {{"A", OutlineA()}});
+    upright.roadTilt = [](double) { return 0.0; };
+    EXPECT_GT(std::fabs(CheckSectionPoint(w.route, *w.profile, upright, SectionLayer::Excavation, top).scan.amount), 0.05);
+    upright.roadTilt = nullptr;
+    const SectionVerdict failed = CheckSectionPoint(w.route, *w.profile, upright, SectionLayer::Excavation, top);
+    EXPECT_EQ(failed.scan.verdict, ScanVerdict::Failed);
+    EXPECT_TRUE(failed.scan.failure.contains(QStringLiteral("断面分配表第1行要求断面随超高旋转"))) << failed.scan.failure.toStdString();
+}

@@ -37,9 +37,9 @@ double ReadThicknessCell(const TextTable &table, int row, int column)
         throw CalcError(CellPlace(row, column) + QStringLiteral("：'%1' 不是数").arg(text));
     if (value < 0)
         throw CalcError(CellPlace(row, column) + QStringLiteral("：厚度不能为负"));
-    if (value > MaxLayerThickness)
+    if (value > MaxLiningThickness)
         throw CalcError(CellPlace(row, column) +
-                        QStringLiteral("：%1 m 超过%2 m，厚度以米为单位填写").arg(text.trimmed()).arg(MaxLayerThickness));
+                        QStringLiteral("：%1 m 超过%2 m，厚度以米为单位填写").arg(text.trimmed()).arg(MaxLiningThickness));
     return value;
 }
 
@@ -58,13 +58,25 @@ double ReadShiftCell(const TextTable &table, int row, int column)
     return value;
 }
 
+// "是" or "否", blank for no.
+bool ReadYesCell(const TextTable &table, int row, int column)
+{
+    const QString text = table.cell(row, column).trimmed();
+    if (IsBlankCell(text) || text.isEmpty() || text == QStringLiteral("否"))
+        return false;
+    if (text == QStringLiteral("是"))
+        return true;
+    throw CalcError(CellPlace(row, column) + QStringLiteral("：'%1' 应填“是”或“否”").arg(text));
+}
+
 } // namespace
 
 QStringList SectionAssignmentHeader()
 {
     return {QStringLiteral("起点里程"),    QStringLiteral("终点里程"),    QStringLiteral("断面轮廓"),
             QStringLiteral("衬砌类型"),    QStringLiteral("二衬厚度(m)"), QStringLiteral("初支厚度(m)"),
-            QStringLiteral("预留变形量(m)"), QStringLiteral("轴线偏距(m)"), QStringLiteral("原点高差(m)")};
+            QStringLiteral("预留变形量(m)"), QStringLiteral("轴线偏距(m)"), QStringLiteral("原点高差(m)"),
+            QStringLiteral("超高旋转"),    QStringLiteral("旋转中心Xn(m)"), QStringLiteral("旋转中心Yn(m)")};
 }
 
 std::unique_ptr<TextTable> MakeSectionAssignmentTable()
@@ -114,6 +126,12 @@ SectionRange ReadSectionRange(const TextTable &table, int row, const StationEqua
         r.axisOffset = ReadShiftCell(table, row, column);
         column = AssignmentColumn::OriginHeight;
         r.originHeight = ReadShiftCell(table, row, column);
+        column = AssignmentColumn::RotateWithRoad;
+        r.rotateWithRoad = ReadYesCell(table, row, column);
+        column = AssignmentColumn::PivotXn;
+        r.pivotXn = ReadShiftCell(table, row, column);
+        column = AssignmentColumn::PivotYn;
+        r.pivotYn = ReadShiftCell(table, row, column);
         return r;
     } catch (const CalcError &) {
         if (failingColumn)

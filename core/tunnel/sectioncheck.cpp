@@ -4,6 +4,8 @@
 #include "core/line/geometry.h"
 #include "core/tunnel/tunnel.h"
 
+#include <cmath>
+
 namespace survey {
 namespace {
 
@@ -97,7 +99,15 @@ SectionVerdict CheckSectionPoint(const CentreLine &route, const TextTable &profi
             if (range < 0)
                 return SectionPlace{};
             const SectionRange &assigned = sections.assignment.ranges()[static_cast<size_t>(range)];
-            return SectionPlace{&sections.outline(range), assigned.axisOffset, assigned.originHeight};
+            SectionPlace place{&sections.outline(range), assigned.axisOffset, assigned.originHeight};
+            if (assigned.rotateWithRoad) {
+                if (!sections.roadTilt)
+                    throw CalcError(QStringLiteral("断面分配表第%1行要求断面随超高旋转，但没有给出路基超高表").arg(assigned.row));
+                place.rotation = std::atan(checkedFinite(sections.roadTilt(station)));
+                place.pivotXn = assigned.pivotXn;
+                place.pivotYn = assigned.pivotYn;
+            }
+            return place;
         };
         ExcavationResult r;
         // The coordinates as their general texts read back, as CheckScanPoint takes them.

@@ -18,6 +18,7 @@
 #include "core/tunnel/sectionassignment.h"
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -47,6 +48,11 @@ private:
 struct TunnelSections {
     SectionAssignment assignment;
     SectionLibrary library;
+    // The slope of the road's superelevated carriageway at an internal
+    // station, rising to the right positive (core/road's RoadTiltAt): what
+    // turns the ranges that say 超高旋转. Empty: no road is given, and a point
+    // on such a range fails naming it. Called from several threads at once.
+    std::function<double(double station)> roadTilt;
     // The outline of range i, parsed: once all outlines are parsed
     // (LoadTunnelSections does it) several threads may search it at once.
     const Alignment &outline(int range) const;

@@ -5,6 +5,7 @@
 
 #include "core/designdata/exampletables.h"
 #include "core/files/gridfile.h"
+#include "core/road/superelevationtable.h"
 #include "core/stations/equationtable.h"
 #include "core/tunnel/sectioncheck.h"
 
@@ -251,4 +252,50 @@ TEST(CliSections, CheckNamesTheGapAndTheFeet)
         << out.toStdString();
     // The gap and both feet of rows 1 and 3 (A) and 4 (B raised by its origin).
     EXPECT_EQ(out.count(QStringLiteral("section assignment file")), 7) << out.toStdString();
+}
+
+// A section turned with the road: A over K0+100..K0+150 turned by the
+// superelevation's full 4 % falling to the right, atan(-0.04), about
+// (Xn -0.5, Yn -2). Points a known amount outside the turned excavation line
+// are judged that amount out; without --superelevation the run is refused.
+TEST(CliSections, ASectionTurnedWithTheSuperelevation)
+{
+    const TunnelFiles files;
+    const QString assignment = files.dir.filePath(QStringLiteral("旋转.txt"));
+    auto table = MakeSectionAssignmentTable();
+    table->addRow();
+    table->setRowTexts(1, {"K0+100", "K0+150", "A", "Ⅴa", "0.45", "0.25", "0.1", "", "", "是", "-0.5", "-2"});
+    SaveGridFile(*table, assignment);
+    const QString super = files.dir.filePath(QStringLiteral("超高.txt"));
+    auto superTable = MakeSuperelevationTable();
+    superTable->addRow();
+    superTable->setRowTexts(1, {"JD1", "0", "10", "340", "350", "4", "-4", "", "", "", ""});
+    SaveGridFile(*superTable, super);
+
+    const World w;
+    const double theta = std::atan(-0.04);
+    const double amounts[] = {0.12, -0.05, 0.3};
+    std::vector<std::pair<QString, ScanPoint>> points;
+    for (int k = 0; k < 3; ++k) {
+        const Polar p = OnArc(kCentreA, kRadiusA + 0.8 + amounts[k], 0.5 + k);
+        const double u = p.yn + 2, v = p.xn + 0.5;
+        points.push_back({QStringLiteral("p%1").arg(k),
+                          w.at(110 + 10 * k, -0.5 + u * std::sin(theta) + v * std::cos(theta),
+                               -2 + u * std::cos(theta) - v * std::sin(theta))});
+    }
+    files.writePoints(points);
+    const QStringList args{"excavation", "--sections", assignment, "--points", files.points};
+    const CliRun r = RunCli(args + QStringList{"--superelevation", super});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 4);
+    for (int k = 0; k < 3; ++k) {
+        const QString verdict = rows[k + 1][4];
+        const double amount = verdict.mid(2).toDouble() * (verdict.startsWith(QStringLiteral("超挖")) ? 1 : -1);
+        EXPECT_NEAR(amount, amounts[k], kMillimetre) << verdict.toStdString();
+    }
+    const CliRun refused = RunCli(args);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.errText().contains("give --superelevation FILE")) << refused.errText().toStdString();
 }
