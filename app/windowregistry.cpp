@@ -103,11 +103,19 @@ std::optional<survey::ScanPoint> LastExcavationPoint()
     return p;
 }
 
-// The assignment window's sections, its stations read across the line's equations.
+// The road tables window's tilt of the road, across the line's equations.
+std::function<double(double)> RoadTilt()
+{
+    const std::optional<survey::StationEquations> equations = Form1->LineEquations();
+    return roadTablesWindow->RoadTilt(equations.value_or(survey::StationEquations()));
+}
+
+// The assignment window's sections, its stations read across the line's
+// equations; sections turned with the road by the road tables window's tables.
 std::shared_ptr<const survey::TunnelSections> AssignedSections()
 {
     const std::optional<survey::StationEquations> equations = Form1->LineEquations();
-    return sectionAssignmentWindow->Sections(equations.value_or(survey::StationEquations()));
+    return sectionAssignmentWindow->Sections(equations.value_or(survey::StationEquations()), RoadTilt);
 }
 
 // The inverse window's last point and its foot, when its texts hold numbers.
@@ -180,6 +188,7 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
                            [] { sectionViewWindow->Refresh(); });
     Formscan = new TFormscan(dialogs, Form1->ElementTable(), Form4->ProfileTable(), Form6->SectionTable());
     Formscan->setEquations(lineEquations);
+    Formscan->setRoadTilt(RoadTilt);
     const survey::TextTable &equationTable = equationWindow->EquationTable();
     planWindow->setEquations(lineEquations, equationTable);
     profileViewWindow->setEquations(lineEquations, equationTable);

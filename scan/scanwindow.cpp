@@ -526,8 +526,10 @@ void TFormscan::RunClick()
     std::shared_ptr<const survey::TunnelSections> sections;
     if (!m_sectionsPath.isEmpty()) {
         try {
-            sections = std::make_shared<const survey::TunnelSections>(
-                survey::LoadTunnelSections(m_sectionsPath, equations));
+            auto loaded = std::make_shared<survey::TunnelSections>(survey::LoadTunnelSections(m_sectionsPath, equations));
+            if (m_roadTilt && loaded->assignment.turnsWithRoad())
+                loaded->roadTilt = m_roadTilt();
+            sections = std::move(loaded);
         } catch (const survey::CalcError &e) {
             m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
             return;

@@ -76,6 +76,10 @@ public:
     // Where a run asks for the route's equations as it starts: the result
     // table, statistics, chart and report then give displayed stations.
     void setEquations(survey::EquationSource equations) { m_equations = std::move(equations); }
+    // Where a run on sections that turn with the road asks for the road's
+    // tilt (may throw CalcError for road tables that do not read).
+    using RoadTiltSource = std::function<std::function<double(double)>()>;
+    void setRoadTilt(RoadTiltSource source) { m_roadTilt = std::move(source); }
 
     // Loads a point file as the open command does (tests and the command line).
     bool LoadFile(const QString &path);
@@ -157,6 +161,7 @@ private:
     const survey::TextTable &m_profile;
     const survey::TextTable &m_section;
     survey::EquationSource m_equations;
+    RoadTiltSource m_roadTilt;
     QString m_path;
     QByteArray m_bytes;
     QStringList m_previewLines;

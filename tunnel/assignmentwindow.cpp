@@ -102,12 +102,15 @@ QString SectionAssignmentWindow::OutlineFolder() const
 }
 
 std::shared_ptr<const survey::TunnelSections>
-SectionAssignmentWindow::Sections(const survey::StationEquations &equations) const
+SectionAssignmentWindow::Sections(const survey::StationEquations &equations, const RoadTiltSource &roadTilt) const
 {
     if (survey::CountRowsUntilBlank(*m_table, survey::AssignmentColumn::From) == 0)
         return nullptr;
     const QString folder = OutlineFolder();
     if (folder.isEmpty())
         throw survey::CalcError(QStringLiteral("断面分配表尚未保存：请先保存，断面轮廓文件放在它的文件夹里"));
-    return std::make_shared<const survey::TunnelSections>(survey::LoadTunnelSections(*m_table, folder, equations));
+    auto sections = std::make_shared<survey::TunnelSections>(survey::LoadTunnelSections(*m_table, folder, equations));
+    if (roadTilt && sections->assignment.turnsWithRoad())
+        sections->roadTilt = roadTilt();
+    return sections;
 }

@@ -8,6 +8,7 @@
 // Empty by default: the section view then draws the one-click window's
 // outline.
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class DialogService;
@@ -32,10 +33,14 @@ public:
     // opened or saved; empty before either.
     QString OutlineFolder() const;
     // The sections of the table as it stands, its stations read across the
-    // equations; nothing when the table has no row. Throws CalcError naming
-    // the cell that does not read, the outline file that cannot be read, or
-    // that no file stands behind the table yet.
-    std::shared_ptr<const survey::TunnelSections> Sections(const survey::StationEquations &equations) const;
+    // equations; nothing when the table has no row. A table whose sections
+    // turn with the road takes the road's tilt from roadTilt. Throws
+    // CalcError naming the cell that does not read, the outline file that
+    // cannot be read, or that no file stands behind the table yet, and what
+    // roadTilt throws.
+    using RoadTiltSource = std::function<std::function<double(double)>()>;
+    std::shared_ptr<const survey::TunnelSections> Sections(const survey::StationEquations &equations,
+                                                           const RoadTiltSource &roadTilt = {}) const;
 
     QPushButton *OpenButton;
     QPushButton *SaveButton;

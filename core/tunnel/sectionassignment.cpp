@@ -152,6 +152,11 @@ int SectionAssignment::find(double station) const
     return -1;
 }
 
+bool SectionAssignment::turnsWithRoad() const
+{
+    return std::any_of(m_ranges.begin(), m_ranges.end(), [](const SectionRange &r) { return r.rotateWithRoad; });
+}
+
 std::vector<AssignmentGap> UncoveredStretches(const SectionAssignment &assignment)
 {
     std::vector<SectionRange> sorted = assignment.ranges();

@@ -122,6 +122,8 @@ public:
     // The index of the range that holds an internal station: the last row
     // whose from <= station <= to; -1 when none does.
     int find(double station) const;
+    // True when a range turns its section with the road (超高旋转).
+    bool turnsWithRoad() const;
 
 private:
     std::vector<SectionRange> m_ranges;

@@ -6,6 +6,8 @@
 #include "tests/gui/windowsfixture.h"
 #include "tests/sectionfixture.h"
 
+#include "app/windowregistry.h"
+#include "road/roadtableswindow.h"
 #include "scan/scanwindow.h"
 #include "scan/scanresultmodel.h"
 #include "scan/sectionplot.h"
@@ -164,4 +166,42 @@ TEST_F(ScanSections, AnAssignmentThatDoesNotReadIsShownAndNotTaken)
     EXPECT_TRUE(dialogs.shown.back().text.contains(QStringLiteral("第1行“终点里程”"))) << dialogs.shown.back().text.toStdString();
     EXPECT_EQ(Formscan->SectionsLabel->text(), QStringLiteral("未选用，按一键计算的断面"));
     EXPECT_FALSE(Formscan->LayerBox->isEnabled());
+}
+
+// A row that turns its section with the road takes the tilt from the road
+// tables window: its full 4 % superelevation falling to the right turns A
+// by atan(-0.04) about the origin, and points planted 0.12 m outside the
+// turned excavation line are judged so.
+TEST_F(ScanSections, ASectionTurnedWithTheRoadTablesSuperelevation)
+{
+    QTemporaryDir dir;
+    SaveTable(OutlineA(), survey::ElementColumn::Count, dir.filePath(QStringLiteral("A.log")));
+    const QString assignment = dir.filePath(QStringLiteral("旋转.txt"));
+    SaveTable({survey::SectionAssignmentHeader(), {"K0+100", "K0+150", "A.log", "Ⅴa", "0.45", "0.25", "0.1", "", "", "是"}},
+              survey::AssignmentColumn::Count, assignment);
+    roadTablesWindow->SuperelevationTable().setRowTexts(1, {"JD1", "0", "10", "340", "350", "4", "-4", "", "", "", ""});
+
+    const World w;
+    const double theta = std::atan(-0.04);
+    QByteArray text;
+    for (int i = 0; i < 20; ++i) {
+        const Polar p = OnArc(kCentreA, kRadiusA + 0.8 + 0.12, 0.2 + 0.14 * i);
+        const survey::ScanPoint s = w.at(120, p.xn * std::cos(theta) + p.yn * std::sin(theta),
+                                         p.yn * std::cos(theta) - p.xn * std::sin(theta));
+        text += QStringLiteral("P%1,%2,%3,%4\n").arg(i).arg(s.x, 0, 'f', 4).arg(s.y, 0, 'f', 4).arg(s.z, 0, 'f', 4).toUtf8();
+    }
+    const QString scan = dir.filePath(QStringLiteral("scan.csv"));
+    {
+        QFile f(scan);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    TFormscan *w2 = Formscan;
+    ASSERT_TRUE(w2->LoadFile(scan));
+    ASSERT_TRUE(w2->LoadSections(assignment));
+    w2->RunButton->click();
+    ASSERT_TRUE(WaitForRun(*w2));
+    ASSERT_EQ(w2->Results().rowCount(), 20);
+    for (const survey::ScanResult &r : w2->Results().results())
+        EXPECT_NEAR(r.amount, 0.12, kMillimetre) << r.failure.toStdString();
 }
