@@ -183,6 +183,7 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     // A run whose verdict reads as the last one's still moves the point: its station changes.
     QObject::connect(Form6->Edit6, &QLineEdit::textChanged, sectionViewWindow, &SectionViewWindow::Refresh);
     sectionAssignmentWindow = new SectionAssignmentWindow(dialogs);
+    sectionAssignmentWindow->setEquations(lineEquations);
     sectionViewWindow->setAssignment(Form1->Elements(), Form4->ProfileTable(), AssignedSections, LastExcavationPoint);
     views::RefreshOnChange(sectionAssignmentWindow->AssignmentTable(), sectionViewWindow,
                            [] { sectionViewWindow->Refresh(); });

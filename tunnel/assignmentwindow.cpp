@@ -1,16 +1,24 @@
 #include "tunnel/assignmentwindow.h"
+#include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 #include "widgets/parametertable.h"
 #include "widgets/tablewindowframe.h"
 
+#include "views/findingtext.h"
+
 #include "core/base/calcerror.h"
+#include "core/base/messages.h"
+#include "core/checks/assignmentcheck.h"
+#include "core/designdata/exampletables.h"
 #include "core/files/texttable.h"
 #include "core/tunnel/sectionlibrary.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -56,6 +64,11 @@ SectionAssignmentWindow::SectionAssignmentWindow(DialogService &dialogs, QWidget
     NoteLabel->setObjectName(QStringLiteral("NoteLabel"));
     NoteLabel->setWordWrap(true);
     layout->addWidget(NoteLabel);
+    FindingList = new QListWidget;
+    FindingList->setObjectName(QStringLiteral("FindingList"));
+    FindingList->setAccessibleName(QStringLiteral("检查结果"));
+    FindingList->setMaximumHeight(FindingList->fontMetrics().height() * 6);
+    layout->addWidget(FindingList);
     setCentralWidget(central);
 
     FollowEditSwitch(EditSwitch, AddRowButton, ClearButton, AssignmentGrid);
@@ -65,6 +78,7 @@ SectionAssignmentWindow::SectionAssignmentWindow(DialogService &dialogs, QWidget
     connect(SaveButton, &QPushButton::clicked, AssignmentGrid, [this] { AssignmentGrid->saveFile(); });
     connect(AddRowButton, &QPushButton::clicked, AssignmentGrid, &ParameterTable::addRow);
     connect(ClearButton, &QPushButton::clicked, AssignmentGrid, &ParameterTable::clear);
+    connect(CheckButton, &QPushButton::clicked, this, &SectionAssignmentWindow::CheckClick);
     resize(kOpeningWidth, kOpeningHeight);
     form::CentreWhenFirstShown(this);
 }
@@ -89,6 +103,8 @@ QWidget *SectionAssignmentWindow::createButtonRow()
     EditSwitch->setObjectName(QStringLiteral("EditSwitch"));
     EditSwitch->setToolTip(QStringLiteral("选中可以修改表格数据"));
     buttons->addWidget(EditSwitch);
+    CheckButton = button(QStringLiteral("CheckButton"), QStringLiteral("检查(&K)"));
+    CheckButton->setToolTip(QStringLiteral("检查各段是否接续、断面轮廓是否闭合、两脚是否落在路面上"));
     FileLabel = new QLabel(QStringLiteral("当前打开文件：无"));
     FileLabel->setObjectName(QStringLiteral("FileLabel"));
     buttons->addWidget(FileLabel, 1);
@@ -113,4 +129,24 @@ SectionAssignmentWindow::Sections(const survey::StationEquations &equations, con
     if (roadTilt && sections->assignment.turnsWithRoad())
         sections->roadTilt = roadTilt();
     return sections;
+}
+
+void SectionAssignmentWindow::CheckClick()
+{
+    survey::StationEquations equations;
+    try {
+        if (m_equations)
+            equations = m_equations().value_or(survey::StationEquations());
+    } catch (const survey::CalcError &e) {
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
+        return;
+    }
+    // Without a file behind the table its outlines cannot be found: the rows are checked alone.
+    const survey::AssignmentFindings found = survey::CheckSectionAssignment(*m_table, equations, OutlineFolder());
+    QList<views::NamedFindings> tables{{QString(), survey::SectionAssignmentHeader(), found.assignment}};
+    for (const survey::OutlineFindings &o : found.outlines)
+        tables.append({QStringLiteral("断面轮廓 %1").arg(o.name), survey::ElementTableHeader(), o.findings});
+    views::ListFindings(*FindingList, tables);
+    if (OutlineFolder().isEmpty())
+        FindingList->addItem(QStringLiteral("表尚未保存，未检查断面轮廓文件"));
 }

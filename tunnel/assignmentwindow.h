@@ -10,15 +10,18 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DialogService;
 class ParameterTable;
 class QCheckBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 
+#include "core/stations/stationequations.h"
+
 namespace survey {
-class StationEquations;
 class TextTable;
 struct TunnelSections;
 } // namespace survey
@@ -42,6 +45,15 @@ public:
     std::shared_ptr<const survey::TunnelSections> Sections(const survey::StationEquations &equations,
                                                            const RoadTiltSource &roadTilt = {}) const;
 
+    // Where the check and the sections ask for the line's equations.
+    void setEquations(std::function<std::optional<survey::StationEquations>()> equations)
+    {
+        m_equations = std::move(equations);
+    }
+    // "检查": the rows, the stretches between them and the outlines beside
+    // the table's file (core/checks/assignmentcheck.h), listed below the table.
+    void CheckClick();
+
     QPushButton *OpenButton;
     QPushButton *SaveButton;
     QPushButton *AddRowButton;
@@ -50,10 +62,13 @@ public:
     QLabel *FileLabel;
     ParameterTable *AssignmentGrid;
     QLabel *NoteLabel;
+    QPushButton *CheckButton;
+    QListWidget *FindingList;
 
 private:
     QWidget *createButtonRow();
 
     DialogService &m_dialogs;
     survey::TextTable *m_table;
+    std::function<std::optional<survey::StationEquations>()> m_equations;
 };

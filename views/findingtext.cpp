@@ -110,10 +110,20 @@ QString FindingText(const survey::ContinuityFinding &f, const QStringList &heade
 
 void ListFindings(QListWidget &list, const survey::ContinuityFindings &findings, const QStringList &header)
 {
+    ListFindings(list, {{QString(), header, findings}});
+}
+
+void ListFindings(QListWidget &list, const QList<NamedFindings> &tables)
+{
     list.clear();
-    for (qsizetype i = 0; i < findings.size(); ++i)
-        list.addItem(QStringLiteral("%1. %2").arg(i + 1).arg(FindingText(findings[i], header)));
-    if (findings.isEmpty())
+    int n = 0;
+    for (const NamedFindings &t : tables)
+        for (const survey::ContinuityFinding &f : t.findings)
+            list.addItem(QStringLiteral("%1. %2%3")
+                             .arg(++n)
+                             .arg(t.table.isEmpty() ? QString() : t.table + QStringLiteral("："),
+                                  FindingText(f, t.header)));
+    if (n == 0)
         list.addItem(QStringLiteral("未发现问题"));
 }
 

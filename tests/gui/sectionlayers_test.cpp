@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -149,4 +150,22 @@ TEST_F(SectionLayers, AnUnsavedTableSaysWhereItsOutlinesMustBe)
     Form6->Button3Click();
     EXPECT_TRUE(sectionViewWindow->LastCheckLabel->text().contains(QStringLiteral("尚未保存")));
     EXPECT_EQ(&sectionViewWindow->Canvas->outline(), &sectionViewWindow->Outline());
+}
+
+TEST_F(SectionLayers, TheCheckListsTheTablesAndTheOutlinesFindings)
+{
+    QTemporaryDir dir;
+    dialogs.files = {WriteAssignment(dir)};
+    sectionAssignmentWindow->OpenButton->click();
+    sectionAssignmentWindow->AssignmentTable().addRow();
+    sectionAssignmentWindow->AssignmentTable().setRowTexts(2, {"K0+160", "K0+200", "A.log", "Ⅴa", "0.45", "0.25", "0.1"});
+    sectionAssignmentWindow->CheckButton->click();
+    QStringList items;
+    for (int i = 0; i < sectionAssignmentWindow->FindingList->count(); ++i)
+        items << sectionAssignmentWindow->FindingList->item(i)->text();
+    // The 10 m gap, and A's feet 1.5 m above a road at its origin, on both rows.
+    ASSERT_EQ(items.size(), 5) << items.join('\n').toStdString();
+    EXPECT_EQ(items[2], QStringLiteral("3. 第2行 起点里程: 与第1行之间 10.000 m 没有分配断面"));
+    EXPECT_TRUE(items[0].contains(QStringLiteral("第1行 原点高差(m): 断面右脚（Xn 1.500）高出路面 1500.0 mm")))
+        << items[0].toStdString();
 }
