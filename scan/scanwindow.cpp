@@ -222,9 +222,7 @@ void TFormscan::buildControls()
     toleranceRow(QStringLiteral("断面间距(&B)"), BandWidth);
     LayerBox = new QComboBox;
     LayerBox->setObjectName(QStringLiteral("LayerBox"));
-    for (survey::SectionLayer layer : {survey::SectionLayer::Excavation, survey::SectionLayer::Support,
-                                       survey::SectionLayer::Lining, survey::SectionLayer::Inner})
-        LayerBox->addItem(survey::SectionLayerText(layer));
+    LayerBox->addItems(survey::SectionLayerTexts());
     LayerBox->setToolTip(QStringLiteral("按断面分配表计算时的判断层，改后重新计算"));
     LayerBox->setEnabled(false);
     toleranceRow(QStringLiteral("判断层(&L)"), LayerBox);
@@ -374,12 +372,17 @@ QLayout *TFormscan::createSectionsRow()
 
 void TFormscan::SectionsClick()
 {
+    askToOpen(QStringLiteral("断面分配表 (*.txt)|*.txt|所有文件|*.*"), &TFormscan::LoadSections);
+}
+
+void TFormscan::askToOpen(const QString &filter, bool (TFormscan::*load)(const QString &path))
+{
     FileDialogOptions o;
-    o.filter = QStringLiteral("断面分配表 (*.txt)|*.txt|所有文件|*.*");
+    o.filter = filter;
     o.mustExist = true;
     const QString path = m_dialogs.openFileName(this, o);
     if (!path.isEmpty())
-        LoadSections(path);
+        (this->*load)(path);
 }
 
 bool TFormscan::LoadSections(const QString &path)
@@ -503,12 +506,8 @@ bool TFormscan::LoadFile(const QString &path)
 
 void TFormscan::OpenClick()
 {
-    FileDialogOptions o;
-    o.filter = QStringLiteral("点文件 (*.csv *.txt *.dat *.pts *.xyz)|*.csv;*.txt;*.dat;*.pts;*.xyz|所有文件|*.*");
-    o.mustExist = true;
-    const QString path = m_dialogs.openFileName(this, o);
-    if (!path.isEmpty())
-        LoadFile(path);
+    askToOpen(QStringLiteral("点文件 (*.csv *.txt *.dat *.pts *.xyz)|*.csv;*.txt;*.dat;*.pts;*.xyz|所有文件|*.*"),
+              &TFormscan::LoadFile);
 }
 
 void TFormscan::RunClick()

@@ -151,6 +151,8 @@ private:
                   const std::function<void(const QString &path, const ExportStep &step)> &write);
     ScanReportData reportData() const;
     QLayout *createSectionsRow();
+    // Asks for an existing file of the filter and loads it with `load`.
+    void askToOpen(const QString &filter, bool (TFormscan::*load)(const QString &path));
     survey::StationEquations runEquations(bool &ok);
     void showSectionStatistics();
     // The outline a band is drawn on: its section's chosen layer, or the one-click window's outline.

@@ -83,9 +83,7 @@ QLayout *SectionViewWindow::createBottomRow()
     LastCheckLabel->setTextFormat(Qt::PlainText);
     LayerBox = new QComboBox;
     LayerBox->setObjectName(QStringLiteral("LayerBox"));
-    for (survey::SectionLayer layer : {survey::SectionLayer::Excavation, survey::SectionLayer::Support,
-                                       survey::SectionLayer::Lining, survey::SectionLayer::Inner})
-        LayerBox->addItem(survey::SectionLayerText(layer));
+    LayerBox->addItems(survey::SectionLayerTexts());
     LayerBox->setToolTip(QStringLiteral("按断面分配表判断时的判断层"));
     LayerBox->setEnabled(false);
     auto *layerLabel = new QLabel(QStringLiteral("判断层(&L)"));

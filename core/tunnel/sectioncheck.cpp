@@ -49,6 +49,14 @@ QString SectionLayerText(SectionLayer layer)
     return QStringLiteral("设计内轮廓");
 }
 
+QStringList SectionLayerTexts()
+{
+    QStringList texts;
+    for (SectionLayer layer : {SectionLayer::Excavation, SectionLayer::Support, SectionLayer::Lining, SectionLayer::Inner})
+        texts << SectionLayerText(layer);
+    return texts;
+}
+
 bool ReadSectionLayer(const QString &text, SectionLayer &layer)
 {
     const QString t = text.trimmed();

@@ -26,6 +26,7 @@
 #include "core/tunnel/sectionlibrary.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace survey {
 
@@ -36,6 +37,9 @@ enum class SectionLayer : unsigned char { Excavation, Support, Lining, Inner };
 
 // "开挖轮廓线", "初支", "二衬", "设计内轮廓".
 QString SectionLayerText(SectionLayer layer);
+// The four texts in the order of SectionLayer, for a list to pick one from:
+// its index is the layer.
+QStringList SectionLayerTexts();
 // A layer named by its text or by "excavation", "support", "lining",
 // "inner"; false for any other text.
 bool ReadSectionLayer(const QString &text, SectionLayer &layer);

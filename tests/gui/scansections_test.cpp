@@ -33,13 +33,6 @@ namespace {
 
 using namespace sectionfixture;
 
-void SaveTable(const QList<QStringList> &texts, int columns, const QString &path)
-{
-    survey::TextTable t(columns, 0);
-    t.setTexts(texts);
-    survey::SaveGridFile(t, path);
-}
-
 // A on K0+100..K0+150 (Ⅴa), B on K0+150..K0+300 (Ⅳa), with no equations.
 QString WriteAssignment(const QTemporaryDir &dir)
 {

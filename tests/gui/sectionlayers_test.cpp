@@ -2,6 +2,7 @@
 // table opened from a file beside its outlines, the one-click window's point
 // judged again on the section of its station against the chosen layer, and
 // that section drawn with its lining layers, on screen and in the DXF.
+#include "tests/gui/colournear.h"
 #include "tests/gui/windowsfixture.h"
 #include "tests/sectionfixture.h"
 
@@ -35,13 +36,6 @@ namespace {
 
 using namespace sectionfixture;
 
-void SaveTable(const QList<QStringList> &texts, int columns, const QString &path)
-{
-    survey::TextTable t(columns, 0);
-    t.setTexts(texts);
-    survey::SaveGridFile(t, path);
-}
-
 // A over K0+100..K0+150 (Ⅴa: 二衬 0.45, 初支 0.25, 预留 0.1), nothing beyond.
 QString WriteAssignment(const QTemporaryDir &dir)
 {
@@ -61,21 +55,6 @@ void CheckInOneClick(double station, double xn, double yn)
     Form6->Edit2->setText(QString::number(p.y, 'f', 4));
     Form6->Edit3->setText(QString::number(p.z, 'f', 4));
     Form6->Button3Click();
-}
-
-bool ColourNear(const QImage &image, QPointF at, const QColor &colour, int reach)
-{
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx) {
-            const QPoint q(qRound(at.x()) + dx, qRound(at.y()) + dy);
-            if (!image.rect().contains(q))
-                continue;
-            const QColor c = image.pixelColor(q);
-            if (std::abs(c.red() - colour.red()) < 60 && std::abs(c.green() - colour.green()) < 60 &&
-                std::abs(c.blue() - colour.blue()) < 60)
-                return true;
-        }
-    return false;
 }
 
 } // namespace
