@@ -318,6 +318,7 @@ void TFormscan::buildControls()
     SectionTypeView->setModel(m_sectionTypeModel);
     SectionTypeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SectionTypeView->verticalHeader()->hide();
+    SectionTypeView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     SectionTypeView->hide(); // a tab of its own only after a run on assigned sections
     top->addWidget(Tabs, 1);
 
@@ -647,7 +648,7 @@ void TFormscan::runFinished()
                          .arg(m_statistics.failed)
                          .arg(m_badLines.size());
     if (m_sectionStatistics)
-        status += QStringLiteral("；判断层%1，侵限 %2，未分配断面 %3")
+        status += QStringLiteral("；判断层：%1，侵限 %2，未分配断面 %3")
                       .arg(survey::SectionLayerText(m_layer))
                       .arg(m_sectionStatistics->intrusions)
                       .arg(m_sectionStatistics->noSection);

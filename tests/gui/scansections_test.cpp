@@ -102,7 +102,7 @@ TEST_F(ScanSections, ReportGroupedBySectionTypeAndBackToOneOutline)
     for (const survey::ScanResult &r : w->Results().results())
         ASSERT_NEAR(r.amount, 0.12, kMillimetre) << r.failure.toStdString();
     ASSERT_NE(w->SectionStatistics(), nullptr);
-    EXPECT_TRUE(w->StatusLabel->text().contains(QStringLiteral("判断层开挖轮廓线，侵限 0，未分配断面 0")))
+    EXPECT_TRUE(w->StatusLabel->text().contains(QStringLiteral("判断层：开挖轮廓线，侵限 0，未分配断面 0")))
         << w->StatusLabel->text().toStdString();
 
     // Statistics per band and section, its outline and class beside each band.
