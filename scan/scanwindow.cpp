@@ -108,10 +108,10 @@ struct TFormscan::Run {
     std::vector<survey::ScanResult> results;
     QString error;
     survey::StationEquations equations; // the route's, as the run started
-    // Judged on assigned sections: these, their layer and the verdicts.
+    // Judged on assigned sections: these, their layer and the points' places on them.
     std::shared_ptr<const survey::TunnelSections> sections;
     survey::SectionLayer layer = survey::SectionLayer::Excavation;
-    std::vector<survey::SectionVerdict> verdicts;
+    std::vector<survey::SectionPointPlace> places;
 };
 
 TFormscan::TFormscan(DialogService &dialogs, const survey::TextTable &route, const survey::TextTable &profile,
@@ -553,11 +553,10 @@ void TFormscan::RunClick()
             run->results = survey::CheckScanPoints(tables, run->file.points, 0, &run->control);
             return;
         }
-        run->verdicts = survey::CheckSectionScanPoints(tables, *run->sections, run->layer, run->file.points, 0,
-                                                       &run->control);
-        run->results.reserve(run->verdicts.size());
-        for (const survey::SectionVerdict &v : run->verdicts)
-            run->results.push_back(v.scan);
+        survey::SectionScanResults checked =
+            survey::CheckSectionScanPoints(tables, *run->sections, run->layer, run->file.points, 0, &run->control);
+        run->results = std::move(checked.results);
+        run->places = std::move(checked.places);
     });
     connect(m_worker, &QThread::finished, this, &TFormscan::runFinished);
     RunButton->setEnabled(false);
@@ -614,12 +613,12 @@ void TFormscan::runFinished()
                                : CancelledText + QStringLiteral("，点文件未读完。");
         m_run->results.resize(checked);
         m_run->file.points.resize(checked);
-        if (!m_run->verdicts.empty())
-            m_run->verdicts.resize(checked);
+        if (!m_run->places.empty())
+            m_run->places.resize(checked);
     }
     m_sections = std::move(m_run->sections);
     m_layer = m_run->layer;
-    m_verdicts = std::move(m_run->verdicts);
+    m_places = std::move(m_run->places);
     m_rangeOutlines.clear();
     if (m_sections) {
         for (const survey::SectionRange &r : m_sections->assignment.ranges())
@@ -697,8 +696,9 @@ void TFormscan::showSectionStatistics()
         return;
     }
     survey::SectionStatisticsBuilder builder(*m_sections, m_model->tolerance(), BandWidth->value());
-    for (const survey::SectionVerdict &v : m_verdicts)
-        builder.add(v);
+    const std::vector<survey::ScanResult> &results = m_model->results();
+    for (std::size_t i = 0; i < m_places.size(); ++i)
+        builder.add(results[i], m_places[i]);
     m_sectionStatistics = builder.result();
     FillModel(*m_statisticsModel, survey::SectionStatisticsHeader(),
               SectionStatisticsTexts(*m_sectionStatistics, *m_sections, {}, m_model->equations()));
@@ -757,9 +757,9 @@ QList<QPointF> TFormscan::bandOutline(const survey::BandStatistics &band) const
     // is drawn on the section of its first checked point.
     int range = m_sections->assignment.find((band.from + band.to) / 2);
     if (range < 0 && band.worstOver >= 0)
-        range = m_verdicts[static_cast<std::size_t>(band.worstOver)].range;
+        range = m_places[static_cast<std::size_t>(band.worstOver)].range;
     if (range < 0 && band.worstUnder >= 0)
-        range = m_verdicts[static_cast<std::size_t>(band.worstUnder)].range;
+        range = m_places[static_cast<std::size_t>(band.worstUnder)].range;
     return range < 0 ? QList<QPointF>() : m_rangeOutlines[static_cast<std::size_t>(range)];
 }
 

@@ -182,7 +182,7 @@ private:
     // The last run's sections and verdicts, when it was judged on them.
     std::shared_ptr<const survey::TunnelSections> m_sections;
     survey::SectionLayer m_layer = survey::SectionLayer::Excavation;
-    std::vector<survey::SectionVerdict> m_verdicts;
+    std::vector<survey::SectionPointPlace> m_places; // per result: its place on its section
     std::optional<survey::SectionStatistics> m_sectionStatistics;
     std::vector<QList<QPointF>> m_rangeOutlines; // per range: its layer's line
     class QStandardItemModel *m_sectionTypeModel;

@@ -254,15 +254,17 @@ TEST(SectionTypes, AScanAcrossASectionChangeGroupedByType)
         }
     }
     const ScanTables tables{w.routeTable->texts(), w.profile->texts(), {}};
-    const std::vector<SectionVerdict> verdicts = CheckSectionScanPoints(tables, s, SectionLayer::Excavation, points, 3);
-    ASSERT_EQ(verdicts.size(), points.size());
+    const SectionScanResults checked = CheckSectionScanPoints(tables, s, SectionLayer::Excavation, points, 3);
+    ASSERT_EQ(checked.results.size(), points.size());
+    ASSERT_EQ(checked.places.size(), points.size());
     SectionStatisticsBuilder stats(s, ScanTolerance{}, 1.0);
     for (size_t i = 0; i < points.size(); ++i) {
         const SectionVerdict alone = CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Excavation, points[i]);
-        ASSERT_EQ(verdicts[i].range, alone.range) << i;
-        ASSERT_EQ(verdicts[i].scan.amount, alone.scan.amount) << i;
-        EXPECT_NEAR(verdicts[i].scan.amount, a, kMillimetre) << i;
-        stats.add(verdicts[i]);
+        ASSERT_EQ(checked.places[i].range, alone.range) << i;
+        ASSERT_EQ(checked.places[i].outlinePosition, alone.outlinePosition) << i;
+        ASSERT_EQ(checked.results[i].amount, alone.scan.amount) << i;
+        EXPECT_NEAR(checked.results[i].amount, a, kMillimetre) << i;
+        stats.add(checked.results[i], checked.places[i]);
     }
     const SectionStatistics r = stats.result();
     ASSERT_EQ(r.types.size(), 3u);

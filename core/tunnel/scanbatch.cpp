@@ -95,21 +95,22 @@ std::vector<ScanResult> CheckScanPoints(const ScanTables &tables, const std::vec
     return results;
 }
 
-std::vector<SectionVerdict> CheckSectionScanPoints(const ScanTables &tables, const TunnelSections &sections,
-                                                   SectionLayer layer, const std::vector<ScanPoint> &points,
-                                                   int threads, ScanRunControl *control)
+SectionScanResults CheckSectionScanPoints(const ScanTables &tables, const TunnelSections &sections, SectionLayer layer,
+                                          const std::vector<ScanPoint> &points, int threads, ScanRunControl *control)
 {
-    SectionVerdict notReached;
-    notReached.scan.failure = QStringLiteral("已取消");
-    notReached.stopped = true;
-    std::vector<SectionVerdict> verdicts(points.size(), notReached);
+    ScanResult notReached;
+    notReached.failure = QStringLiteral("已取消");
+    SectionScanResults out{std::vector<ScanResult>(points.size(), notReached),
+                           std::vector<SectionPointPlace>(points.size())};
     RunScanBlocks(points.size(), threads, control, [&]() -> ScanPointChecker {
         auto own = std::make_shared<const ThreadTables>(tables, false);
-        return [&points, &verdicts, &sections, layer, own](std::size_t i) {
-            verdicts[i] = CheckSectionPoint(own->routeLine, *own->profile, sections, layer, points[i]);
+        return [&points, &out, &sections, layer, own](std::size_t i) {
+            const SectionVerdict v = CheckSectionPoint(own->routeLine, *own->profile, sections, layer, points[i]);
+            out.results[i] = v.scan;
+            out.places[i] = PlaceOf(v);
         };
     });
-    return verdicts;
+    return out;
 }
 
 } // namespace survey

@@ -59,12 +59,17 @@ std::vector<ScanResult> CheckScanPoints(const ScanTables &tables, const std::vec
                                         int threads = 0, ScanRunControl *control = nullptr);
 
 // The same on the tunnel's assigned sections against a chosen layer: each
-// point on the outline its station's range gives (CheckSectionPoint). The
-// tables' section is not read. The sections' outlines must have been
-// checked (LoadTunnelSections does it); the threads share them. Cancelled
-// points read Failed with "已取消", stopped.
-std::vector<SectionVerdict> CheckSectionScanPoints(const ScanTables &tables, const TunnelSections &sections,
-                                                   SectionLayer layer, const std::vector<ScanPoint> &points,
-                                                   int threads = 0, ScanRunControl *control = nullptr);
+// point on the outline its station's range gives (CheckSectionPoint), its
+// verdict kept as its scan result and its place on the section. The tables'
+// section is not read. The sections' outlines must have been checked
+// (LoadTunnelSections does it); the threads share them. Cancelled points
+// read Failed with "已取消".
+struct SectionScanResults {
+    std::vector<ScanResult> results;
+    std::vector<SectionPointPlace> places;
+};
+SectionScanResults CheckSectionScanPoints(const ScanTables &tables, const TunnelSections &sections, SectionLayer layer,
+                                          const std::vector<ScanPoint> &points, int threads = 0,
+                                          ScanRunControl *control = nullptr);
 
 } // namespace survey

@@ -96,6 +96,11 @@ QString IntrusionText(Intrusion intrusion)
     return QString();
 }
 
+SectionPointPlace PlaceOf(const SectionVerdict &v)
+{
+    return {v.range, v.noSection, v.intrusion, v.layerOffset, v.outlinePosition, v.footXn, v.footYn, v.curvature};
+}
+
 SectionVerdict CheckSectionPoint(const CentreLine &route, const TextTable &profile, const TunnelSections &sections,
                                  SectionLayer layer, const ScanPoint &p)
 {

@@ -75,6 +75,21 @@ struct SectionVerdict {
     double curvature = 0;
 };
 
+// What a verdict says of the point's place on its section besides its scan
+// result: all the statistics and plots of a whole scan keep of it, a quarter
+// of the verdict's size.
+struct SectionPointPlace {
+    int range = -1;
+    bool noSection = false;
+    Intrusion intrusion = Intrusion::None;
+    double layerOffset = 0;
+    double outlinePosition = 0;
+    double footXn = 0;
+    double footYn = 0;
+    double curvature = 0;
+};
+SectionPointPlace PlaceOf(const SectionVerdict &verdict);
+
 // One point; every CalcError becomes a Failed result, as CheckScanPoint's.
 // The sections' outlines must have been checked (LoadTunnelSections,
 // MakeTunnelSections do it).

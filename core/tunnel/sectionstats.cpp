@@ -52,22 +52,22 @@ SectionStatisticsBuilder::SectionStatisticsBuilder(const TunnelSections &section
     }
 }
 
-void SectionStatisticsBuilder::add(const SectionVerdict &v)
+void SectionStatisticsBuilder::add(const ScanResult &scan, const SectionPointPlace &v)
 {
-    m_whole.add(v.scan);
+    m_whole.add(scan);
     if (v.noSection)
         ++m_noSection;
-    if (!v.scan.checked())
+    if (!scan.checked())
         return;
-    const long long band = ScanBandOf(v.scan.station, m_bandWidth);
+    const long long band = ScanBandOf(scan.station, m_bandWidth);
     const SectionRange &range = m_sections->assignment.ranges()[static_cast<size_t>(v.range)];
     auto it = m_groups.find({band, range.from, v.range});
     if (it == m_groups.end())
         it = m_groups.emplace(std::make_tuple(band, range.from, v.range), Group{ScanStatisticsBuilder(m_tolerance, m_bandWidth), {}, v.layerOffset, 0}).first;
     Group &g = it->second;
-    g.stats.add(v.scan);
-    m_typeStats[static_cast<size_t>(m_typeOfRange[static_cast<size_t>(v.range)])].add(v.scan);
-    g.samples.push_back({v.outlinePosition, v.scan.amount, v.curvature, AngleFromOrigin(v.footXn, v.footYn)});
+    g.stats.add(scan);
+    m_typeStats[static_cast<size_t>(m_typeOfRange[static_cast<size_t>(v.range)])].add(scan);
+    g.samples.push_back({v.outlinePosition, scan.amount, v.curvature, AngleFromOrigin(v.footXn, v.footYn)});
     if (v.intrusion != Intrusion::None) {
         ++g.intrusions;
         ++m_intrusions;

@@ -73,7 +73,9 @@ public:
     SectionStatisticsBuilder(const TunnelSections &sections, const ScanTolerance &tolerance, double bandWidth,
                              const AreaLimits &limits = {});
     // Throws CalcError for a station whose band number cannot be held.
-    void add(const SectionVerdict &v);
+    void add(const SectionVerdict &v) { add(v.scan, PlaceOf(v)); }
+    // The same from a verdict's two parts, as a whole scan keeps them.
+    void add(const ScanResult &scan, const SectionPointPlace &place);
     SectionStatistics result() const;
 
 private:
