@@ -3,12 +3,14 @@
 // per band and section and per section type, and writes them into the
 // report; leaving the assignment off gives the one-outline window back.
 #include "tests/gui/scanrunwait.h"
+#include "tests/gui/textrecorder.h"
 #include "tests/gui/windowsfixture.h"
 #include "tests/sectionfixture.h"
 
 #include "app/windowregistry.h"
 #include "road/roadtableswindow.h"
 #include "scan/scanwindow.h"
+#include "scan/scanreport.h"
 #include "scan/scanresultmodel.h"
 #include "scan/sectionplot.h"
 
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -136,6 +139,25 @@ TEST_F(ScanSections, ReportGroupedBySectionTypeAndBackToOneOutline)
     EXPECT_EQ(book->sheet(1)->cell(1, 3), QStringLiteral("断面轮廓"));
     EXPECT_EQ(book->sheet(2)->name(), QStringLiteral("断面类型统计"));
     EXPECT_EQ(book->sheet(2)->cell(3, 2), QStringLiteral("Ⅳa"));
+
+    // The PDF's first page names the layer and gives a line per section type.
+    ScanReportData report;
+    report.statistics = w->Statistics();
+    report.sections = {w->SectionStatistics(), nullptr, QStringLiteral("开挖轮廓线"), QStringLiteral("断面分配.txt")};
+    TextRecorder page(QSize(1600, 1100));
+    {
+        QPainter painter(&page);
+        PaintScanReportFirstPage(painter, QRectF(0, 0, 1600, 1100), report);
+    }
+    const QString texts = page.strings().join('\n');
+    EXPECT_TRUE(texts.contains(QStringLiteral("断面分配表：断面分配.txt　　判断层：开挖轮廓线"))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ⅳa（B.log）：分配 150 m，断面 2，测点 74，超限 74"))) << texts.toStdString();
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    dialogs.files = {pdf};
+    w->PdfButton->click();
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.read(4), QByteArray("%PDF"));
 
     // Without the assignment the window is the one-outline window again.
     w->NoSectionsButton->click();
