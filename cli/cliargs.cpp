@@ -29,7 +29,7 @@ const QList<CommandSyntax> &Commands()
         {"elevation", {"profile", "station", "from", "to", "interval", "out", "stations", "equations"}},
         {"excavation", {"elements", "profile", "section", "points", "out", "jobs", "summary", "under-tolerance",
                         "over-allowance", "band", "equations", "sections", "layer", "max-gap", "before", "after",
-                        "cross-section", "superelevation", "widening"}},
+                        "cross-section", "superelevation", "widening", "by-type"}},
         {"import", {"alignment", "elements-out", "profile-out", "equations-out", "stations"}},
         {"export", {"elements", "profile", "alignment", "out", "equations"}},
         {"jd", {"start-station", "elements-out"}},
@@ -42,7 +42,7 @@ const QList<CommandSyntax> &Commands()
 
 const QSet<QString> kRepeatable = {QStringLiteral("station"), QStringLiteral("offset")};
 // Switches: options that take no value.
-const QSet<QString> kFlags = {QStringLiteral("summary")};
+const QSet<QString> kFlags = {QStringLiteral("summary"), QStringLiteral("by-type")};
 
 const CommandSyntax *FindCommand(const QString &name)
 {
@@ -255,7 +255,7 @@ QString HelpText()
         "                            [--sections FILE [--layer NAME] [--superelevation FILE]\n"
         "                             [--cross-section FILE] [--widening FILE]]\n"
         "                            [--summary [--under-tolerance MM] [--over-allowance MM] [--band M]\n"
-        "                                       [--max-gap DEG]]\n"
+        "                                       [--max-gap DEG] [--by-type]]\n"
         "  surveycalc-cli excavation [--elements FILE] [--profile FILE] --sections FILE --before FILE\n"
         "                            --after FILE [--layer NAME] [--summary] [--band M] [--max-gap DEG]\n"
         "                            [--out FILE.csv|FILE.xlsx] [--jobs N] [--equations FILE]\n"
@@ -302,7 +302,9 @@ QString HelpText()
         "              band and section with over-break and under-break areas (m2) and the volumes\n"
         "              (m3) to the next band's section by average end areas (平均断面法); a profile\n"
         "              with fewer than 3 points or a gap wider than --max-gap DEG (default 10, seen\n"
-        "              from the section's origin) has no area and says so.\n"
+        "              from the section's origin) has no area and says so. --by-type gives a row per\n"
+        "              section type (outline and support class) in their place: the length its\n"
+        "              ranges hold, its sections, points, amounts, intrusions, areas and volumes.\n"
         "              A row whose 超高旋转 says 是 turns its section with the road: by atan of the\n"
         "              superelevated carriageway's slope (rising to the right positive) from the road\n"
         "              tables (--superelevation, with --cross-section and --widening as the section\n"

@@ -158,6 +158,8 @@ int RunExcavation(const CommandLine &line)
     if (!bySections && (line.has(QStringLiteral("layer")) || line.has(QStringLiteral("max-gap"))))
         throw UsageError(QStringLiteral("excavation: --layer and --max-gap need --sections"));
     const bool thickness = line.has(QStringLiteral("before")) || line.has(QStringLiteral("after"));
+    if (line.has(QStringLiteral("by-type")) && (!bySections || !line.has(QStringLiteral("summary")) || thickness))
+        throw UsageError(QStringLiteral("excavation: --by-type groups the --summary of a run on --sections"));
     if (thickness && !(line.has(QStringLiteral("before")) && line.has(QStringLiteral("after"))))
         throw UsageError(QStringLiteral("excavation: --before and --after give the two scans of a layer; give both"));
     if (thickness && (!bySections || line.has(QStringLiteral("points"))))
@@ -234,7 +236,7 @@ int RunExcavation(const CommandLine &line)
                              *before, points, *out, report, jobs, equations.get());
     else if (sections && line.has(QStringLiteral("summary")))
         SectionExcavationSummaryRows(route, *profile, *sections, layer, points, tolerance, bandWidth, limits, *out,
-                                     report, jobs);
+                                     report, jobs, line.has(QStringLiteral("by-type")));
     else if (sections)
         SectionExcavationRows(route, *profile, *sections, layer, points, *out, report, jobs, equations.get());
     else if (line.has(QStringLiteral("summary")))

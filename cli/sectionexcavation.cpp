@@ -121,7 +121,8 @@ void SectionExcavationRows(const survey::Alignment &route, const survey::TextTab
 void SectionExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
                                   const survey::TunnelSections &sections, survey::SectionLayer layer,
                                   PointSource &points, const survey::ScanTolerance &tolerance, double bandWidth,
-                                  const survey::AreaLimits &limits, TableOutput &out, RunReport &report, int jobs)
+                                  const survey::AreaLimits &limits, TableOutput &out, RunReport &report, int jobs,
+                                  bool byType)
 {
     survey::SectionStatisticsBuilder statistics(sections, tolerance, bandWidth, limits);
     route.stretches();
@@ -133,8 +134,9 @@ void SectionExcavationSummaryRows(const survey::Alignment &route, const survey::
                 report.rowLeftOut(PointRowName(points.name(), p), c.leftOut);
         },
         report);
-    out.writeRow(survey::SectionStatisticsHeader());
-    for (const QStringList &row : survey::SectionStatisticsRows(statistics.result(), sections, limits))
+    const survey::SectionStatistics result = statistics.result();
+    out.writeRow(byType ? survey::SectionTypeHeader() : survey::SectionStatisticsHeader());
+    for (const QStringList &row : byType ? survey::SectionTypeRows(result) : survey::SectionStatisticsRows(result, sections, limits))
         out.writeRow(row);
     report.finish();
 }

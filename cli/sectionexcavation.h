@@ -33,11 +33,13 @@ void SectionExcavationRows(const survey::Alignment &route, const survey::TextTab
                            TableOutput &out, RunReport &report, int jobs,
                            const survey::StationEquations *equations);
 
-// The statistics per band and section with areas and volumes (SectionStatisticsRows).
+// The statistics per band and section with areas and volumes
+// (SectionStatisticsRows); byType: per section type (SectionTypeRows) instead.
 void SectionExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
                                   const survey::TunnelSections &sections, survey::SectionLayer layer,
                                   PointSource &points, const survey::ScanTolerance &tolerance, double bandWidth,
-                                  const survey::AreaLimits &limits, TableOutput &out, RunReport &report, int jobs);
+                                  const survey::AreaLimits &limits, TableOutput &out, RunReport &report, int jobs,
+                                  bool byType = false);
 
 // --before A --after B: the thickness of a layer between two scans of the
 // same stretch (core/tunnel/layerthickness.h), of 初支 unless --layer names

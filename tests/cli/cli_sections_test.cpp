@@ -299,3 +299,27 @@ TEST(CliSections, ASectionTurnedWithTheSuperelevation)
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(refused.errText().contains("give --superelevation FILE")) << refused.errText().toStdString();
 }
+
+// --summary --by-type: a row per section type, in order along the tunnel,
+// each with the length its ranges hold. The summary counts bands of
+// continuous stations, so the run leaves out the equations: B holds
+// K0+150..K0+290 and K0+310..K0+350, 180 m.
+TEST(CliSections, SummaryBySectionType)
+{
+    const TunnelFiles files;
+    const World w;
+    files.writePoints({{"a", w.at(120, 7, 0)}, {"b", w.at(170, 8.7, 0)}, {"c", w.at(280, 8.7, 0)}});
+    const QStringList args{"excavation", "--sections", files.assignment, "--points", files.points, "--summary"};
+    const CliRun r = RunCli(args + QStringList{"--by-type"});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0][0], QStringLiteral("断面轮廓"));
+    EXPECT_EQ(rows[1].mid(0, 6), (QStringList{"A", "Ⅴa", "50", "1", "1", "1"}));
+    EXPECT_EQ(rows[2].mid(0, 6), (QStringList{"B", "Ⅳa", "180", "2", "2", "2"}));
+    EXPECT_EQ(rows[3].mid(0, 6), (QStringList{"A", "Ⅲa", "10", "0", "0", "0"}));
+    const CliRun refused = RunCli({"excavation", "--sections", files.assignment, "--points", files.points, "--by-type"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.errText().contains("--by-type groups the --summary")) << refused.errText().toStdString();
+}
