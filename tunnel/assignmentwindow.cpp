@@ -26,7 +26,8 @@ namespace {
 
 // Empty rows under the header, ready to type into.
 constexpr int kSpareRows = 3;
-constexpr int kOpeningWidth = 960;
+// Twelve columns of 96 pixels and the table's frame.
+constexpr int kOpeningWidth = 1200;
 constexpr int kOpeningHeight = 380;
 constexpr int kColumnWidth = 96;
 
@@ -34,7 +35,8 @@ const QString kNote = QStringLiteral(
     "每行一段里程：起点里程、终点里程（可写米数或K1+050，有断链时写断链后的里程），断面轮廓填该段断面平曲线文件"
     "（*.log，与本表放在同一文件夹），衬砌类型如Ⅴa。二衬、初支厚度和预留变形量以米填写，自设计内轮廓向外依次为"
     "二衬、预留变形量、初支，三者之和为开挖轮廓线。轴线偏距为隧道轴线在线路中线右侧的距离（左侧为负），原点高差为"
-    "断面原点高出路面设计高程的值，都可空着。两段相接处按后一行；表中没有的里程不判断。");
+    "断面原点高出路面设计高程的值，都可空着。超高旋转填“是”则断面随路面超高横坡旋转（超高表在“路基”菜单），"
+    "旋转中心为断面坐标系中的Xn、Yn，空着为原点。两段相接处按后一行；表中没有的里程不判断。");
 
 } // namespace
 
