@@ -86,13 +86,9 @@ BENCHMARK(BM_AssignedSectionsCheck)->Unit(benchmark::kMillisecond);
 // A million results on one section, 500 a band along the outline.
 void BM_SectionTabulate(benchmark::State &state)
 {
-    std::vector<ScanResult> results(kMillion);
+    const std::vector<ScanResult> results = scanfixture::MakeResults(kMillion);
     std::vector<SectionPointPlace> places(kMillion);
     for (int i = 0; i < kMillion; ++i) {
-        ScanResult &r = results[static_cast<std::size_t>(i)];
-        r.amount = scanfixture::kAmounts[i % scanfixture::kAmountCount];
-        r.verdict = r.amount > 0 ? ScanVerdict::Over : ScanVerdict::Under;
-        r.station = 10.0 + 0.15 * (i / 500);
         SectionPointPlace &p = places[static_cast<std::size_t>(i)];
         p.range = 0;
         p.layerOffset = 0.8;
