@@ -641,6 +641,8 @@ TEST(RoadLayers, LayerTopsAndTheFormation)
               QStringLiteral("左侧行车道只有3层结构层，没有第4层顶"));
     for (const char *bad : {"0", "101", "路面层", "-1"})
         EXPECT_TRUE(FailureOf([&] { ReadRoadLayer(QString::fromUtf8(bad)); }).contains(QStringLiteral("应为1至100"))) << bad;
+}
+
 // The road's tilt for a tunnel section: 0 outside a superelevation row and
 // on the crowned normal section, the full superelevation's plane on its full
 // stretch (a curve to the right: falling to the right), and along a linear
