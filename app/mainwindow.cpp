@@ -7,6 +7,7 @@
 #include "widgets/stationbatch.h"
 #include "widgets/tablewindowframe.h"
 #include "app/windowregistry.h"
+#include "tunnel/assignmentwindow.h"
 #include "tunnel/excavationwindow.h"
 #include "tunnel/transformwindow.h"
 #include "inverse/inversewindow.h"
@@ -243,6 +244,7 @@ void TForm1::buildMenu()
     N18 = item(tunnel, QStringLiteral("N18"), QStringLiteral("一键计算"));
     N19 = item(tunnel, QStringLiteral("N19"), QStringLiteral("批量计算"));
     SectionView1 = item(tunnel, QStringLiteral("SectionView1"), QStringLiteral("断面图"));
+    SectionAssignment1 = item(tunnel, QStringLiteral("SectionAssignment1"), QStringLiteral("断面分配表"));
 
     QMenu *road = menuBar()->addMenu(QStringLiteral("路基"));
     road->setObjectName(QStringLiteral("Road1"));
@@ -280,6 +282,7 @@ void TForm1::buildMenu()
     connect(PlanView1, &QAction::triggered, this, &TForm1::PlanView1Click);
     connect(ProfileView1, &QAction::triggered, this, &TForm1::ProfileView1Click);
     connect(SectionView1, &QAction::triggered, this, &TForm1::SectionView1Click);
+    connect(SectionAssignment1, &QAction::triggered, this, &TForm1::SectionAssignment1Click);
     connect(N19, &QAction::triggered, this, &TForm1::N19Click);
     connect(Equations1, &QAction::triggered, this, &TForm1::Equations1Click);
     connect(RoadPoint1, &QAction::triggered, this, &TForm1::RoadPoint1Click);
@@ -462,6 +465,8 @@ void TForm1::PlanView1Click() { form::ShowWindow(planWindow); }
 void TForm1::ProfileView1Click() { form::ShowWindow(profileViewWindow); }
 
 void TForm1::SectionView1Click() { form::ShowWindow(sectionViewWindow); }
+
+void TForm1::SectionAssignment1Click() { form::ShowWindow(sectionAssignmentWindow); }
 void TForm1::N19Click() { form::ShowWindow(Formscan); }
 
 bool TForm1::readEquations(std::optional<survey::StationEquations> &equations)

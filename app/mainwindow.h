@@ -87,6 +87,7 @@ public:
     void PlanView1Click();    // planWindow
     void ProfileView1Click(); // profileViewWindow
     void SectionView1Click(); // sectionViewWindow
+    void SectionAssignment1Click(); // sectionAssignmentWindow
     void N19Click();     // Formscan
     void Equations1Click(); // equationWindow
     void RoadPoint1Click(); // roadPointWindow
@@ -149,6 +150,7 @@ public:
     QAction *PlanView1;
     QAction *ProfileView1;
     QAction *SectionView1;
+    QAction *SectionAssignment1; // 隧道超欠挖计算: the section assignment table
     QAction *N19;
     QAction *Equations1; // File menu: the equation table
     QAction *RoadPoint1; // 路基: the design height of a point

@@ -18,6 +18,7 @@
 #include "tools/fansuan.h"
 #include "tools/shiqu.h"
 #include "tools/zhengsuan.h"
+#include "tunnel/assignmentwindow.h"
 #include "tunnel/excavationwindow.h"
 #include "tunnel/sectiondiagram.h"
 #include "tunnel/transformwindow.h"
@@ -57,6 +58,7 @@ JdMethodWindow *jdMethodWindow = nullptr;
 PlanWindow *planWindow = nullptr;
 ProfileViewWindow *profileViewWindow = nullptr;
 SectionViewWindow *sectionViewWindow = nullptr;
+SectionAssignmentWindow *sectionAssignmentWindow = nullptr;
 
 namespace {
 
@@ -91,6 +93,31 @@ std::optional<views::SectionMark> LastExcavationCheck()
     views::SectionMark mark{xn, yn, Form6->Edit4->text(), std::nullopt};
     mark.station = RouteStationLabel(Form6->Edit6->text());
     return mark;
+}
+
+// The one-click window's measured point, once it has run.
+std::optional<survey::ScanPoint> LastExcavationPoint()
+{
+    survey::ScanPoint p;
+    if (!Form6 || Form6->Edit4->text().isEmpty() || !survey::TryParseNumber(Form6->Edit1->text(), p.x) ||
+        !survey::TryParseNumber(Form6->Edit2->text(), p.y) || !survey::TryParseNumber(Form6->Edit3->text(), p.z))
+        return std::nullopt;
+    return p;
+}
+
+// The road tables window's tilt of the road, across the line's equations.
+std::function<double(double)> RoadTilt()
+{
+    const std::optional<survey::StationEquations> equations = Form1->LineEquations();
+    return roadTablesWindow->RoadTilt(equations.value_or(survey::StationEquations()));
+}
+
+// The assignment window's sections, its stations read across the line's
+// equations; sections turned with the road by the road tables window's tables.
+std::shared_ptr<const survey::TunnelSections> AssignedSections()
+{
+    const std::optional<survey::StationEquations> equations = Form1->LineEquations();
+    return sectionAssignmentWindow->Sections(equations.value_or(survey::StationEquations()), RoadTilt);
 }
 
 // The inverse window's last point and its foot, when its texts hold numbers.
@@ -157,8 +184,16 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     profileViewWindow = new ProfileViewWindow(dialogs, *Form4->StringGrid1, Form1->Elements());
     sectionViewWindow = new SectionViewWindow(dialogs, Form6->SectionTable(), LastExcavationCheck);
     QObject::connect(Form6->Edit4, &QLineEdit::textChanged, sectionViewWindow, &SectionViewWindow::Refresh);
+    // A run whose verdict reads as the last one's still moves the point: its station changes.
+    QObject::connect(Form6->Edit6, &QLineEdit::textChanged, sectionViewWindow, &SectionViewWindow::Refresh);
+    sectionAssignmentWindow = new SectionAssignmentWindow(dialogs);
+    sectionAssignmentWindow->setEquations(lineEquations);
+    sectionViewWindow->setAssignment(Form1->Elements(), Form4->ProfileTable(), AssignedSections, LastExcavationPoint);
+    views::RefreshOnChange(sectionAssignmentWindow->AssignmentTable(), sectionViewWindow,
+                           [] { sectionViewWindow->Refresh(); });
     Formscan = new TFormscan(dialogs, Form1->ElementTable(), Form4->ProfileTable(), Form6->SectionTable());
     Formscan->setEquations(lineEquations);
+    Formscan->setRoadTilt(RoadTilt);
     const survey::TextTable &equationTable = equationWindow->EquationTable();
     planWindow->setEquations(lineEquations, equationTable);
     profileViewWindow->setEquations(lineEquations, equationTable);
@@ -197,6 +232,8 @@ void DestroyWindows()
     landXmlWindow = nullptr;
     delete sectionViewWindow;
     sectionViewWindow = nullptr;
+    delete sectionAssignmentWindow;
+    sectionAssignmentWindow = nullptr;
     delete profileViewWindow;
     profileViewWindow = nullptr;
     delete planWindow;

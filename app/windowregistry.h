@@ -30,6 +30,7 @@ class JdMethodWindow;
 class PlanWindow;
 class ProfileViewWindow;
 class SectionViewWindow;
+class SectionAssignmentWindow;
 class TFormscan;
 class EquationWindow;
 class RoadTablesWindow;
@@ -55,6 +56,7 @@ extern JdMethodWindow *jdMethodWindow; // intersection-point method into the ele
 extern PlanWindow *planWindow; // plan of the element table, with its continuity findings
 extern ProfileViewWindow *profileViewWindow; // longitudinal profile of the profile table
 extern SectionViewWindow *sectionViewWindow; // tunnel section outline and the last checked point
+extern SectionAssignmentWindow *sectionAssignmentWindow; // which section holds at which station
 extern TFormscan *Formscan; // batch over/under-excavation of a point file
 extern EquationWindow *equationWindow; // station equations (断链表) of the line
 extern RoadTablesWindow *roadTablesWindow; // standard cross-section, superelevation and widening tables

@@ -82,13 +82,7 @@ BENCHMARK(BM_ScanCheck)->Args({200, 1})->Args({200, 2})->Unit(benchmark::kMillis
 // Statistics and their table over a million results.
 void BM_ScanTabulate(benchmark::State &state)
 {
-    std::vector<ScanResult> results(kMillion);
-    for (int i = 0; i < kMillion; ++i) {
-        ScanResult &r = results[static_cast<std::size_t>(i)];
-        r.amount = scanfixture::kAmounts[i % scanfixture::kAmountCount];
-        r.verdict = r.amount > 0 ? ScanVerdict::Over : ScanVerdict::Under;
-        r.station = 10.0 + 0.15 * (i / 500);
-    }
+    const std::vector<ScanResult> results = scanfixture::MakeResults(kMillion);
     for (auto _ : state) {
         const ScanStatistics s = ComputeScanStatistics(results, ScanTolerance{}, 1.0);
         benchmark::DoNotOptimize(ScanStatisticsRows(s).size());

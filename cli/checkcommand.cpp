@@ -7,12 +7,15 @@
 //   element file 'jd.txt', line 3, field 8 (起点半径): note: curvature changes straight -> 3329.645 right without a transition from the end of line 2
 // With --equations the equation table is judged against the element table's line:
 //   equation file 'eq.txt', line 3, field 1 (断链前里程): back station 5 m behind the ahead station of line 2; ...
+// With --sections the section assignment and the outline files beside it:
+//   section assignment file 's.txt', line 3, field 1 (起点里程): no section assigned over 10 m from the end of line 2 ...
 // Exit 0 when no table has a finding, 1 when one has, 2 when a file cannot be read.
 #include "cli/clierror.h"
 #include "cli/commands.h"
 
 #include "core/base/calcerror.h"
 #include "core/checks/continuity.h"
+#include "core/checks/assignmentcheck.h"
 #include "core/checks/equationcheck.h"
 #include "core/stations/equationtable.h"
 #include "core/line/elementtable.h"
@@ -23,6 +26,12 @@
 #include "core/profile/profile.h"
 #include "core/base/stationrange.h"
 #include "core/files/texttable.h"
+#include "core/line/alignment.h"
+#include "core/stations/stationequations.h"
+#include "core/tunnel/sectionassignment.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +137,22 @@ QString What(const ContinuityFinding &f)
             .arg(Amount(f.low, 3), Amount(f.high, 3))
             .arg(static_cast<int>(f.amount))
             .arg(f.otherRow > 0 ? QStringLiteral("line %1").arg(f.otherRow + 1) : QStringLiteral("the line's start"));
+    case FindingKind::AssignmentUnreadable:
+    case FindingKind::OutlineUnreadable:
+        return QStringLiteral("does not read: %1").arg(f.text);
+    case FindingKind::AssignmentGap:
+        return QStringLiteral("no section assigned over %1 m from the end of line %2 (continuous stations %3 to %4)")
+            .arg(Amount(f.amount, 3))
+            .arg(f.otherRow + 1)
+            .arg(Amount(f.low, 3), Amount(f.high, 3));
+    case FindingKind::AssignmentOverlap:
+        return QStringLiteral("overlaps the range of line %1 by %2 m (continuous stations %3 to %4); the later line wins there")
+            .arg(f.otherRow + 1)
+            .arg(Amount(f.amount, 3), Amount(f.low, 3), Amount(f.high, 3));
+    case FindingKind::FootOffRoad:
+        return QStringLiteral("the outline's %1 foot (Xn %2) lies %3 mm %4 the road surface")
+            .arg(f.high > 0 ? QStringLiteral("right") : QStringLiteral("left"), Amount(f.low, 3),
+                 Amount(std::fabs(f.amount), 1), f.amount > 0 ? QStringLiteral("above") : QStringLiteral("below"));
     }
     return {};
 }
@@ -190,6 +215,7 @@ int RunCheck(const CommandLine &line)
         if (name == QLatin1String("elements"))
             elements = std::move(table);
     }
+    survey::StationEquations equations; // the section assignment's stations are displayed across them
     if (line.has(QStringLiteral("equations"))) {
         const QString fileName = line.value(QStringLiteral("equations"));
         Checked c;
@@ -198,6 +224,27 @@ int RunCheck(const CommandLine &line)
         const auto table = Load(c.source, fileName, survey::EquationColumn::Count);
         c.findings = survey::CheckEquationTable(*table, elements.get());
         results.append(c);
+        try {
+            const survey::Alignment route(*elements);
+            equations = survey::ReadStationEquations(
+                *table, survey::LineExtent{route.element(1).startStation, route.element(route.count()).endStation});
+        } catch (const survey::CalcError &) {
+            // The equation table's findings say why; the assignment is read without it.
+        }
+    }
+    if (line.has(QStringLiteral("sections"))) {
+        const QString fileName = line.value(QStringLiteral("sections"));
+        Checked c;
+        c.source = QStringLiteral("section assignment file ") + Quoted(fileName);
+        c.header = survey::SectionAssignmentHeader();
+        const auto table = Load(c.source, fileName, survey::AssignmentColumn::Count);
+        const survey::AssignmentFindings found =
+            survey::CheckSectionAssignment(*table, equations, QFileInfo(fileName).absolutePath(), limits);
+        c.findings = found.assignment;
+        results.append(c);
+        for (const survey::OutlineFindings &o : found.outlines)
+            results.append({QStringLiteral("section file ") + Quoted(QDir::toNativeSeparators(o.path)),
+                            survey::ElementTableHeader(), o.findings, {}});
     }
 
     int count = 0;

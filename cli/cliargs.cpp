@@ -28,12 +28,13 @@ const QList<CommandSyntax> &Commands()
         {"inverse", {"elements", "profile", "points", "out", "jobs", "equations"}},
         {"elevation", {"profile", "station", "from", "to", "interval", "out", "stations", "equations"}},
         {"excavation", {"elements", "profile", "section", "points", "out", "jobs", "summary", "under-tolerance",
-                        "over-allowance", "band", "equations", "sections", "layer", "max-gap"}},
+                        "over-allowance", "band", "equations", "sections", "layer", "max-gap", "before", "after",
+                        "cross-section", "superelevation", "widening", "by-type"}},
         {"import", {"alignment", "elements-out", "profile-out", "equations-out", "stations", "cross-section-out",
                     "superelevation-out"}},
         {"export", {"elements", "profile", "alignment", "out", "equations"}},
         {"jd", {"start-station", "elements-out"}},
-        {"check", {"elements", "profile", "section", "gap", "kink", "equations"}},
+        {"check", {"elements", "profile", "section", "gap", "kink", "equations", "sections"}},
         {"section", {"elements", "profile", "cross-section", "superelevation", "widening", "station", "from", "to",
                      "interval", "offset", "points", "out", "jobs", "stations", "equations", "edges", "layer"}},
         {"slope", {"elements", "profile", "cross-section", "superelevation", "widening", "slopes", "equations",
@@ -44,7 +45,7 @@ const QList<CommandSyntax> &Commands()
 
 const QSet<QString> kRepeatable = {QStringLiteral("station"), QStringLiteral("offset"), QStringLiteral("shot")};
 // Switches: options that take no value.
-const QSet<QString> kFlags = {QStringLiteral("summary"), QStringLiteral("edges")};
+const QSet<QString> kFlags = {QStringLiteral("summary"), QStringLiteral("edges"), QStringLiteral("by-type")};
 
 const CommandSyntax *FindCommand(const QString &name)
 {
@@ -139,12 +140,14 @@ void CheckCombination(const CommandLine &line)
     } else if (c == QLatin1String("check")) {
         if (!line.has("elements"))
             throw UsageError(QStringLiteral("check: --elements FILE is required"));
-    } else if (!line.has("points")) {
+    } else if (!line.has("points") && !(c == QLatin1String("excavation") && line.has("after"))) {
         throw UsageError(c + QStringLiteral(": --points FILE is required (\"-\" reads standard input)"));
     }
+    // The two scans of a thickness are grouped by bands, with or without --summary.
+    const bool bandsAlways = line.has("after");
     if (!line.has("summary"))
         for (const char *o : {"under-tolerance", "over-allowance", "band"})
-            if (line.has(o))
+            if (line.has(o) && !(bandsAlways && QLatin1String(o) == QLatin1String("band")))
                 throw UsageError(c + QStringLiteral(": --%1 goes with --summary").arg(QLatin1String(o)));
 }
 
@@ -283,9 +286,13 @@ QString HelpText()
         "                            [--out FILE.csv|FILE.xlsx] [--equations FILE]\n"
         "  surveycalc-cli excavation [--elements FILE] [--profile FILE] [--section FILE] --points FILE|-\n"
         "                            [--out FILE.csv|FILE.xlsx] [--jobs N] [--equations FILE]\n"
-        "                            [--sections FILE [--layer NAME]]\n"
+        "                            [--sections FILE [--layer NAME] [--superelevation FILE]\n"
+        "                             [--cross-section FILE] [--widening FILE]]\n"
         "                            [--summary [--under-tolerance MM] [--over-allowance MM] [--band M]\n"
-        "                                       [--max-gap DEG]]\n"
+        "                                       [--max-gap DEG] [--by-type]]\n"
+        "  surveycalc-cli excavation [--elements FILE] [--profile FILE] --sections FILE --before FILE\n"
+        "                            --after FILE [--layer NAME] [--summary] [--band M] [--max-gap DEG]\n"
+        "                            [--out FILE.csv|FILE.xlsx] [--jobs N] [--equations FILE]\n"
         "  surveycalc-cli section    [--elements FILE] [--profile FILE] [--cross-section FILE]\n"
         "                            [--superelevation FILE] [--widening FILE] [--equations FILE]\n"
         "                            ((--station S ... | --from A --to B --interval D) --offset O ... |\n"
@@ -306,7 +313,7 @@ QString HelpText()
         "                            [--equations FILE]\n"
         "  surveycalc-cli jd         JD.txt [--start-station S] [--elements-out F.txt]\n"
         "  surveycalc-cli check      --elements FILE [--profile FILE] [--section FILE] [--gap MM] [--kink SEC]\n"
-        "                            [--equations FILE]\n"
+        "                            [--equations FILE] [--sections FILE]\n"
         "  surveycalc-cli --help | --version\n"
         "\n"
         "Commands:\n"
@@ -341,7 +348,21 @@ QString HelpText()
         "              band and section with over-break and under-break areas (m2) and the volumes\n"
         "              (m3) to the next band's section by average end areas (平均断面法); a profile\n"
         "              with fewer than 3 points or a gap wider than --max-gap DEG (default 10, seen\n"
-        "              from the section's origin) has no area and says so.\n"
+        "              from the section's origin) has no area and says so. --by-type gives a row per\n"
+        "              section type (outline and support class) in their place: the length its\n"
+        "              ranges hold, its sections, points, amounts, intrusions, areas and volumes.\n"
+        "              A row whose 超高旋转 says 是 turns its section with the road: by atan of the\n"
+        "              superelevated carriageway's slope (rising to the right positive) from the road\n"
+        "              tables (--superelevation, with --cross-section and --widening as the section\n"
+        "              command reads them), about its 旋转中心 (Xn, Yn; blank the origin).\n"
+        "              --before A --after B (with --sections, in place of --points) measure a layer\n"
+        "              between two scans of the same stretch, before and after it was put on: each\n"
+        "              point of B against the profile of A in its band (--band M) and section, read\n"
+        "              between the two points of A around it along the outline; its thickness (m)\n"
+        "              against the design's of --layer (初支, the default, or 二衬): 合格 or 厚度不足.\n"
+        "              A point of B beyond A's profile, or between two points of A more than\n"
+        "              --max-gap DEG apart, is left out. --summary gives the thicknesses per band and\n"
+        "              section: points, measured, least, largest, mean, design and points too thin.\n"
         "  section     design heights across the road from the standard cross-section (标准横断面),\n"
         "              superelevation (超高) and widening (加宽) tables: at each station and each --offset\n"
         "              (metres, left negative) the point's X, Y, part, design height, cross-fall and the\n"
@@ -410,6 +431,10 @@ QString HelpText()
         "              seconds, default 10; station gap or overlap; radius jump), rows out of order,\n"
         "              zero-length rows and cells that do not read; for the profile, grades, elevations\n"
         "              and overlapping curves. One line per finding: file, line, field, what, how much.\n"
+        "              --sections FILE: the section assignment's rows that do not read, stretches no\n"
+        "              range holds and ranges that overlap, outline files that cannot be read, each\n"
+        "              outline's continuity, and feet more than --gap mm off the road surface (the\n"
+        "              profile's elevation, at Xn = -原点高差 in the section's system).\n"
         "\n"
         "Stations: --station, --from and --to take metres (1234.5) or K-texts (K1+234.5, DK1+234.5);\n"
         "--stations k writes the station columns as K1+234.500.\n"

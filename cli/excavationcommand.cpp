@@ -4,6 +4,7 @@
 #include "cli/equationoption.h"
 #include "cli/inputtables.h"
 #include "cli/pointrows.h"
+#include "cli/roadoptions.h"
 #include "cli/runreport.h"
 #include "cli/sectionexcavation.h"
 #include "cli/tableoutput.h"
@@ -13,10 +14,13 @@
 #include "core/base/calcerror.h"
 #include "core/profile/profile.h"
 #include "core/tunnel/scanstatstable.h"
+#include "core/road/roaddesign.h"
+#include "core/road/roadtilt.h"
 #include "core/tunnel/sectionlibrary.h"
 #include "core/tunnel/tunnel.h"
 
 #include <cmath>
+#include <optional>
 
 namespace cli {
 namespace {
@@ -157,10 +161,19 @@ int RunExcavation(const CommandLine &line)
                                         "assigns them by station; give one of the two"));
     if (!bySections && (line.has(QStringLiteral("layer")) || line.has(QStringLiteral("max-gap"))))
         throw UsageError(QStringLiteral("excavation: --layer and --max-gap need --sections"));
-    const survey::SectionLayer layer = LayerOption(line);
+    const bool thickness = line.has(QStringLiteral("before")) || line.has(QStringLiteral("after"));
+    if (line.has(QStringLiteral("by-type")) && (!bySections || !line.has(QStringLiteral("summary")) || thickness))
+        throw UsageError(QStringLiteral("excavation: --by-type groups the --summary of a run on --sections"));
+    if (thickness && !(line.has(QStringLiteral("before")) && line.has(QStringLiteral("after"))))
+        throw UsageError(QStringLiteral("excavation: --before and --after give the two scans of a layer; give both"));
+    if (thickness && (!bySections || line.has(QStringLiteral("points"))))
+        throw UsageError(QStringLiteral("excavation: --before and --after need --sections, and take the place of --points"));
+    // A thickness is of the primary support unless --layer names another.
+    const survey::SectionLayer layer =
+        thickness && !line.has(QStringLiteral("layer")) ? survey::SectionLayer::Support : LayerOption(line);
     survey::AreaLimits limits;
     if (line.has(QStringLiteral("max-gap"))) {
-        if (!line.has(QStringLiteral("summary")))
+        if (!line.has(QStringLiteral("summary")) && !thickness)
             throw UsageError(QStringLiteral("excavation: --max-gap limits the areas of --summary"));
         limits.maximumGap = NumberOption(line, QStringLiteral("max-gap"), limits.maximumGap);
         if (!(limits.maximumGap > 0 && limits.maximumGap <= 180))
@@ -172,9 +185,13 @@ int RunExcavation(const CommandLine &line)
     const auto sectionTable = LoadInputTable(TableKind::Section, line.value(QStringLiteral("section")));
     const QString pointsFile = line.value(QStringLiteral("points"));
     const int jobs = JobsOption(line); // a bad --jobs fails before anything is read
-    PointFile points(pointsFile, 3);
-    if (points.count() == 0)
-        PrintError(QStringLiteral("note: %1 holds no points").arg(points.name()));
+    std::optional<PointFile> before;
+    if (thickness)
+        before.emplace(line.value(QStringLiteral("before")), 3);
+    PointFile points(thickness ? line.value(QStringLiteral("after")) : pointsFile, 3);
+    for (const PointFile *file : {before ? &*before : nullptr, &points})
+        if (file && file->count() == 0)
+            PrintError(QStringLiteral("note: %1 holds no points").arg(file->name()));
     const survey::Alignment route(*elements);
     const survey::Alignment section(*sectionTable);
     CheckSearchable(route, line.value(QStringLiteral("elements")), TableKind::Elements);
@@ -183,10 +200,27 @@ int RunExcavation(const CommandLine &line)
     const auto equations = LoadEquationsOption(
         line, survey::LineExtent{route.element(1).startStation, route.element(route.count()).endStation});
     const auto sections = LoadSectionsOption(line, equations.get());
+    // A section turned with the road needs the road's superelevation.
+    std::shared_ptr<const survey::RoadDesign> road;
+    if (sections) {
+        for (const survey::SectionRange &r : sections->assignment.ranges()) {
+            if (!r.rotateWithRoad || road)
+                continue;
+            if (!line.has(QStringLiteral("superelevation")))
+                throw UsageError(QStringLiteral("excavation: line %1 of the section assignment turns its section with "
+                                                "the superelevation (超高旋转); give --superelevation FILE")
+                                     .arg(r.row + 1));
+            road = std::make_shared<const survey::RoadDesign>(LoadRoadDesignOptions(line, equations ? *equations : survey::StationEquations()));
+            sections->roadTilt = [road](double station) { return survey::RoadTiltAt(*road, station); };
+        }
+    }
+    if (equations && line.has(QStringLiteral("summary")) && line.has(QStringLiteral("before")))
+        throw UsageError(QStringLiteral("excavation: --summary of --before and --after counts bands of the line's "
+                                        "continuous stations; leave out --equations with it"));
 
     survey::ScanTolerance tolerance;
     double bandWidth = survey::DefaultScanBandWidth;
-    if (line.has(QStringLiteral("summary"))) {
+    if (line.has(QStringLiteral("summary")) || thickness) {
         tolerance.underTolerance = MillimetreOption(line, QStringLiteral("under-tolerance"), tolerance.underTolerance);
         tolerance.overAllowance = MillimetreOption(line, QStringLiteral("over-allowance"), tolerance.overAllowance);
         bandWidth = NumberOption(line, QStringLiteral("band"), bandWidth);
@@ -198,10 +232,15 @@ int RunExcavation(const CommandLine &line)
     if (!line.has(QStringLiteral("summary")) && points.count() >= 0)
         CheckRowsFit(outPath, points.count() + 1);
     const auto out = OpenTableOutput(outPath);
-    RunReport report(QStringLiteral("points"), points.count(), StderrIsTerminal());
-    if (sections && line.has(QStringLiteral("summary")))
+    const long long total = before ? (before->count() < 0 || points.count() < 0 ? -1 : before->count() + points.count())
+                                   : points.count();
+    RunReport report(QStringLiteral("points"), total, StderrIsTerminal());
+    if (thickness)
+        SectionThicknessRows(route, *profile, *sections, {layer, line.has(QStringLiteral("summary")), bandWidth, limits.maximumGap},
+                             *before, points, *out, report, jobs, equations.get());
+    else if (sections && line.has(QStringLiteral("summary")))
         SectionExcavationSummaryRows(route, *profile, *sections, layer, points, tolerance, bandWidth, limits, *out,
-                                     report, jobs, equations.get());
+                                     report, jobs, equations.get(), line.has(QStringLiteral("by-type")));
     else if (sections)
         SectionExcavationRows(route, *profile, *sections, layer, points, *out, report, jobs, equations.get());
     else if (line.has(QStringLiteral("summary")))

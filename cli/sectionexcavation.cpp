@@ -10,6 +10,7 @@
 #include "core/base/numberformat.h"
 #include "core/line/alignment.h"
 #include "core/stations/stationequations.h"
+#include "core/tunnel/layerthickness.h"
 #include "core/tunnel/sectionstatstable.h"
 #include "core/tunnel/tunnel.h"
 
@@ -121,7 +122,7 @@ void SectionExcavationSummaryRows(const survey::Alignment &route, const survey::
                                   const survey::TunnelSections &sections, survey::SectionLayer layer,
                                   PointSource &points, const survey::ScanTolerance &tolerance, double bandWidth,
                                   const survey::AreaLimits &limits, TableOutput &out, RunReport &report, int jobs,
-                                  const survey::StationEquations *equations)
+                                  const survey::StationEquations *equations, bool byType)
 {
     const survey::StationEquations noEquations;
     const survey::StationEquations &bandEquations = equations ? *equations : noEquations;
@@ -135,9 +136,87 @@ void SectionExcavationSummaryRows(const survey::Alignment &route, const survey::
                 report.rowLeftOut(PointRowName(points.name(), p), c.leftOut);
         },
         report);
-    out.writeRow(survey::SectionStatisticsHeader());
-    for (const QStringList &row : survey::SectionStatisticsRows(statistics.result(), sections, limits, bandEquations))
+    const survey::SectionStatistics result = statistics.result();
+    out.writeRow(byType ? survey::SectionTypeHeader() : survey::SectionStatisticsHeader());
+    for (const QStringList &row :
+         byType ? survey::SectionTypeRows(result) : survey::SectionStatisticsRows(result, sections, limits, bandEquations))
         out.writeRow(row);
+    report.finish();
+}
+
+void SectionThicknessRows(const survey::Alignment &route, const survey::TextTable &profile,
+                          const survey::TunnelSections &sections, const ThicknessRun &run, PointSource &before,
+                          PointSource &after, TableOutput &out, RunReport &report, int jobs,
+                          const survey::StationEquations *equations)
+{
+    route.stretches(); // parse the route once, before the threads read it
+    survey::ThicknessProfiles profiles(sections, run.layer, run.bandWidth, run.maximumGap);
+    const auto check = [&](const PointRecord &p) {
+        return CheckPoint(route, profile, sections, run.layer, equations, p);
+    };
+    RunPointsInOrder<SectionPointCheck>(
+        before, jobs, check,
+        [&](const PointRecord &p, SectionPointCheck &&c) {
+            if (!c.leftOut.isEmpty())
+                report.rowLeftOut(PointRowName(before.name(), p), c.leftOut);
+            else
+                profiles.addBefore(c.verdict);
+        },
+        report);
+    profiles.finish();
+
+    struct Measured {
+        SectionPointCheck check;
+        survey::ThicknessPoint thickness;
+    };
+    if (!run.summary) {
+        out.writeRow({QStringLiteral("name"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
+                      QStringLiteral("实测点里程"), QStringLiteral("断面轮廓"), QStringLiteral("衬砌类型"),
+                      QStringLiteral("判断层"), QStringLiteral("断面位置"), QStringLiteral("厚度(m)"),
+                      QStringLiteral("设计厚度(m)"), QStringLiteral("判定")});
+        out.setTextColumns({0, 4, 5, 6, 7, 11});
+    }
+    survey::ThicknessStatisticsBuilder statistics(run.bandWidth);
+    const QString layerText = survey::SectionLayerText(run.layer);
+    RunPointsInOrder<Measured>(
+        after, jobs,
+        [&](const PointRecord &p) {
+            Measured m{check(p), {}};
+            if (m.check.leftOut.isEmpty() && m.check.verdict.scan.checked())
+                m.thickness = profiles.measure(m.check.verdict);
+            return m;
+        },
+        [&](const PointRecord &p, Measured &&m) {
+            const survey::SectionVerdict &v = m.check.verdict;
+            QString why = m.check.leftOut;
+            if (why.isEmpty() && !v.scan.checked())
+                why = survey::OutsideLineText;
+            if (!why.isEmpty()) {
+                report.rowLeftOut(PointRowName(after.name(), p), why);
+                return;
+            }
+            statistics.add(m.thickness);
+            if (run.summary)
+                return;
+            if (m.thickness.status != survey::ThicknessStatus::Measured) {
+                report.rowLeftOut(PointRowName(after.name(), p),
+                                  survey::ThicknessStatusText(m.thickness.status, run.maximumGap));
+                return;
+            }
+            const survey::SectionRange &range = sections.assignment.ranges()[static_cast<size_t>(v.range)];
+            const QString station = equations ? FoundStationText(*equations, v.routeStation)
+                                              : survey::FormatGeneral(v.routeStation);
+            out.writeRow({p.name, p.coords[0], p.coords[1], p.coords[2], station, range.outline, range.supportClass,
+                          layerText, survey::FormatGeneral(survey::Round3(v.outlinePosition)),
+                          survey::FormatGeneral(m.thickness.thickness), survey::FormatGeneral(m.thickness.design),
+                          m.thickness.thin ? QStringLiteral("厚度不足") : QStringLiteral("合格")});
+        },
+        report);
+    if (run.summary) {
+        out.writeRow(survey::ThicknessStatisticsHeader());
+        for (const QStringList &row : survey::ThicknessStatisticsRows(statistics.result(), sections))
+            out.writeRow(row);
+    }
     report.finish();
 }
 

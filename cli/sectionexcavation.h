@@ -34,11 +34,30 @@ void SectionExcavationRows(const survey::Alignment &route, const survey::TextTab
                            const survey::StationEquations *equations);
 
 // The statistics per band and section with areas and volumes (SectionStatisticsRows),
-// the bands cut in displayed stations across the equations when given.
+// the bands cut in displayed stations across the equations when given;
+// byType: per section type (SectionTypeRows) instead.
 void SectionExcavationSummaryRows(const survey::Alignment &route, const survey::TextTable &profile,
                                   const survey::TunnelSections &sections, survey::SectionLayer layer,
                                   PointSource &points, const survey::ScanTolerance &tolerance, double bandWidth,
                                   const survey::AreaLimits &limits, TableOutput &out, RunReport &report, int jobs,
-                                  const survey::StationEquations *equations);
+                                  const survey::StationEquations *equations, bool byType = false);
+
+// --before A --after B: the thickness of a layer between two scans of the
+// same stretch (core/tunnel/layerthickness.h), of 初支 unless --layer names
+// another. The rows: a point of B each, with its station, section, place
+// along the outline, thickness, the design's and 合格 or 厚度不足; a point of
+// either scan that is not judged on a section, and a point of B with no
+// profile of A around it, is left out, naming why. --summary writes the
+// thicknesses per band and section in their place.
+struct ThicknessRun {
+    survey::SectionLayer layer = survey::SectionLayer::Support;
+    bool summary = false;
+    double bandWidth = 1;
+    double maximumGap = survey::AreaLimits::DefaultMaximumGap;
+};
+void SectionThicknessRows(const survey::Alignment &route, const survey::TextTable &profile,
+                          const survey::TunnelSections &sections, const ThicknessRun &run, PointSource &before,
+                          PointSource &after, TableOutput &out, RunReport &report, int jobs,
+                          const survey::StationEquations *equations);
 
 } // namespace cli

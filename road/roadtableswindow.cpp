@@ -4,6 +4,8 @@
 #include "widgets/tablewindowframe.h"
 
 #include "core/files/texttable.h"
+#include "core/road/roaddesign.h"
+#include "core/road/roadtilt.h"
 #include "core/road/sectiontable.h"
 #include "core/road/superelevationtable.h"
 #include "core/road/wideningtable.h"
@@ -14,6 +16,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -116,4 +120,11 @@ QWidget *RoadTablesWindow::createPage(int index, const QString &fileName, const 
     connect(p.addRowButton, &QPushButton::clicked, grid, &ParameterTable::addRow);
     connect(p.clearButton, &QPushButton::clicked, grid, &ParameterTable::clear);
     return page;
+}
+
+std::function<double(double)> RoadTablesWindow::RoadTilt(const survey::StationEquations &equations) const
+{
+    const auto road = std::make_shared<const survey::RoadDesign>(
+        survey::ReadRoadDesign(*m_tables[0], *m_tables[1], *m_tables[2], equations));
+    return [road](double station) { return survey::RoadTiltAt(*road, station); };
 }

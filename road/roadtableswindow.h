@@ -6,6 +6,7 @@
 // empty. The road point window reads the three tables as they stand when it
 // computes.
 #include <QMainWindow>
+#include <functional>
 
 class DialogService;
 class ParameterTable;
@@ -15,6 +16,7 @@ class QPushButton;
 class QTabWidget;
 
 namespace survey {
+class StationEquations;
 class TextTable;
 }
 
@@ -26,6 +28,11 @@ public:
     survey::TextTable &SectionTable() const { return *m_tables[0]; }
     survey::TextTable &SuperelevationTable() const { return *m_tables[1]; }
     survey::TextTable &WideningTable() const { return *m_tables[2]; }
+    // How far the road is tilted at an internal station (core/road's
+    // RoadTiltAt) over the three tables as they stand now, their stations
+    // read across the equations; for a tunnel section turned with the road.
+    // Throws CalcError naming the cell that does not read.
+    std::function<double(double station)> RoadTilt(const survey::StationEquations &equations) const;
 
     // The controls of one tab.
     struct Page {

@@ -10,6 +10,7 @@
 #include "core/base/messages.h"
 #include "core/base/numberformat.h"
 #include "core/tunnel/scanstatstable.h"
+#include "core/tunnel/sectionstatstable.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -32,6 +33,27 @@ void WriteRows(automation::Worksheet &sheet, const QStringList &header, const QL
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
             sheet.setCell(r + 2, c + 1, rows[r][c]);
+}
+
+// The first page's lines of a scan judged on assigned sections: the file
+// and layer, then one line per section type.
+QStringList SectionTypeLines(const ScanSectionReport &s)
+{
+    const auto m = [](double v) { return survey::FormatGeneral(survey::Round3(v)); };
+    QStringList lines{QStringLiteral("断面分配表：%1　　判断层：%2　　侵限 %3 点，未分配断面 %4 点　　方量按平均断面法")
+                          .arg(s.fileName, s.layer)
+                          .arg(s.statistics->intrusions)
+                          .arg(s.statistics->noSection)};
+    for (const survey::SectionTypeTotals &t : s.statistics->types)
+        lines.append(QStringLiteral("%1（%2）：分配 %3 m，断面 %4，测点 %5，超限 %6，最大超挖 %7 m，最大欠挖 %8 m，"
+                                    "超挖面积 %9 m²，欠挖面积 %10 m²，超挖方量 %11 m³，欠挖方量 %12 m³")
+                         .arg(t.supportClass.isEmpty() ? QStringLiteral("—") : t.supportClass, t.outline, m(t.assignedLength))
+                         .arg(t.sections)
+                         .arg(t.stats.count)
+                         .arg(t.stats.failing)
+                         .arg(m(t.stats.maxOver), m(t.stats.maxUnder), m(t.overArea), m(t.underArea), m(t.overVolume),
+                              m(t.underVolume)));
+    return lines;
 }
 
 } // namespace
@@ -68,8 +90,15 @@ void WriteScanWorkbook(const ScanReportData &d, const QString &path)
             if (!row[c].isEmpty())
                 results->setCell(r + 2, c + 1, row[c]);
     }
-    WriteRows(*book.addSheet(QStringLiteral("统计")), survey::ScanStatisticsHeader(),
-              ScanStatisticsTexts(d.statistics, d.equations));
+    if (const ScanSectionReport &s = d.sections; s.statistics) {
+        WriteRows(*book.addSheet(QStringLiteral("统计")), survey::SectionStatisticsHeader(),
+                  SectionStatisticsTexts(*s.statistics, *s.sections, {}, d.equations));
+        WriteRows(*book.addSheet(QStringLiteral("断面类型统计")), survey::SectionTypeHeader(),
+                  survey::SectionTypeRows(*s.statistics));
+    } else {
+        WriteRows(*book.addSheet(QStringLiteral("统计")), survey::ScanStatisticsHeader(),
+                  ScanStatisticsTexts(d.statistics, d.equations));
+    }
     QList<QStringList> bad;
     if (d.badLines)
         for (const survey::BadLine &b : *d.badLines)
@@ -93,7 +122,8 @@ void WriteScanPdf(const ScanReportData &d, const QString &path)
     PaintScanReportFirstPage(p, page, d);
     for (const survey::BandStatistics &band : WorstBands(d.statistics, kPdfSectionPages)) {
         pdf.newPage();
-        PaintSectionPlot(p, page, MakeSectionPlot(d.outline, *d.results, d.tolerance, band, d.equations));
+        const QList<QPointF> outline = d.bandOutline ? d.bandOutline(band) : d.outline;
+        PaintSectionPlot(p, page, MakeSectionPlot(outline, *d.results, d.tolerance, band, d.equations));
     }
     p.end();
 }
@@ -112,7 +142,7 @@ void PaintScanReportFirstPage(QPainter &p, const QRectF &page, const ScanReportD
     p.drawText(QRectF(0, 0, page.width(), unit * 2.2), Qt::AlignHCenter, QStringLiteral("隧道超欠挖检测报告"));
     p.setFont(text);
     const survey::BandStatistics &t = d.statistics.total;
-    const QStringList lines = {
+    QStringList lines = {
         QStringLiteral("点文件：%1　　生成时间：%2").arg(d.sourceName, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
         QStringLiteral("里程范围：%1 ～ %2　　断面间距 %3 m　　欠挖容许 %4 mm　　超挖允许 %5 mm")
             .arg(StationLabel(d.equations, t.from), StationLabel(d.equations, t.to), survey::FormatGeneral(d.bandWidth),
@@ -131,6 +161,8 @@ void PaintScanReportFirstPage(QPainter &p, const QRectF &page, const ScanReportD
             .arg(t.failing)
             .arg(survey::FormatGeneral(survey::RoundDigits(t.failingShare() * 100, 1))),
     };
+    if (const ScanSectionReport &s = d.sections; s.statistics)
+        lines.append(SectionTypeLines(d.sections));
     double y = unit * 2.6;
     for (const QString &l : lines) {
         p.drawText(QRectF(unit, y, page.width() - 2 * unit, unit * 1.5), Qt::AlignLeft, l);

@@ -6,9 +6,15 @@
 // the statistics per band, and sheet "坏行" with the lines left out.
 // PDF (A4 landscape): a first page with the totals and the chart along the
 // tunnel, then the section plots of the worst bands, one a page.
+//
+// A scan judged on assigned sections: sheet "统计" holds the statistics per
+// band and section with areas and volumes, a sheet "断面类型统计" those per
+// section type; the PDF's first page names the layer and lists the types,
+// and each band is drawn on its own section's line.
 #include "core/stations/stationequations.h"
 #include "core/tunnel/scanpoints.h"
 #include "core/tunnel/scanstats.h"
+#include "core/tunnel/sectionstats.h"
 
 #include <QList>
 #include <QPointF>
@@ -18,6 +24,14 @@
 #include <vector>
 
 class QPainter;
+
+// What a scan judged on assigned sections adds to its report.
+struct ScanSectionReport {
+    const survey::SectionStatistics *statistics = nullptr; // nothing for a scan judged on one outline
+    const survey::TunnelSections *sections = nullptr;
+    QString layer;    // the layer judged against
+    QString fileName; // the assignment file
+};
 
 struct ScanReportData {
     QString sourceName; // the point file, for the titles
@@ -33,6 +47,9 @@ struct ScanReportData {
     // workbook is built and again while its file is made; may throw (Esc) to
     // stop, and no file is then written.
     std::function<void()> step{};
+    ScanSectionReport sections{};
+    // The outline a band is drawn on, when not `outline` for every band.
+    std::function<QList<QPointF>(const survey::BandStatistics &)> bandOutline{};
 };
 
 // Rows of the result table between two calls of ScanReportData::step.

@@ -6,6 +6,7 @@
 // no equation every text is the one written without them.
 #include "core/stations/stationequations.h"
 #include "core/tunnel/scanstats.h"
+#include "core/tunnel/sectionstats.h"
 
 #include <QList>
 #include <QStringList>
@@ -19,3 +20,9 @@ QString StationLabel(const survey::StationEquations &equations, const survey::Di
 // as StationLabel writes them.
 QList<QStringList> ScanStatisticsTexts(const survey::ScanStatistics &statistics,
                                        const survey::StationEquations &equations);
+
+// The statistics per band and section (survey::SectionStatisticsRows) with
+// the bands' stations as StationLabel writes them.
+QList<QStringList> SectionStatisticsTexts(const survey::SectionStatistics &statistics,
+                                          const survey::TunnelSections &sections, const survey::AreaLimits &limits,
+                                          const survey::StationEquations &equations);

@@ -15,10 +15,13 @@
 #include "core/base/numberformat.h"
 #include "core/tunnel/scanbatch.h"
 #include "core/tunnel/scanstatstable.h"
+#include "core/tunnel/sectionlibrary.h"
+#include "core/tunnel/sectionstatstable.h"
 #include "core/files/texttable.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -105,6 +108,10 @@ struct TFormscan::Run {
     std::vector<survey::ScanResult> results;
     QString error;
     survey::StationEquations equations; // the route's, as the run started
+    // Judged on assigned sections: these, their layer and the points' places on them.
+    std::shared_ptr<const survey::TunnelSections> sections;
+    survey::SectionLayer layer = survey::SectionLayer::Excavation;
+    std::vector<survey::SectionPointPlace> places;
 };
 
 TFormscan::TFormscan(DialogService &dialogs, const survey::TextTable &route, const survey::TextTable &profile,
@@ -119,6 +126,7 @@ TFormscan::TFormscan(DialogService &dialogs, const survey::TextTable &route, con
     m_filter = new ScanFilterModel(this);
     m_filter->setSourceModel(m_model);
     m_statisticsModel = new QStandardItemModel(this);
+    m_sectionTypeModel = new QStandardItemModel(this);
     buildControls();
     resize(kOpeningWidth, kOpeningHeight);
     form::CentreWhenFirstShown(this);
@@ -194,6 +202,7 @@ void TFormscan::buildControls()
     row(QStringLiteral("Z列"), ZColumn);
     row(QStringLiteral("跳过首行数"), SkipLines);
     fileLayout->addLayout(formatForm, 1);
+    left->addLayout(createSectionsRow());
 
     auto *toleranceForm = new QFormLayout;
     const survey::ScanTolerance defaults;
@@ -211,6 +220,12 @@ void TFormscan::buildControls()
     toleranceRow(QStringLiteral("欠挖容许(&U)"), UnderTolerance);
     toleranceRow(QStringLiteral("超挖允许(&A)"), OverAllowance);
     toleranceRow(QStringLiteral("断面间距(&B)"), BandWidth);
+    LayerBox = new QComboBox;
+    LayerBox->setObjectName(QStringLiteral("LayerBox"));
+    LayerBox->addItems(survey::SectionLayerTexts());
+    LayerBox->setToolTip(QStringLiteral("按断面分配表计算时的判断层，改后重新计算"));
+    LayerBox->setEnabled(false);
+    toleranceRow(QStringLiteral("判断层(&L)"), LayerBox);
     RunButton = Button(QStringLiteral("RunButton"), QStringLiteral("计算(&R)"));
     CancelButton = Button(QStringLiteral("CancelButton"), QStringLiteral("取消(&C)"));
     CancelButton->setEnabled(false);
@@ -298,6 +313,13 @@ void TFormscan::buildControls()
     BadLineList->setObjectName(QStringLiteral("BadLineList"));
     BadLineList->setReadOnly(true);
     Tabs->addTab(BadLineList, QStringLiteral("坏行"));
+    SectionTypeView = new QTableView(this);
+    SectionTypeView->setObjectName(QStringLiteral("SectionTypeView"));
+    SectionTypeView->setModel(m_sectionTypeModel);
+    SectionTypeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SectionTypeView->verticalHeader()->hide();
+    SectionTypeView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    SectionTypeView->hide(); // a tab of its own only after a run on assigned sections
     top->addWidget(Tabs, 1);
 
     auto *exportRow = new QHBoxLayout;
@@ -312,6 +334,8 @@ void TFormscan::buildControls()
     setCentralWidget(central);
 
     connect(OpenButton, &QPushButton::clicked, this, &TFormscan::OpenClick);
+    connect(SectionsButton, &QPushButton::clicked, this, &TFormscan::SectionsClick);
+    connect(NoSectionsButton, &QPushButton::clicked, this, &TFormscan::NoSectionsClick);
     connect(RunButton, &QPushButton::clicked, this, &TFormscan::RunClick);
     connect(CancelButton, &QPushButton::clicked, this, &TFormscan::CancelClick);
     connect(ExcelButton, &QPushButton::clicked, this, &TFormscan::ExcelClick);
@@ -329,6 +353,81 @@ void TFormscan::buildControls()
             [this](int i) { m_filter->setShow(static_cast<ScanFilterModel::Show>(i)); });
     connect(BandBox, &QComboBox::currentIndexChanged, this, &TFormscan::showBand);
     showFormat(survey::ScanFormat{});
+}
+
+// The assignment file: which sections judge the points, when not the one-click window's one.
+QLayout *TFormscan::createSectionsRow()
+{
+    SectionsButton = Button(QStringLiteral("SectionsButton"), QStringLiteral("断面分配表(&T)"));
+    SectionsButton->setToolTip(QStringLiteral("按里程分配断面轮廓和衬砌厚度；不选则按一键计算的断面"));
+    NoSectionsButton = Button(QStringLiteral("NoSectionsButton"), QStringLiteral("不用分配表"));
+    NoSectionsButton->setEnabled(false);
+    SectionsLabel = new QLabel(QStringLiteral("未选用，按一键计算的断面"));
+    SectionsLabel->setObjectName(QStringLiteral("SectionsLabel"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(SectionsButton);
+    row->addWidget(NoSectionsButton);
+    row->addWidget(SectionsLabel, 1);
+    return row;
+}
+
+void TFormscan::SectionsClick()
+{
+    askToOpen(QStringLiteral("断面分配表 (*.txt)|*.txt|所有文件|*.*"), &TFormscan::LoadSections);
+}
+
+void TFormscan::askToOpen(const QString &filter, bool (TFormscan::*load)(const QString &path))
+{
+    FileDialogOptions o;
+    o.filter = filter;
+    o.mustExist = true;
+    const QString path = m_dialogs.openFileName(this, o);
+    if (!path.isEmpty())
+        (this->*load)(path);
+}
+
+bool TFormscan::LoadSections(const QString &path)
+{
+    bool ok = false;
+    const survey::StationEquations equations = runEquations(ok);
+    if (!ok)
+        return false;
+    int ranges = 0;
+    try {
+        ranges = static_cast<int>(survey::LoadTunnelSections(path, equations).assignment.ranges().size());
+    } catch (const survey::CalcError &e) {
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
+        return false;
+    }
+    m_sectionsPath = path;
+    SectionsLabel->setText(QStringLiteral("%1（%2 段）").arg(QFileInfo(path).fileName()).arg(ranges));
+    SectionsLabel->setToolTip(QDir::toNativeSeparators(path));
+    NoSectionsButton->setEnabled(true);
+    LayerBox->setEnabled(true);
+    return true;
+}
+
+void TFormscan::NoSectionsClick()
+{
+    m_sectionsPath.clear();
+    SectionsLabel->setText(QStringLiteral("未选用，按一键计算的断面"));
+    SectionsLabel->setToolTip(QString());
+    NoSectionsButton->setEnabled(false);
+    LayerBox->setEnabled(false);
+}
+
+// The route's equations as they stand; a table that does not read is shown.
+survey::StationEquations TFormscan::runEquations(bool &ok)
+{
+    ok = true;
+    try {
+        if (m_equations)
+            return m_equations().value_or(survey::StationEquations());
+    } catch (const survey::CalcError &e) {
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
+        ok = false;
+    }
+    return {};
 }
 
 survey::ScanFormat TFormscan::currentFormat() const
@@ -408,12 +507,8 @@ bool TFormscan::LoadFile(const QString &path)
 
 void TFormscan::OpenClick()
 {
-    FileDialogOptions o;
-    o.filter = QStringLiteral("点文件 (*.csv *.txt *.dat *.pts *.xyz)|*.csv;*.txt;*.dat;*.pts;*.xyz|所有文件|*.*");
-    o.mustExist = true;
-    const QString path = m_dialogs.openFileName(this, o);
-    if (!path.isEmpty())
-        LoadFile(path);
+    askToOpen(QStringLiteral("点文件 (*.csv *.txt *.dat *.pts *.xyz)|*.csv;*.txt;*.dat;*.pts;*.xyz|所有文件|*.*"),
+              &TFormscan::LoadFile);
 }
 
 void TFormscan::RunClick()
@@ -424,16 +519,26 @@ void TFormscan::RunClick()
         m_dialogs.messageBox(this, QStringLiteral("请先打开点文件"), survey::NoteCaption);
         return;
     }
-    survey::StationEquations equations;
-    try {
-        if (m_equations)
-            equations = m_equations().value_or(survey::StationEquations());
-    } catch (const survey::CalcError &e) {
-        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
+    bool ok = false;
+    survey::StationEquations equations = runEquations(ok);
+    if (!ok)
         return;
+    std::shared_ptr<const survey::TunnelSections> sections;
+    if (!m_sectionsPath.isEmpty()) {
+        try {
+            auto loaded = std::make_shared<survey::TunnelSections>(survey::LoadTunnelSections(m_sectionsPath, equations));
+            if (m_roadTilt && loaded->assignment.turnsWithRoad())
+                loaded->roadTilt = m_roadTilt();
+            sections = std::move(loaded);
+        } catch (const survey::CalcError &e) {
+            m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
+            return;
+        }
     }
     m_run = std::make_unique<Run>();
     m_run->equations = std::move(equations);
+    m_run->sections = sections;
+    m_run->layer = static_cast<survey::SectionLayer>(std::max(0, LayerBox->currentIndex()));
     Run *run = m_run.get();
     const QByteArray bytes = m_bytes;
     const survey::ScanFormat format = currentFormat();
@@ -444,7 +549,14 @@ void TFormscan::RunClick()
             return;
         run->total = run->file.points.size();
         run->checking = true;
-        run->results = survey::CheckScanPoints(tables, run->file.points, 0, &run->control);
+        if (!run->sections) {
+            run->results = survey::CheckScanPoints(tables, run->file.points, 0, &run->control);
+            return;
+        }
+        survey::SectionScanResults checked =
+            survey::CheckSectionScanPoints(tables, *run->sections, run->layer, run->file.points, 0, &run->control);
+        run->results = std::move(checked.results);
+        run->places = std::move(checked.places);
     });
     connect(m_worker, &QThread::finished, this, &TFormscan::runFinished);
     RunButton->setEnabled(false);
@@ -499,6 +611,17 @@ void TFormscan::runFinished()
                                : CancelledText + QStringLiteral("，点文件未读完。");
         m_run->results.resize(checked);
         m_run->file.points.resize(checked);
+        if (!m_run->places.empty())
+            m_run->places.resize(checked);
+    }
+    m_sections = std::move(m_run->sections);
+    m_layer = m_run->layer;
+    m_places = std::move(m_run->places);
+    m_rangeOutlines.clear();
+    if (m_sections) {
+        for (const survey::SectionRange &r : m_sections->assignment.ranges())
+            m_rangeOutlines.push_back(OffsetOutline(SampleOutline(*m_sections->library.table(r.outline)),
+                                                    survey::LayerOffset(r.layers, m_layer)));
     }
     m_model->setResults(std::move(m_run->file.points), std::move(m_run->results));
     m_model->setEquations(m_run->equations);
@@ -513,14 +636,20 @@ void TFormscan::runFinished()
     Progress->setValue(cancelled ? Progress->value() : kProgressMaximum);
     refreshStatistics();
     const survey::BandStatistics &t = m_statistics.total;
-    StatusLabel->setText(QStringLiteral("%1%2 点：超挖 %3，欠挖 %4，超出断面 %5，失败 %6，坏行 %7")
-                             .arg(cancelNote)
-                             .arg(m_model->rowCount())
-                             .arg(t.over)
-                             .arg(t.under)
-                             .arg(m_statistics.outside)
-                             .arg(m_statistics.failed)
-                             .arg(m_badLines.size()));
+    QString status = QStringLiteral("%1%2 点：超挖 %3，欠挖 %4，超出断面 %5，失败 %6，坏行 %7")
+                         .arg(cancelNote)
+                         .arg(m_model->rowCount())
+                         .arg(t.over)
+                         .arg(t.under)
+                         .arg(m_statistics.outside)
+                         .arg(m_statistics.failed)
+                         .arg(m_badLines.size());
+    if (m_sectionStatistics)
+        status += QStringLiteral("；判断层：%1，侵限 %2，未分配断面 %3")
+                      .arg(survey::SectionLayerText(m_layer))
+                      .arg(m_sectionStatistics->intrusions)
+                      .arg(m_sectionStatistics->noSection);
+    StatusLabel->setText(status);
     if (!m_badLines.empty())
         m_dialogs.messageBox(this,
                              QStringLiteral("有 %1 行不是有效的点，已略过（第%2行起），见“坏行”页。")
@@ -535,21 +664,59 @@ void TFormscan::toleranceChanged()
     refreshStatistics();
 }
 
-void TFormscan::refreshStatistics()
+namespace {
+
+void FillModel(QStandardItemModel &model, const QStringList &header, const QList<QStringList> &rows)
 {
-    m_statistics = survey::ComputeScanStatistics(m_model->results(), m_model->tolerance(), BandWidth->value(),
-                                                 m_model->equations());
-    m_statisticsModel->clear();
-    m_statisticsModel->setHorizontalHeaderLabels(survey::ScanStatisticsHeader());
-    // Stations as K-texts, as the band list and the chart give them.
-    for (const QStringList &row : ScanStatisticsTexts(m_statistics, m_model->equations())) {
+    model.clear();
+    model.setHorizontalHeaderLabels(header);
+    for (const QStringList &row : rows) {
         QList<QStandardItem *> items;
         for (const QString &text : row) {
             auto *item = new QStandardItem(text);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             items.append(item);
         }
-        m_statisticsModel->appendRow(items);
+        model.appendRow(items);
+    }
+}
+
+} // namespace
+
+// The statistics per band and section and per section type, or none after a run on one outline.
+void TFormscan::showSectionStatistics()
+{
+    const int typeTab = Tabs->indexOf(SectionTypeView);
+    if (!m_sections) {
+        m_sectionStatistics.reset();
+        if (typeTab >= 0)
+            Tabs->removeTab(typeTab);
+        return;
+    }
+    survey::SectionStatisticsBuilder builder(*m_sections, m_model->tolerance(), BandWidth->value(), {},
+                                             m_model->equations());
+    const std::vector<survey::ScanResult> &results = m_model->results();
+    for (std::size_t i = 0; i < m_places.size(); ++i)
+        builder.add(results[i], m_places[i]);
+    m_sectionStatistics = builder.result();
+    FillModel(*m_statisticsModel, survey::SectionStatisticsHeader(),
+              SectionStatisticsTexts(*m_sectionStatistics, *m_sections, {}, m_model->equations()));
+    FillModel(*m_sectionTypeModel, survey::SectionTypeHeader(), survey::SectionTypeRows(*m_sectionStatistics));
+    if (typeTab < 0)
+        Tabs->addTab(SectionTypeView, QStringLiteral("断面类型统计"));
+}
+
+void TFormscan::refreshStatistics()
+{
+    m_statistics = survey::ComputeScanStatistics(m_model->results(), m_model->tolerance(), BandWidth->value(),
+                                                 m_model->equations());
+    // Stations as K-texts, as the band list and the chart give them.
+    FillModel(*m_statisticsModel, survey::ScanStatisticsHeader(), ScanStatisticsTexts(m_statistics, m_model->equations()));
+    try {
+        showSectionStatistics();
+    } catch (const survey::CalcError &e) {
+        m_sectionStatistics.reset();
+        m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
     }
     const int keep = std::max(0, BandBox->currentIndex());
     {
@@ -571,7 +738,7 @@ void TFormscan::showBand(int index)
     StationChartData chart{m_statistics, m_model->tolerance(), 0, 0, m_model->equations()};
     if (index >= 0 && index < static_cast<int>(m_statistics.bands.size())) {
         const survey::BandStatistics &b = m_statistics.bands[static_cast<std::size_t>(index)];
-        Plot->setData(MakeSectionPlot(m_outline, m_model->results(), m_model->tolerance(), b, m_model->equations()));
+        Plot->setData(MakeSectionPlot(bandOutline(b), m_model->results(), m_model->tolerance(), b, m_model->equations()));
         chart.markedFrom = b.from;
         chart.markedTo = b.to;
     } else {
@@ -580,6 +747,20 @@ void TFormscan::showBand(int index)
     Chart->setData(chart);
     PreviousButton->setEnabled(index > 0);
     NextButton->setEnabled(index >= 0 && index + 1 < BandBox->count());
+}
+
+QList<QPointF> TFormscan::bandOutline(const survey::BandStatistics &band) const
+{
+    if (!m_sections)
+        return m_outline;
+    // The section at the band's middle; a band whose middle no range holds
+    // is drawn on the section of its first checked point.
+    int range = m_sections->assignment.find((band.from + band.to) / 2);
+    if (range < 0 && band.worstOver >= 0)
+        range = m_places[static_cast<std::size_t>(band.worstOver)].range;
+    if (range < 0 && band.worstUnder >= 0)
+        range = m_places[static_cast<std::size_t>(band.worstUnder)].range;
+    return range < 0 ? QList<QPointF>() : m_rangeOutlines[static_cast<std::size_t>(range)];
 }
 
 void TFormscan::PreviousClick() { BandBox->setCurrentIndex(std::max(0, BandBox->currentIndex() - 1)); }
@@ -627,8 +808,14 @@ void TFormscan::exportTo(const QString &filter, const QString &suffix,
 
 ScanReportData TFormscan::reportData() const
 {
-    return {QFileInfo(m_path).fileName(), &m_model->points(), &m_model->results(), &m_badLines,
-            m_model->tolerance(), m_statistics, BandWidth->value(), m_outline, m_model->equations(), {}};
+    ScanReportData d{QFileInfo(m_path).fileName(), &m_model->points(), &m_model->results(), &m_badLines,
+                     m_model->tolerance(), m_statistics, BandWidth->value(), m_outline, m_model->equations(), {}};
+    if (m_sectionStatistics) {
+        d.sections = {&*m_sectionStatistics, m_sections.get(), survey::SectionLayerText(m_layer),
+                      QFileInfo(m_sectionsPath).fileName()};
+        d.bandOutline = [this](const survey::BandStatistics &band) { return bandOutline(band); };
+    }
+    return d;
 }
 
 void TFormscan::ExcelClick()

@@ -9,15 +9,23 @@
 // element table, the profile window's table and the one-click window's
 // section table, copied as texts when a run starts, so editing them during a
 // run changes nothing of it.
+//
+// With a section assignment file chosen (断面分配表), each point is judged
+// on the outline its station's range gives and against the chosen layer
+// (判断层); the statistics then run per band and section, with areas and
+// volumes, and per section type, and the plots draw each band on its own
+// outline. The file and its outlines are read again as a run starts.
 #include <QMainWindow>
 #include <QPointF>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/stations/stationfield.h"
 #include "core/tunnel/scanpoints.h"
 #include "core/tunnel/scanstats.h"
+#include "core/tunnel/sectionstats.h"
 
 class CancelKey;
 class DialogService;
@@ -25,6 +33,7 @@ struct ScanReportData;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QLayout;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -67,9 +76,25 @@ public:
     // Where a run asks for the route's equations as it starts: the result
     // table, statistics, chart and report then give displayed stations.
     void setEquations(survey::EquationSource equations) { m_equations = std::move(equations); }
+    // Where a run on sections that turn with the road asks for the road's
+    // tilt (may throw CalcError for road tables that do not read).
+    using RoadTiltSource = std::function<std::function<double(double)>()>;
+    void setRoadTilt(RoadTiltSource source) { m_roadTilt = std::move(source); }
 
     // Loads a point file as the open command does (tests and the command line).
     bool LoadFile(const QString &path);
+
+    void SectionsClick();   // "断面分配表": choose the assignment file
+    void NoSectionsClick(); // "不用分配表": judge on the one-click window's outline again
+    // Reads an assignment file and its outlines as the button does; a file
+    // that does not read is shown and not taken. True when taken.
+    bool LoadSections(const QString &path);
+    // The statistics of the last run judged on assigned sections; nothing
+    // after a run on one outline.
+    const survey::SectionStatistics *SectionStatistics() const
+    {
+        return m_sectionStatistics ? &*m_sectionStatistics : nullptr;
+    }
 
     QPushButton *OpenButton;
     QLabel *FileLabel;
@@ -84,6 +109,10 @@ public:
     QDoubleSpinBox *UnderTolerance; // mm
     QDoubleSpinBox *OverAllowance;  // mm
     QDoubleSpinBox *BandWidth;      // m
+    QPushButton *SectionsButton;
+    QPushButton *NoSectionsButton;
+    QLabel *SectionsLabel;
+    QComboBox *LayerBox;            // survey::SectionLayer in its order
     QPushButton *RunButton;
     QPushButton *CancelButton;
     QProgressBar *Progress;
@@ -98,6 +127,7 @@ public:
     StationChart *Chart;
     QTableView *StatisticsView;
     QPlainTextEdit *BadLineList;
+    QTableView *SectionTypeView;    // its tab is shown after a run on assigned sections
     QPushButton *ExcelButton;
     QPushButton *PdfButton;
     QPushButton *DxfButton;
@@ -120,12 +150,20 @@ private:
     void exportTo(const QString &filter, const QString &suffix,
                   const std::function<void(const QString &path, const ExportStep &step)> &write);
     ScanReportData reportData() const;
+    QLayout *createSectionsRow();
+    // Asks for an existing file of the filter and loads it with `load`.
+    void askToOpen(const QString &filter, bool (TFormscan::*load)(const QString &path));
+    survey::StationEquations runEquations(bool &ok);
+    void showSectionStatistics();
+    // The outline a band is drawn on: its section's chosen layer, or the one-click window's outline.
+    QList<QPointF> bandOutline(const survey::BandStatistics &band) const;
 
     DialogService &m_dialogs;
     const survey::TextTable &m_route;
     const survey::TextTable &m_profile;
     const survey::TextTable &m_section;
     survey::EquationSource m_equations;
+    RoadTiltSource m_roadTilt;
     QString m_path;
     QByteArray m_bytes;
     QStringList m_previewLines;
@@ -140,4 +178,12 @@ private:
     bool m_exporting = false;
     survey::ScanStatistics m_statistics;
     QList<QPointF> m_outline;
+    QString m_sectionsPath; // the assignment file chosen, empty for one outline
+    // The last run's sections and verdicts, when it was judged on them.
+    std::shared_ptr<const survey::TunnelSections> m_sections;
+    survey::SectionLayer m_layer = survey::SectionLayer::Excavation;
+    std::vector<survey::SectionPointPlace> m_places; // per result: its place on its section
+    std::optional<survey::SectionStatistics> m_sectionStatistics;
+    std::vector<QList<QPointF>> m_rangeOutlines; // per range: its layer's line
+    class QStandardItemModel *m_sectionTypeModel;
 };

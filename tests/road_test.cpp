@@ -8,6 +8,7 @@
 #include "core/road/edgestakes.h"
 #include "core/road/roaddesign.h"
 #include "core/road/roadlayer.h"
+#include "core/road/roadtilt.h"
 #include "core/road/roadpoint.h"
 #include "core/stations/equationtable.h"
 #include "roadfixture.h"
@@ -624,4 +625,23 @@ TEST(RoadLayers, LayerTopsAndTheFormation)
               QStringLiteral("左侧行车道只有3层结构层，没有第4层顶"));
     for (const char *bad : {"0", "101", "路面层", "-1"})
         EXPECT_TRUE(FailureOf([&] { ReadRoadLayer(QString::fromUtf8(bad)); }).contains(QStringLiteral("应为1至100"))) << bad;
+}
+
+// The road's tilt for a tunnel section: 0 outside a superelevation row and
+// on the crowned normal section, the full superelevation's plane on its full
+// stretch (a curve to the right: falling to the right), and along a linear
+// runoff about the centre the mean of the two sides' falls: with normal
+// falls -2 % both sides and full falls +4 % (left), -4 % (right), the right
+// side runs -2 - 2p and the left -2 + 6p, so the tilt is (-8p / 2) % = -4p %.
+TEST(RoadTilt, ZeroOnTheCrownThePlaneOnTheFullStretchTheMeanAlongTheRunoff)
+{
+    const auto section = Table(SectionTableHeader(), {{"0", "1000", "左", "行车道", "3.5", "-2", "", ""},
+                                                      {"0", "1000", "右", "行车道", "3.5", "-2", "", ""}});
+    const auto super = Table(SuperelevationTableHeader(), {{"JD1", "100", "150", "250", "300", "4", "-4", "", "", "", ""}});
+    const RoadDesign road = ReadRoadDesign(*section, *super, *MakeWideningTable(), kNoEquations);
+    EXPECT_EQ(RoadTiltAt(road, 50), 0);
+    EXPECT_EQ(RoadTiltAt(road, 400), 0);
+    EXPECT_NEAR(RoadTiltAt(road, 200), -0.04, 1e-12);
+    for (const double p : {0.25, 0.5, 0.75})
+        EXPECT_NEAR(RoadTiltAt(road, 100 + 50 * p), -0.04 * p, 1e-12) << p;
 }

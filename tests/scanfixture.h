@@ -9,6 +9,7 @@
 #include "core/base/numberformat.h"
 #include "core/profile/profile.h"
 #include "core/files/texttable.h"
+#include "core/tunnel/scancheck.h"
 
 #include <QByteArray>
 #include <QString>
@@ -84,6 +85,20 @@ inline QByteArray ToCsv(const std::vector<KnownPoint> &points)
                 + survey::FormatGeneral(p.z, QLatin1Char('.')) + QLatin1Char('\n'))
                    .toUtf8();
     return out;
+}
+
+// Results as a check of MakeScan(10, 0.15, n / perSection, perSection) gives
+// them, without the check: the amounts in turn, stations 0.15 m apart.
+inline std::vector<survey::ScanResult> MakeResults(int n, int perSection = 500)
+{
+    std::vector<survey::ScanResult> results(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        survey::ScanResult &r = results[static_cast<std::size_t>(i)];
+        r.amount = kAmounts[i % kAmountCount];
+        r.verdict = r.amount > 0 ? survey::ScanVerdict::Over : survey::ScanVerdict::Under;
+        r.station = 10.0 + 0.15 * (i / perSection);
+    }
+    return results;
 }
 
 } // namespace scanfixture

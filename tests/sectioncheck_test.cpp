@@ -7,7 +7,10 @@
 #include "core/profile/profile.h"
 #include "core/stations/stationequations.h"
 #include "core/tunnel/sectioncheck.h"
+#include "core/tunnel/layerthickness.h"
+#include "core/tunnel/scanbatch.h"
 #include "core/tunnel/sectionstats.h"
+#include "core/tunnel/sectionstatstable.h"
 #include "core/tunnel/tunnel.h"
 #include "sectionfixture.h"
 
@@ -225,4 +228,188 @@ TEST(SectionAreas, ScanBandsThroughTheChain)
     EXPECT_NEAR(r.rows[0].overVolume, (r.rows[0].area.over + r.rows[1].area.over) / 2, 1e-12);
     EXPECT_NEAR(r.overVolume, 3 * sector, 0.03 * sector);
     EXPECT_EQ(r.whole.total.count, added);
+}
+
+// A scan across the change from A (Ⅴa) to B (Ⅳa) at K0+150, checked on three
+// threads: each point's verdict is the one CheckSectionPoint gives it alone,
+// and the statistics per section type add up its own sections: the lengths
+// its ranges hold, its points, and the ring sectors planted on A.
+TEST(SectionTypes, AScanAcrossASectionChangeGroupedByType)
+{
+    const World w;
+    const TunnelSections s = Sections();
+    const double a = 0.12;       // planted over-break outside each excavation line
+    const double lineA = 0.8;    // 0.45 + 0.1 + 0.25
+    const double lineB = 0.6;    // 0.35 + 0.05 + 0.2
+    const double first = 0.02;   // the profile's ends about the arcs' centres, radians
+    const double last = kPi - 0.02;
+    constexpr int kSteps = 180;
+    std::vector<ScanPoint> points;
+    for (const double station : {148.0, 149.0, 151.0, 152.0}) {
+        const bool onA = station < 150;
+        for (int i = 0; i <= kSteps; ++i) {
+            const double phi = first + (last - first) * i / kSteps;
+            const Polar p = onA ? OnArc(kCentreA, kRadiusA + lineA + a, phi) : OnArc(kWallB, kRadiusB + lineB + a, phi);
+            points.push_back(w.at(station, p.xn, p.yn));
+        }
+    }
+    const ScanTables tables{w.routeTable->texts(), w.profile->texts(), {}};
+    const SectionScanResults checked = CheckSectionScanPoints(tables, s, SectionLayer::Excavation, points, 3);
+    ASSERT_EQ(checked.results.size(), points.size());
+    ASSERT_EQ(checked.places.size(), points.size());
+    SectionStatisticsBuilder stats(s, ScanTolerance{}, 1.0);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const SectionVerdict alone = CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Excavation, points[i]);
+        ASSERT_EQ(checked.places[i].range, alone.range) << i;
+        ASSERT_EQ(checked.places[i].outlinePosition, alone.outlinePosition) << i;
+        ASSERT_EQ(checked.results[i].amount, alone.scan.amount) << i;
+        EXPECT_NEAR(checked.results[i].amount, a, kMillimetre) << i;
+        stats.add(checked.results[i], checked.places[i]);
+    }
+    const SectionStatistics r = stats.result();
+    ASSERT_EQ(r.types.size(), 3u);
+    const SectionTypeTotals &typeA = r.types[0];
+    const SectionTypeTotals &typeB = r.types[1];
+    const SectionTypeTotals &thinA = r.types[2];
+    EXPECT_EQ(typeA.outline, QStringLiteral("A"));
+    EXPECT_EQ(typeA.supportClass, QStringLiteral("Ⅴa"));
+    EXPECT_NEAR(typeA.assignedLength, 50, 1e-9);
+    EXPECT_EQ(typeA.sections, 2);
+    EXPECT_EQ(typeA.stats.count, 2 * (kSteps + 1));
+    const double R = kRadiusA + lineA;
+    const double sector = (last - first) / 2 * ((R + a) * (R + a) - R * R);
+    EXPECT_NEAR(typeA.overArea, 2 * sector, 0.02 * sector);
+    EXPECT_NEAR(typeA.overVolume, sector, 0.01 * sector); // 148 to 149, the one pair of neighbours with areas
+    EXPECT_EQ(typeB.outline, QStringLiteral("B"));
+    EXPECT_EQ(typeB.supportClass, QStringLiteral("Ⅳa"));
+    EXPECT_NEAR(typeB.assignedLength, (240 - 150) + (300 - 260), 1e-9); // both of its ranges
+    EXPECT_EQ(typeB.sections, 2);
+    EXPECT_EQ(typeB.sectionsWithoutArea, 2); // the walls unmeasured: a gap at each foot
+    EXPECT_NEAR(typeB.stats.maxOver, a, kMillimetre);
+    EXPECT_EQ(thinA.supportClass, QStringLiteral("Ⅲa"));
+    EXPECT_NEAR(thinA.assignedLength, 10, 1e-9);
+    EXPECT_EQ(thinA.sections, 0);
+    EXPECT_EQ(thinA.stats.count, 0);
+    EXPECT_EQ(typeA.stats.count + typeB.stats.count, r.whole.total.count);
+
+    const QList<QStringList> rows = SectionTypeRows(r);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1].mid(0, 5), (QStringList{"B", "Ⅳa", "130", "2", "2"}));
+    EXPECT_EQ(rows[0].size(), SectionTypeHeader().size());
+}
+
+// The primary support's thickness between two scans of A (Ⅴa: 初支 0.25 m):
+// before, the rock an over-break a(φ) = 0.10 + 0.05 φ outside the excavation
+// line, sampled every 2°; after, the sprayed face t(φ) = 0.22 + 0.06 sin φ
+// inside it, at the odd degrees. On an arc both are arcs of its centre, so
+// the thickness at φ is t(φ), within the roundings to the millimetre: each
+// scan's point in Xn and Yn and its amount, and the thickness (3 mm at the
+// worst, 2 mm seen); a hole of 24° before, the ends of the
+// profile before and a band scanned only after have none.
+TEST(LayerThicknessBetweenScans, ArcOffsetScansGiveTheDifferenceOfTheirRadii)
+{
+    const World w;
+    const TunnelSections s = Sections();
+    const double R = kRadiusA + 0.8; // A's excavation line
+    const auto over = [](double phi) { return 0.10 + 0.05 * phi; };
+    const auto thick = [](double phi) { return 0.22 + 0.06 * std::sin(phi); };
+    const double degree = kPi / 180;
+    ThicknessProfiles profiles(s, SectionLayer::Support, 1.0);
+    for (int d = 10; d <= 170; d += 2) {
+        if (d > 90 && d < 114)
+            continue; // the hole: 90° to 114°
+        const double phi = d * degree;
+        const Polar p = OnArc(kCentreA, R + over(phi), phi);
+        profiles.addBefore(CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Support, w.at(120, p.xn, p.yn)));
+    }
+    profiles.finish();
+    ThicknessStatisticsBuilder stats(1.0);
+    int measured = 0, thin = 0, near = 0, gaps = 0, beyond = 0;
+    for (int d = 5; d <= 175; d += 2) {
+        const double phi = d * degree;
+        const Polar p = OnArc(kCentreA, R + over(phi) - thick(phi), phi);
+        const SectionVerdict after = CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Support, w.at(120, p.xn, p.yn));
+        const ThicknessPoint t = profiles.measure(after);
+        stats.add(t);
+        EXPECT_EQ(t.design, 0.25);
+        if (d < 10 || d > 170) {
+            EXPECT_EQ(t.status, ThicknessStatus::BeyondProfileBefore) << d;
+            ++beyond;
+        } else if (d > 90 && d < 114) {
+            EXPECT_EQ(t.status, ThicknessStatus::GapTooWide) << d;
+            ++gaps;
+        } else {
+            ASSERT_EQ(t.status, ThicknessStatus::Measured) << d;
+            EXPECT_NEAR(t.thickness, thick(phi), 0.003) << d;
+            ++measured;
+            if (std::fabs(thick(phi) - 0.25) > 0.003) {
+                EXPECT_EQ(t.thin, thick(phi) < 0.25) << d;
+                thin += t.thin ? 1 : 0;
+            } else {
+                ++near;
+            }
+        }
+    }
+    EXPECT_EQ(gaps, 12);
+    EXPECT_EQ(beyond, 6);
+    // A band scanned only after.
+    const Polar p = OnArc(kCentreA, R, kPi / 2);
+    EXPECT_EQ(profiles.measure(CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Support, w.at(125, p.xn, p.yn))).status,
+              ThicknessStatus::NoProfileBefore);
+
+    const std::vector<ThicknessRow> rows = stats.result();
+    ASSERT_EQ(rows.size(), 2u); // band 120, and the whole scan
+    EXPECT_EQ(rows[0].points, 86);
+    EXPECT_EQ(rows[0].measured, measured);
+    EXPECT_GE(rows[0].thin, thin); // and the points near the design either way
+    EXPECT_LE(rows[0].thin, thin + near);
+    EXPECT_NEAR(rows[0].minimum, 0.22 + 0.06 * std::sin(11 * degree), 0.003);
+    EXPECT_NEAR(rows[0].maximum, 0.28, 0.003);
+    const QList<QStringList> texts = ThicknessStatisticsRows(rows, s);
+    EXPECT_EQ(texts[0].mid(0, 4), (QStringList{"119.5", "120.5", "A", "Ⅴa"}));
+    EXPECT_EQ(texts[1][0], QStringLiteral("全部"));
+}
+
+// A section the design turns with the road: A over K0+100..K0+150 turned by
+// atan(6 %) about (Xn -0.5, Yn -2). Points planted a known amount outside
+// the turned excavation line (the arc of A's centre turned about the pivot,
+// radius 5.5 + 0.8 + d) are judged that amount out; judged upright they are
+// not, and without a road to turn by they fail naming the row.
+TEST(SectionRotation, ATurnedSectionJudgesPointsOnItsTurnedOutline)
+{
+    const World w;
+    auto table = MakeSectionAssignmentTable();
+    table->addRow();
+    table->setRowTexts(1, {"K0+100", "K0+150", "A", "Ⅴa", "0.45", "0.25", "0.1", "", "", "是", "-0.5", "-2"});
+    TunnelSections s = MakeTunnelSections(*table, StationEquations(), {{"A", OutlineA()}});
+    const double tilt = 0.06;
+    s.roadTilt = [tilt](double) { return tilt; };
+    const double theta = std::atan(tilt);
+    const double pivotXn = -0.5, pivotYn = -2;
+    const auto turned = [&](Polar p) {
+        const double u = p.yn - pivotYn, v = p.xn - pivotXn;
+        return Polar{pivotXn + u * std::sin(theta) + v * std::cos(theta),
+                     pivotYn + u * std::cos(theta) - v * std::sin(theta)};
+    };
+    std::mt19937 random(25);
+    std::uniform_real_distribution<double> angle(0.2, kPi - 0.2), amount(-0.3, 0.3), station(101, 149);
+    for (int i = 0; i < 40; ++i) {
+        const double d = amount(random);
+        const double at = station(random);
+        const Polar p = turned(OnArc(kCentreA, kRadiusA + 0.8 + d, angle(random)));
+        const SectionVerdict v = CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Excavation, w.at(at, p.xn, p.yn));
+        ASSERT_TRUE(v.scan.checked()) << v.scan.failure.toStdString();
+        EXPECT_NEAR(v.scan.amount, d, kMillimetre) << i;
+    }
+    // The crown of the turned excavation line, judged upright, lies off it.
+    const Polar crown = turned(OnArc(kCentreA, kRadiusA + 0.8, kPi / 2));
+    const ScanPoint top = w.at(120, crown.xn, crown.yn);
+    EXPECT_NEAR(CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Excavation, top).scan.amount, 0, kMillimetre);
+    TunnelSections upright = MakeTunnelSections(*table, StationEquations(), {{"A", OutlineA()}});
+    upright.roadTilt = [](double) { return 0.0; };
+    EXPECT_GT(std::fabs(CheckSectionPoint(w.route, *w.profile, upright, SectionLayer::Excavation, top).scan.amount), 0.05);
+    upright.roadTilt = nullptr;
+    const SectionVerdict failed = CheckSectionPoint(w.route, *w.profile, upright, SectionLayer::Excavation, top);
+    EXPECT_EQ(failed.scan.verdict, ScanVerdict::Failed);
+    EXPECT_TRUE(failed.scan.failure.contains(QStringLiteral("断面分配表第1行要求断面随超高旋转"))) << failed.scan.failure.toStdString();
 }

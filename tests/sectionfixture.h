@@ -4,6 +4,7 @@
 // short chain, and points placed in the section system of a station. Shared
 // by the section tests of the core and of the command-line tool.
 #include "core/designdata/exampletables.h"
+#include "core/files/gridfile.h"
 #include "core/files/texttable.h"
 #include "core/line/alignment.h"
 #include "core/base/numberformat.h"
@@ -108,6 +109,14 @@ struct Polar {
 inline Polar OnArc(double centreXn, double radius, double angle)
 {
     return {centreXn + radius * std::sin(angle), radius * std::cos(angle)};
+}
+
+// A table's texts written as a parameter file.
+inline void SaveTable(const QList<QStringList> &texts, int columns, const QString &path)
+{
+    TextTable t(columns, 0);
+    t.setTexts(texts);
+    SaveGridFile(t, path);
 }
 
 } // namespace sectionfixture

@@ -1,5 +1,6 @@
 // The tunnel's section assignment table and its outlines.
 #include "core/base/calcerror.h"
+#include "core/checks/assignmentcheck.h"
 #include "core/files/gridfile.h"
 #include "core/files/texttable.h"
 #include "core/stations/stationequations.h"
@@ -167,4 +168,70 @@ TEST(SectionLibrary, LoadsTheOutlinesBesideTheAssignmentFile)
     } catch (const CalcError &e) {
         EXPECT_TRUE(e.message().contains("断面轮廓“Ⅳ.log”第1行")) << e.message().toStdString();
     }
+}
+
+// The continuity of an assignment and its outlines: a gap, an overlap, a
+// row that does not read, an outline file missing, an outline whose arcs do
+// not meet, and feet off the road surface, each on the row to fix.
+TEST(SectionAssignmentCheck, GapsOverlapsAndOutlinesOnTheRowsToFix)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The half circle's feet lie at Xn 0: on the road when the origin is.
+    TextTable outline(9, 0);
+    ApplyGridLines(outline, HalfCircle());
+    SaveGridFile(outline, dir.filePath("半圆.log"));
+    // Raised by 0.3: its feet 300 mm above a road at the origin.
+    QList<QStringList> raised = HalfCircle();
+    raised[1][3] = "0.3";
+    ApplyGridLines(outline, raised);
+    SaveGridFile(outline, dir.filePath("高.log"));
+    // Two quarter arcs that miss each other by 50 mm at the crown.
+    QList<QStringList> open = HalfCircle();
+    open[1] = {"右", "0", "7.853982", "0", "5", "0", "左", "5", "5"};
+    open.append({"左", "7.853982", "15.707963", "5.05", "0", "270", "左", "5", "5"});
+    ApplyGridLines(outline, open);
+    SaveGridFile(outline, dir.filePath("开口.log"));
+
+    const auto t = Assignment({{"K1+000", "K1+050", "半圆.log", "Ⅴa", "0.45", "0.25", "0.1"},
+                               {"K1+060", "K1+100", "半圆.log", "Ⅴa", "0.45", "0.25", "0.1"},  // 10 m gap
+                               {"K1+090", "K1+120", "高.log", "Ⅳa", "0.4", "0.2", "0.05"},     // 10 m overlap
+                               {"K1+120", "K1+130", "开口.log", "Ⅳa", "0.4", "0.2", "0.05"},
+                               {"K1+130", "K1+140", "无.log", "Ⅳa", "0.4", "0.2", "0.05"},
+                               {"K1+140", "K1+135", "半圆.log", "Ⅳa", "0.4", "0.2", "0.05"},   // runs backwards
+                               {"K1+140", "K1+150", "半圆.log", "Ⅳa", "0.4", "0.2", "0.05", "", "0.3"}});
+    const AssignmentFindings found = CheckSectionAssignment(*t, StationEquations(), dir.path());
+    const ContinuityFindings &a = found.assignment;
+    const struct { FindingKind kind; int row; int column; double amount; } expected[] = {
+        {FindingKind::AssignmentGap, 2, AssignmentColumn::From, 10},
+        {FindingKind::AssignmentOverlap, 3, AssignmentColumn::From, 10},
+        {FindingKind::FootOffRoad, 3, AssignmentColumn::OriginHeight, 300}, // 高.log: both feet
+        {FindingKind::FootOffRoad, 3, AssignmentColumn::OriginHeight, 300},
+        {FindingKind::FootOffRoad, 4, AssignmentColumn::OriginHeight, 50},  // 开口.log's left foot ends 50 mm up
+        {FindingKind::OutlineUnreadable, 5, AssignmentColumn::Outline, 0},
+        {FindingKind::AssignmentUnreadable, 6, AssignmentColumn::To, 0},
+        {FindingKind::FootOffRoad, 7, AssignmentColumn::OriginHeight, 300}, // the origin 0.3 m above the road
+        {FindingKind::FootOffRoad, 7, AssignmentColumn::OriginHeight, 300},
+    };
+    ASSERT_EQ(a.size(), static_cast<qsizetype>(std::size(expected)));
+    for (size_t k = 0; k < std::size(expected); ++k) {
+        const ContinuityFinding &f = a[static_cast<qsizetype>(k)];
+        EXPECT_EQ(f.kind, expected[k].kind) << k;
+        EXPECT_EQ(f.row, expected[k].row) << k;
+        EXPECT_EQ(f.column, expected[k].column) << k;
+        EXPECT_NEAR(f.amount, expected[k].amount, 0.5) << k;
+    }
+    EXPECT_EQ(a[0].otherRow, 1);
+    EXPECT_EQ(a[0].low, 1050);
+    EXPECT_EQ(a[0].high, 1060);
+    EXPECT_EQ(a[1].otherRow, 2);
+    EXPECT_NE(a[2].high > 0, a[3].high > 0); // one foot each side
+    EXPECT_LT(a[4].high, 0);                 // the left foot
+    ASSERT_EQ(found.outlines.size(), 3u);
+    EXPECT_EQ(found.outlines[0].name, QStringLiteral("半圆.log"));
+    EXPECT_TRUE(found.outlines[0].findings.isEmpty());
+    EXPECT_EQ(found.outlines[2].name, QStringLiteral("开口.log"));
+    ASSERT_FALSE(found.outlines[2].findings.isEmpty());
+    EXPECT_EQ(found.outlines[2].findings[0].kind, FindingKind::PositionGap);
+    EXPECT_NEAR(found.outlines[2].findings[0].amount, 50, 0.5);
 }

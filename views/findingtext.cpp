@@ -86,6 +86,17 @@ QString What(const survey::ContinuityFinding &f)
         return QStringLiteral("里程 %1 至 %2 在同一冠号下经过 %3 次，长链只应重复一次")
             .arg(Amount(f.low, 3), Amount(f.high, 3))
             .arg(static_cast<int>(f.amount));
+    case FindingKind::AssignmentUnreadable:
+    case FindingKind::OutlineUnreadable:
+        return f.text;
+    case FindingKind::AssignmentGap:
+        return QStringLiteral("与第%1行之间 %2 m 没有分配断面").arg(f.otherRow).arg(Amount(f.amount, 3));
+    case FindingKind::AssignmentOverlap:
+        return QStringLiteral("与第%1行重叠 %2 m（重叠处按后一行）").arg(f.otherRow).arg(Amount(f.amount, 3));
+    case FindingKind::FootOffRoad:
+        return QStringLiteral("断面%1脚（Xn %2）%3路面 %4 mm")
+            .arg(f.high > 0 ? QStringLiteral("右") : QStringLiteral("左"), Amount(f.low, 3),
+                 f.amount > 0 ? QStringLiteral("高出") : QStringLiteral("低于"), Amount(std::fabs(f.amount), 1));
     }
     return {};
 }
@@ -99,10 +110,20 @@ QString FindingText(const survey::ContinuityFinding &f, const QStringList &heade
 
 void ListFindings(QListWidget &list, const survey::ContinuityFindings &findings, const QStringList &header)
 {
+    ListFindings(list, {{QString(), header, findings}});
+}
+
+void ListFindings(QListWidget &list, const QList<NamedFindings> &tables)
+{
     list.clear();
-    for (qsizetype i = 0; i < findings.size(); ++i)
-        list.addItem(QStringLiteral("%1. %2").arg(i + 1).arg(FindingText(findings[i], header)));
-    if (findings.isEmpty())
+    int n = 0;
+    for (const NamedFindings &t : tables)
+        for (const survey::ContinuityFinding &f : t.findings)
+            list.addItem(QStringLiteral("%1. %2%3")
+                             .arg(++n)
+                             .arg(t.table.isEmpty() ? QString() : t.table + QStringLiteral("："),
+                                  FindingText(f, t.header)));
+    if (n == 0)
         list.addItem(QStringLiteral("未发现问题"));
 }
 

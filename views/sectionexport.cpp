@@ -39,6 +39,9 @@ QFont SheetFont()
     return f;
 }
 
+// The lining layers of an assigned section.
+const QString LiningLayer = QStringLiteral("LINING");
+
 } // namespace
 
 automation::LayeredDrawing SectionDxfDrawing(const survey::SampledLine &outline, const std::optional<SectionMark> &mark,
@@ -76,6 +79,18 @@ automation::LayeredDrawing SectionDxfDrawing(const survey::SampledLine &outline,
     }
     for (const Joint &j : Joints(outline))
         d.points.append({StationLayer, Cad(j.at.X, j.at.Y)});
+    // An assigned section's layers, on a layer of their own.
+    if (mark && !mark->layers.empty()) {
+        d.layers.append({LiningLayer, kDxfGreen});
+        for (const SectionLayerLine &l : mark->layers) {
+            for (const survey::SampledElement &e : outline.elements()) {
+                automation::LayeredDrawing::Polyline line{LiningLayer, {}, false, 256};
+                for (const QPointF &w : LayerPoints(e, l.offset))
+                    line.vertices.append(Cad(w.x(), w.y()));
+                d.polylines.append(line);
+            }
+        }
+    }
 
     if (mark) {
         const double m = kMarkMm * metresPerMm;

@@ -1,6 +1,7 @@
 #include "views/sectionpainter.h"
 
 #include "core/base/angles.h"
+#include "core/base/numberformat.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -31,7 +32,39 @@ QString RadiusText(const survey::Tinput &e)
                                         : QStringLiteral("R=%1~%2").arg(e.startRadius).arg(e.endRadius);
 }
 
+// Room of a layer's entry in the legend, pixels.
+constexpr double kLegendLinePx = 24;
+
+// The widest layer's offset, metres; 0 without layers.
+double WidestLayer(const std::optional<SectionMark> &mark)
+{
+    double widest = 0;
+    if (mark)
+        for (const SectionLayerLine &l : mark->layers)
+            widest = std::max(widest, l.offset);
+    return widest;
+}
+
 } // namespace
+
+std::vector<SectionLayerLine> SectionLayerLines(double lining, double support, double reserve)
+{
+    return {{QStringLiteral("二衬"), lining, QColor(0x00, 0x90, 0x40)},
+            {QStringLiteral("初支"), lining + reserve, QColor(0xe0, 0x80, 0x00)},
+            {QStringLiteral("开挖轮廓线"), lining + reserve + support, QColor(0x90, 0x30, 0x90)}};
+}
+
+QList<QPointF> LayerPoints(const survey::SampledElement &element, double offset)
+{
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(element.points.size()));
+    for (const survey::SampledPoint &s : element.points) {
+        // Right of azimuth a: (-sin a, cos a) in X and Y.
+        const double a = s.azimuth * survey::kRadiansPerDegree;
+        points.append(QPointF(s.X - std::sin(a) * offset, s.Y + std::cos(a) * offset));
+    }
+    return points;
+}
 
 QString SectionTitle(const std::optional<SectionMark> &mark)
 {
@@ -45,7 +78,8 @@ std::optional<QRectF> SectionBounds(const survey::SampledLine &outline, const st
 {
     if (outline.elements().empty())
         return std::nullopt;
-    QRectF b = outline.bounds();
+    const double widest = WidestLayer(mark);
+    QRectF b = outline.bounds().adjusted(-widest, -widest, widest, widest);
     if (mark)
         b = b.united(QRectF(mark->Yn - kMarkBoxM, mark->Xn - kMarkBoxM, 2 * kMarkBoxM, 2 * kMarkBoxM));
     return b;
@@ -56,7 +90,9 @@ QMarginsF SectionFitMargins(const QFont &font, const std::optional<SectionMark> 
     const QFontMetricsF fm(font);
     // The verdict runs to the right of the point, the title along the top.
     const double right = mark ? kMarkPx + 3 + fm.horizontalAdvance(mark->verdict) + kLabelClearancePx : 0;
-    return {kMarginPx, std::max(kMarginPx, 2 * fm.height() + kLabelClearancePx), std::max(kMarginPx, right),
+    // The layers' legend runs under the title, a line each.
+    const double legend = mark ? static_cast<double>(mark->layers.size()) * fm.height() : 0;
+    return {kMarginPx, std::max(kMarginPx, 2 * fm.height() + legend + kLabelClearancePx), std::max(kMarginPx, right),
             kMarginPx};
 }
 
@@ -90,6 +126,24 @@ void PaintSection(QPainter &p, const survey::SampledLine &outline, const CanvasV
         const QPointF anchor = at + inward * kRadiusInsetPx;
         p.setPen(Qt::black);
         p.drawText(anchor - QPointF(fm.horizontalAdvance(text) / 2, -fm.ascent() / 2), text);
+    }
+    // The layers, dashed, outside the inner outline, and their legend under the title.
+    if (mark) {
+        double legendY = 2 * fm.height() + 8;
+        for (const SectionLayerLine &l : mark->layers) {
+            p.setPen(QPen(l.colour, 1.5, Qt::DashLine));
+            for (const survey::SampledElement &e : outline.elements()) {
+                QPolygonF poly;
+                for (const QPointF &w : LayerPoints(e, l.offset))
+                    poly << v.toScreen(w.x(), w.y());
+                p.drawPolyline(poly);
+            }
+            p.drawLine(QPointF(8, legendY - fm.ascent() / 3), QPointF(8 + kLegendLinePx, legendY - fm.ascent() / 3));
+            p.setPen(Qt::black);
+            p.drawText(QPointF(12 + kLegendLinePx, legendY),
+                       QStringLiteral("%1（距内轮廓%2 m）").arg(l.name, survey::FormatGeneral(survey::Round3(l.offset))));
+            legendY += fm.height();
+        }
     }
     p.setBrush(Qt::black);
     p.setPen(Qt::black);

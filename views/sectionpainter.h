@@ -10,13 +10,34 @@
 // the section table read as an element table (survey::SampledLine).
 #include "views/planpainter.h"
 
+#include <QList>
 #include <QMarginsF>
+#include <QPointF>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class QFont;
 
 namespace views {
+
+// A lining layer of an assigned section: a parallel line outside the drawn
+// outline (the design inner outline).
+struct SectionLayerLine {
+    QString name;  // "二衬", "初支", "开挖轮廓线"
+    double offset = 0; // metres outside the inner outline
+    QColor colour;
+};
+
+// The three layers of a section whose 二衬, 初支 and 预留变形量 are given,
+// metres: the back of the lining, the face of the primary support (lining
+// and reserve) and the excavation line (all three).
+std::vector<SectionLayerLine> SectionLayerLines(double lining, double support, double reserve);
+
+// A layer's line: the outline's sampled points moved `offset` metres to the
+// right of its running direction (outwards), as (X = Xn, Y = Yn); on an arc
+// the arc of the same centre with the radius grown by the offset.
+QList<QPointF> LayerPoints(const survey::SampledElement &element, double offset);
 
 // A checked point in the section's system and the verdict text written for it.
 struct SectionMark {
@@ -26,6 +47,9 @@ struct SectionMark {
     // The label of the point's station on the route ("K0+120", across
     // station equations the displayed one, "K0+240(2)"), when it lies on the route.
     std::optional<QString> station;
+    // The layers of the assigned section the point was judged on, drawn
+    // outside the outline; none when it was judged on one outline.
+    std::vector<SectionLayerLine> layers{};
 };
 
 inline const QColor OverColour{0xd0, 0x00, 0x00};

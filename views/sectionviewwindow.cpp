@@ -8,8 +8,12 @@
 
 #include "core/base/calcerror.h"
 #include "core/base/messages.h"
+#include "core/base/numberformat.h"
 #include "core/files/texttable.h"
+#include "core/tunnel/sectioncheck.h"
+#include "core/tunnel/tunnel.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -17,6 +21,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -27,7 +33,7 @@ constexpr int kDrawingFontPx = 12;
 } // namespace
 
 SectionCanvas::SectionCanvas(const survey::SampledLine &outline, QWidget *parent)
-    : ZoomCanvas(parent), m_outline(outline)
+    : ZoomCanvas(parent), m_outline(&outline)
 {
     setObjectName(QStringLiteral("Image1"));
     QFont f = font();
@@ -35,12 +41,12 @@ SectionCanvas::SectionCanvas(const survey::SampledLine &outline, QWidget *parent
     setFont(f);
 }
 
-std::optional<QRectF> SectionCanvas::worldBounds() const { return views::SectionBounds(m_outline, m_mark); }
+std::optional<QRectF> SectionCanvas::worldBounds() const { return views::SectionBounds(*m_outline, m_mark); }
 
 void SectionCanvas::paintContent(QPainter &p)
 {
     p.setFont(font());
-    views::PaintSection(p, m_outline, viewport(), m_mark);
+    views::PaintSection(p, *m_outline, viewport(), m_mark);
 }
 
 SectionViewWindow::SectionViewWindow(DialogService &dialogs, const survey::TextTable &sectionTable,
@@ -75,23 +81,89 @@ QLayout *SectionViewWindow::createBottomRow()
     LastCheckLabel = new QLabel;
     LastCheckLabel->setObjectName(QStringLiteral("Label1"));
     LastCheckLabel->setTextFormat(Qt::PlainText);
+    LayerBox = new QComboBox;
+    LayerBox->setObjectName(QStringLiteral("LayerBox"));
+    LayerBox->addItems(survey::SectionLayerTexts());
+    LayerBox->setToolTip(QStringLiteral("按断面分配表判断时的判断层"));
+    LayerBox->setEnabled(false);
+    auto *layerLabel = new QLabel(QStringLiteral("判断层(&L)"));
+    layerLabel->setBuddy(LayerBox);
     auto *row = new QHBoxLayout;
     row->addWidget(FitButton);
     row->addWidget(ExportButton);
+    row->addWidget(layerLabel);
+    row->addWidget(LayerBox);
     row->addWidget(LastCheckLabel, 1);
+    connect(LayerBox, &QComboBox::currentIndexChanged, this, &SectionViewWindow::Refresh);
     return row;
+}
+
+void SectionViewWindow::setAssignment(const survey::CentreLine &route, const survey::TextTable &profile,
+                                      SectionsSource sections, PointSource point)
+{
+    m_route = &route;
+    m_profile = &profile;
+    m_sections = std::move(sections);
+    m_point = std::move(point);
+    Refresh();
+}
+
+void SectionViewWindow::judgeOnAssignment(std::optional<views::SectionMark> &mark, QString &note)
+{
+    std::shared_ptr<const survey::TunnelSections> sections;
+    try {
+        sections = m_sections();
+    } catch (const survey::CalcError &e) {
+        note = e.message();
+        return;
+    }
+    LayerBox->setEnabled(sections != nullptr);
+    const std::optional<survey::ScanPoint> point = m_point ? m_point() : std::nullopt;
+    if (!sections || !point)
+        return;
+    const auto layer = static_cast<survey::SectionLayer>(std::max(0, LayerBox->currentIndex()));
+    const survey::SectionVerdict v = survey::CheckSectionPoint(*m_route, *m_profile, *sections, layer, *point);
+    if (v.noSection) {
+        note = survey::NoSectionText;
+        return;
+    }
+    const survey::ScanResult &s = v.scan;
+    if (v.range < 0 || s.verdict == survey::ScanVerdict::Failed) {
+        note = s.failure;
+        return;
+    }
+    const survey::SectionRange &range = sections->assignment.ranges()[static_cast<std::size_t>(v.range)];
+    m_shown = sections;
+    m_assignedOutline = std::make_unique<survey::SampledLine>(*sections->library.table(range.outline));
+    Canvas->setOutline(*m_assignedOutline);
+    mark->Xn = s.sectionXn;
+    mark->Yn = s.sectionYn;
+    mark->verdict = s.verdict == survey::ScanVerdict::Outside
+                        ? survey::OutsideLineText
+                        : survey::ScanVerdictText(s.verdict) + survey::FormatGeneral(std::fabs(s.amount));
+    mark->layers = views::SectionLayerLines(range.layers.lining, range.layers.support, range.layers.reserve);
+    note = QStringLiteral("（%1）").arg(survey::SectionLayerText(layer));
+    if (v.intrusion != survey::Intrusion::None)
+        note += survey::IntrusionText(v.intrusion);
+    note += QStringLiteral("  断面 %1 %2").arg(range.outline, range.supportClass);
 }
 
 void SectionViewWindow::Refresh()
 {
     Canvas->mark() = m_lastCheck ? m_lastCheck() : std::nullopt;
-    const auto &m = Canvas->mark();
+    Canvas->setOutline(m_outline);
+    m_assignedOutline.reset();
+    m_shown.reset();
+    auto &m = Canvas->mark();
+    QString note;
+    if (m_sections && m)
+        judgeOnAssignment(m, note);
     QString text = QStringLiteral("尚未计算超欠挖");
     if (m) {
         text = QStringLiteral("实测点 Xn=%1 Yn=%2").arg(m->Xn).arg(m->Yn);
         if (m->station)
             text += QStringLiteral(" 里程 %1").arg(*m->station);
-        text += QStringLiteral("  ") + m->verdict;
+        text += QStringLiteral("  ") + m->verdict + note;
     }
     LastCheckLabel->setText(text);
     Canvas->refit();
@@ -102,7 +174,8 @@ void SectionViewWindow::FitClick() { Canvas->fit(); }
 
 void SectionViewWindow::ExportClick()
 {
-    if (m_outline.elements().empty()) {
+    const survey::SampledLine &outline = Canvas->outline();
+    if (outline.elements().empty()) {
         m_dialogs.messageBox(this, QStringLiteral("断面表中没有可以画出的圆弧"), survey::ErrorCaption);
         return;
     }
@@ -118,13 +191,13 @@ void SectionViewWindow::ExportClick()
     const std::optional<views::SectionMark> &mark = Canvas->mark();
     try {
         if (suffix == QLatin1String("png")) {
-            views::ExportSectionPng(m_outline, mark, Canvas->viewport(), Canvas->font(), path);
+            views::ExportSectionPng(outline, mark, Canvas->viewport(), Canvas->font(), path);
         } else if (suffix == QLatin1String("pdf")) {
-            views::ExportSectionPdf(m_outline, mark,
+            views::ExportSectionPdf(outline, mark,
                                     {views::SectionTitle(mark), QStringLiteral("隧道断面平曲线"), QDate::currentDate()},
                                     path);
         } else {
-            views::ExportSectionDxf(m_outline, mark, path);
+            views::ExportSectionDxf(outline, mark, path);
         }
         m_dialogs.messageBox(this, views::ExportDoneText, survey::NoteCaption);
     } catch (const survey::CalcError &e) {

@@ -8,7 +8,6 @@
 // had written. Outside such a loop Esc does what it always did.
 #include <QObject>
 #include <QString>
-
 #include <functional>
 
 // What a window shows once its computation was stopped.

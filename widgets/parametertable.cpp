@@ -208,6 +208,7 @@ bool ParameterTable::openFile()
     }
     m_table->clearData();
     survey::ApplyGridLines(*m_table, lines);
+    m_fileName = name;
     if (m_fileLabel) {
         QString text = QStringLiteral("当前打开文件:") + QFileInfo(name).fileName();
         if (m_fileLabelWidth > 0)
@@ -230,6 +231,7 @@ bool ParameterTable::saveFile()
         m_dialogs.errorReport(e.message());
         return false;
     }
+    m_fileName = name;
     return true;
 }
 

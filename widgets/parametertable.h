@@ -72,6 +72,8 @@ public:
     // is reported with the system's text and leaves any earlier file intact.
     // True when the file was written.
     bool saveFile();
+    // The file last opened or saved, with its folder; empty before either.
+    const QString &fileName() const { return m_fileName; }
 
     // The table row shown at a view index.
     int tableRow(const QModelIndex &viewIndex) const;
@@ -92,4 +94,5 @@ private:
     FileDialogOptions m_openOptions;
     FileDialogOptions m_saveOptions;
     bool m_editing = false;
+    QString m_fileName;
 };

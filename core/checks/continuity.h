@@ -92,6 +92,15 @@ enum class FindingKind {
     RepeatedRange,      // displayed stations low..high lie on `amount` chain segments of one prefix,
                         // more than the two passes of a long chain: this row starts the last of
                         // them, row otherRow the first (0: the line's first segment)
+    // The section assignment (core/checks/assignmentcheck.h); rows are its rows.
+    AssignmentUnreadable, // a row that does not read (text: the reader's sentence)
+    AssignmentGap,        // no range holds the stretch from the end of row otherRow to this row's start
+                          // (amount: its length, m; low, high: its internal stations)
+    AssignmentOverlap,    // this row's range runs into row otherRow's by more than a shared end
+                          // (amount: the overlap, m; low, high: its internal stations)
+    OutlineUnreadable,    // the outline this row names cannot be read (text: why)
+    FootOffRoad,          // a foot of this row's outline lies amount mm above the road surface
+                          // (negative below): low, high its Xn and Yn (Yn > 0 the right foot)
 };
 
 struct ContinuityFinding {

@@ -4,6 +4,8 @@
 #include "core/profile/profile.h"
 #include "core/files/texttable.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <thread>
 
@@ -21,31 +23,62 @@ std::unique_ptr<TextTable> TableOf(const QList<QStringList> &texts, int columns)
     return t;
 }
 
-void Work(const ScanTables &tables, const std::vector<ScanPoint> &points, std::vector<ScanResult> &results,
-          std::atomic<std::size_t> &next, ScanRunControl *control)
+void Work(std::size_t count, std::atomic<std::size_t> &next, ScanRunControl *control,
+          const std::function<ScanPointChecker()> &makeChecker)
 {
-    const auto route = TableOf(tables.route, ElementColumn::Count);
-    const auto profile = TableOf(tables.profile, ProfileColumn::Count);
-    const auto section = TableOf(tables.section, ElementColumn::Count);
-    const Alignment routeLine(*route);
-    const Alignment sectionLine(*section);
+    const ScanPointChecker check = makeChecker();
     while (true) {
         if (control && control->cancel.load(std::memory_order_relaxed))
             return;
         const std::size_t first = next.fetch_add(kBlock);
-        if (first >= points.size())
+        if (first >= count)
             return;
-        const std::size_t last = std::min(first + kBlock, points.size());
+        const std::size_t last = std::min(first + kBlock, count);
         for (std::size_t i = first; i < last; ++i)
-            results[i] = CheckScanPoint(routeLine, *profile, sectionLine, points[i]);
+            check(i);
         if (control)
             control->done.fetch_add(last - first, std::memory_order_relaxed);
     }
 }
 
+// A thread's own tables and lines: a parsed alignment caches its rows and
+// is not shared between threads.
+struct ThreadTables {
+    ThreadTables(const ScanTables &tables, bool withSection)
+        : route(TableOf(tables.route, ElementColumn::Count)), profile(TableOf(tables.profile, ProfileColumn::Count)),
+          section(withSection ? TableOf(tables.section, ElementColumn::Count) : nullptr), routeLine(*route),
+          sectionLine(section ? std::make_unique<Alignment>(*section) : nullptr)
+    {
+    }
+    std::unique_ptr<TextTable> route;
+    std::unique_ptr<TextTable> profile;
+    std::unique_ptr<TextTable> section;
+    Alignment routeLine;
+    std::unique_ptr<Alignment> sectionLine;
+};
+
 } // namespace
 
 int DefaultScanThreads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+
+void RunScanBlocks(std::size_t count, int threads, ScanRunControl *control,
+                   const std::function<ScanPointChecker()> &makeChecker)
+{
+    if (threads < 1)
+        threads = DefaultScanThreads();
+    const std::size_t blocks = (count + kBlock - 1) / kBlock;
+    threads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), std::max<std::size_t>(blocks, 1)));
+    std::atomic<std::size_t> next{0};
+    if (threads == 1) {
+        Work(count, next, control, makeChecker);
+        return;
+    }
+    std::vector<std::thread> pool;
+    for (int k = 0; k < threads; ++k)
+        pool.emplace_back(Work, count, std::ref(next), control, std::cref(makeChecker));
+    for (std::thread &t : pool)
+        t.join();
+}
 
 std::vector<ScanResult> CheckScanPoints(const ScanTables &tables, const std::vector<ScanPoint> &points, int threads,
                                         ScanRunControl *control)
@@ -53,21 +86,31 @@ std::vector<ScanResult> CheckScanPoints(const ScanTables &tables, const std::vec
     ScanResult notReached;
     notReached.failure = QStringLiteral("已取消");
     std::vector<ScanResult> results(points.size(), notReached);
-    if (threads < 1)
-        threads = DefaultScanThreads();
-    const std::size_t blocks = (points.size() + kBlock - 1) / kBlock;
-    threads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), std::max<std::size_t>(blocks, 1)));
-    std::atomic<std::size_t> next{0};
-    if (threads == 1) {
-        Work(tables, points, results, next, control);
-        return results;
-    }
-    std::vector<std::thread> pool;
-    for (int k = 0; k < threads; ++k)
-        pool.emplace_back(Work, std::cref(tables), std::cref(points), std::ref(results), std::ref(next), control);
-    for (std::thread &t : pool)
-        t.join();
+    RunScanBlocks(points.size(), threads, control, [&]() -> ScanPointChecker {
+        auto own = std::make_shared<const ThreadTables>(tables, true);
+        return [&points, &results, own](std::size_t i) {
+            results[i] = CheckScanPoint(own->routeLine, *own->profile, *own->sectionLine, points[i]);
+        };
+    });
     return results;
+}
+
+SectionScanResults CheckSectionScanPoints(const ScanTables &tables, const TunnelSections &sections, SectionLayer layer,
+                                          const std::vector<ScanPoint> &points, int threads, ScanRunControl *control)
+{
+    ScanResult notReached;
+    notReached.failure = QStringLiteral("已取消");
+    SectionScanResults out{std::vector<ScanResult>(points.size(), notReached),
+                           std::vector<SectionPointPlace>(points.size())};
+    RunScanBlocks(points.size(), threads, control, [&]() -> ScanPointChecker {
+        auto own = std::make_shared<const ThreadTables>(tables, false);
+        return [&points, &out, &sections, layer, own](std::size_t i) {
+            const SectionVerdict v = CheckSectionPoint(own->routeLine, *own->profile, sections, layer, points[i]);
+            out.results[i] = v.scan;
+            out.places[i] = PlaceOf(v);
+        };
+    });
+    return out;
 }
 
 } // namespace survey

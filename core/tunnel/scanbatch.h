@@ -18,11 +18,13 @@
 //   const std::vector<ScanResult> results = CheckScanPoints(tables, file.points);
 //   // results[i] is file.points[i]'s verdict, amount (+ over-, - under-break) and station
 #include "core/tunnel/scancheck.h"
+#include "core/tunnel/sectioncheck.h"
 
 #include <QList>
 #include <QStringList>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace survey {
@@ -41,11 +43,33 @@ struct ScanRunControl {
 // The hardware's thread count, at least 1.
 int DefaultScanThreads();
 
+// Runs a check over the points 0..count-1 in blocks on `threads` threads
+// (< 1: DefaultScanThreads()), as CheckScanPoints does: each thread asks
+// makeChecker() once for its own checker (its own tables) and calls it with
+// every index it takes. Progress and cancelling as CheckScanPoints.
+using ScanPointChecker = std::function<void(std::size_t index)>;
+void RunScanBlocks(std::size_t count, int threads, ScanRunControl *control,
+                   const std::function<ScanPointChecker()> &makeChecker);
+
 // Checks every point; threads < 1 means DefaultScanThreads(). When cancelled,
 // the points checked are the first control->done ones (workers take blocks in
 // order and finish the block they hold); the rest read Failed with the
 // failure "已取消".
 std::vector<ScanResult> CheckScanPoints(const ScanTables &tables, const std::vector<ScanPoint> &points,
                                         int threads = 0, ScanRunControl *control = nullptr);
+
+// The same on the tunnel's assigned sections against a chosen layer: each
+// point on the outline its station's range gives (CheckSectionPoint), its
+// verdict kept as its scan result and its place on the section. The tables'
+// section is not read. The sections' outlines must have been checked
+// (LoadTunnelSections does it); the threads share them. Cancelled points
+// read Failed with "已取消".
+struct SectionScanResults {
+    std::vector<ScanResult> results;
+    std::vector<SectionPointPlace> places;
+};
+SectionScanResults CheckSectionScanPoints(const ScanTables &tables, const TunnelSections &sections, SectionLayer layer,
+                                          const std::vector<ScanPoint> &points, int threads = 0,
+                                          ScanRunControl *control = nullptr);
 
 } // namespace survey

@@ -37,9 +37,9 @@ double ReadThicknessCell(const TextTable &table, int row, int column)
         throw CalcError(CellPlace(row, column) + QStringLiteral("：'%1' 不是数").arg(text));
     if (value < 0)
         throw CalcError(CellPlace(row, column) + QStringLiteral("：厚度不能为负"));
-    if (value > MaxLayerThickness)
+    if (value > MaxLiningThickness)
         throw CalcError(CellPlace(row, column) +
-                        QStringLiteral("：%1 m 超过%2 m，厚度以米为单位填写").arg(text.trimmed()).arg(MaxLayerThickness));
+                        QStringLiteral("：%1 m 超过%2 m，厚度以米为单位填写").arg(text.trimmed()).arg(MaxLiningThickness));
     return value;
 }
 
@@ -58,13 +58,25 @@ double ReadShiftCell(const TextTable &table, int row, int column)
     return value;
 }
 
+// "是" or "否", blank for no.
+bool ReadYesCell(const TextTable &table, int row, int column)
+{
+    const QString text = table.cell(row, column).trimmed();
+    if (IsBlankCell(text) || text.isEmpty() || text == QStringLiteral("否"))
+        return false;
+    if (text == QStringLiteral("是"))
+        return true;
+    throw CalcError(CellPlace(row, column) + QStringLiteral("：'%1' 应填“是”或“否”").arg(text));
+}
+
 } // namespace
 
 QStringList SectionAssignmentHeader()
 {
     return {QStringLiteral("起点里程"),    QStringLiteral("终点里程"),    QStringLiteral("断面轮廓"),
             QStringLiteral("衬砌类型"),    QStringLiteral("二衬厚度(m)"), QStringLiteral("初支厚度(m)"),
-            QStringLiteral("预留变形量(m)"), QStringLiteral("轴线偏距(m)"), QStringLiteral("原点高差(m)")};
+            QStringLiteral("预留变形量(m)"), QStringLiteral("轴线偏距(m)"), QStringLiteral("原点高差(m)"),
+            QStringLiteral("超高旋转"),    QStringLiteral("旋转中心Xn(m)"), QStringLiteral("旋转中心Yn(m)")};
 }
 
 std::unique_ptr<TextTable> MakeSectionAssignmentTable()
@@ -81,27 +93,51 @@ std::vector<SectionRange> ReadSectionAssignment(const TextTable &table, const St
         throw CalcError(QStringLiteral("断面分配表有%1行，超过%2行的上限").arg(n).arg(MaxAssignmentRows));
     std::vector<SectionRange> ranges;
     ranges.reserve(static_cast<size_t>(n));
-    for (int row = 1; row <= n; ++row) {
+    for (int row = 1; row <= n; ++row)
+        ranges.push_back(ReadSectionRange(table, row, equations));
+    return ranges;
+}
+
+SectionRange ReadSectionRange(const TextTable &table, int row, const StationEquations &equations, int *failingColumn)
+{
+    int column = AssignmentColumn::From;
+    try {
         SectionRange r;
         r.row = row;
-        r.from = ReadStationCell(table, row, AssignmentColumn::From, equations);
-        r.to = ReadStationCell(table, row, AssignmentColumn::To, equations);
+        r.from = ReadStationCell(table, row, column, equations);
+        column = AssignmentColumn::To;
+        r.to = ReadStationCell(table, row, column, equations);
         if (r.to < r.from)
-            throw CalcError(CellPlace(row, AssignmentColumn::To) + QStringLiteral("：终点里程在起点里程之前"));
+            throw CalcError(CellPlace(row, column) + QStringLiteral("：终点里程在起点里程之前"));
         r.fromText = table.cell(row, AssignmentColumn::From).trimmed();
         r.toText = table.cell(row, AssignmentColumn::To).trimmed();
-        r.outline = table.cell(row, AssignmentColumn::Outline).trimmed();
+        column = AssignmentColumn::Outline;
+        r.outline = table.cell(row, column).trimmed();
         if (r.outline.isEmpty())
-            throw CalcError(CellPlace(row, AssignmentColumn::Outline) + QStringLiteral("为空"));
+            throw CalcError(CellPlace(row, column) + QStringLiteral("为空"));
         r.supportClass = table.cell(row, AssignmentColumn::SupportClass).trimmed();
-        r.layers.lining = ReadThicknessCell(table, row, AssignmentColumn::Lining);
-        r.layers.support = ReadThicknessCell(table, row, AssignmentColumn::Support);
-        r.layers.reserve = ReadThicknessCell(table, row, AssignmentColumn::Reserve);
-        r.axisOffset = ReadShiftCell(table, row, AssignmentColumn::AxisOffset);
-        r.originHeight = ReadShiftCell(table, row, AssignmentColumn::OriginHeight);
-        ranges.push_back(r);
+        column = AssignmentColumn::Lining;
+        r.layers.lining = ReadThicknessCell(table, row, column);
+        column = AssignmentColumn::Support;
+        r.layers.support = ReadThicknessCell(table, row, column);
+        column = AssignmentColumn::Reserve;
+        r.layers.reserve = ReadThicknessCell(table, row, column);
+        column = AssignmentColumn::AxisOffset;
+        r.axisOffset = ReadShiftCell(table, row, column);
+        column = AssignmentColumn::OriginHeight;
+        r.originHeight = ReadShiftCell(table, row, column);
+        column = AssignmentColumn::RotateWithRoad;
+        r.rotateWithRoad = ReadYesCell(table, row, column);
+        column = AssignmentColumn::PivotXn;
+        r.pivotXn = ReadShiftCell(table, row, column);
+        column = AssignmentColumn::PivotYn;
+        r.pivotYn = ReadShiftCell(table, row, column);
+        return r;
+    } catch (const CalcError &) {
+        if (failingColumn)
+            *failingColumn = column;
+        throw;
     }
-    return ranges;
 }
 
 int SectionAssignment::find(double station) const
@@ -114,6 +150,11 @@ int SectionAssignment::find(double station) const
             return static_cast<int>(i);
     }
     return -1;
+}
+
+bool SectionAssignment::turnsWithRoad() const
+{
+    return std::any_of(m_ranges.begin(), m_ranges.end(), [](const SectionRange &r) { return r.rotateWithRoad; });
 }
 
 std::vector<AssignmentGap> UncoveredStretches(const SectionAssignment &assignment)

@@ -22,6 +22,13 @@
 //                            above the profile's design elevation at the
 //                            route station (for an origin at 内轨顶 or at the
 //                            springing line rather than on the road surface)
+//   9 超高旋转               optional: "是" turns the section with the road's
+//                            superelevation (the slope of its superelevated
+//                            carriageway, rising to the right positive: the
+//                            section turns counter-clockwise looking along
+//                            the route by atan of it), blank or "否" keeps it upright
+//   10 旋转中心Xn(m), 11 旋转中心Yn(m)   optional: the point it turns about,
+//                            in the section's system (blank 0: the origin)
 //
 // Row 0 is the header; rows count from row 1 up to the first blank start
 // station. The file is a parameter file like the element table's
@@ -45,7 +52,10 @@ class StationEquations;
 class TextTable;
 
 namespace AssignmentColumn {
-enum : int { From, To, Outline, SupportClass, Lining, Support, Reserve, AxisOffset, OriginHeight, Count };
+enum : int {
+    From, To, Outline, SupportClass, Lining, Support, Reserve, AxisOffset, OriginHeight,
+    RotateWithRoad, PivotXn, PivotYn, Count
+};
 }
 
 // The most rows the table may hold. A tunnel of 20 km changing section every
@@ -53,7 +63,7 @@ enum : int { From, To, Outline, SupportClass, Lining, Support, Reserve, AxisOffs
 constexpr int MaxAssignmentRows = 10000;
 // The thickest layer read, metres. Designs give thicknesses in centimetres;
 // a "45" typed for 45 cm must be refused, not read as 45 m.
-constexpr double MaxLayerThickness = 2.0;
+constexpr double MaxLiningThickness = 2.0;
 // The largest axis offset and origin height read, metres: twin bores on one
 // centre line lie some 15 m either side of it; beyond 50 m the row is taken
 // for a slip (centimetres typed for metres) and refused.
@@ -81,6 +91,9 @@ struct SectionRange {
     LayerThickness layers;
     double axisOffset = 0;   // metres, + right of the route
     double originHeight = 0; // metres above the profile's elevation
+    bool rotateWithRoad = false; // turned by the road's superelevation
+    double pivotXn = 0;      // the point it turns about, metres
+    double pivotYn = 0;
 };
 
 QStringList SectionAssignmentHeader();
@@ -91,10 +104,15 @@ std::unique_ptr<TextTable> MakeSectionAssignmentTable();
 // cell that does not read ("断面分配表第2行“终点里程”：…"): a station that is
 // no station or that names no single place, a range that runs backwards, an
 // empty outline name, a thickness that is no number, negative or beyond
-// MaxLayerThickness, an offset or height (blank reads 0) that is no number or
+// MaxLiningThickness, an offset or height (blank reads 0) that is no number or
 // beyond MaxSectionShift either way; and a table of more than MaxAssignmentRows rows before
 // reading any.
 std::vector<SectionRange> ReadSectionAssignment(const TextTable &table, const StationEquations &equations);
+// One counted row (1 = first) as ReadSectionAssignment reads it; on a cell
+// that does not read, *failingColumn (when given) is set to its column
+// before the CalcError is thrown.
+SectionRange ReadSectionRange(const TextTable &table, int row, const StationEquations &equations,
+                              int *failingColumn = nullptr);
 
 class SectionAssignment {
 public:
@@ -104,6 +122,8 @@ public:
     // The index of the range that holds an internal station: the last row
     // whose from <= station <= to; -1 when none does.
     int find(double station) const;
+    // True when a range turns its section with the road (超高旋转).
+    bool turnsWithRoad() const;
 
 private:
     std::vector<SectionRange> m_ranges;

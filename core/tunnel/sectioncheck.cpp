@@ -4,6 +4,8 @@
 #include "core/line/geometry.h"
 #include "core/tunnel/tunnel.h"
 
+#include <cmath>
+
 namespace survey {
 namespace {
 
@@ -47,6 +49,14 @@ QString SectionLayerText(SectionLayer layer)
     return QStringLiteral("设计内轮廓");
 }
 
+QStringList SectionLayerTexts()
+{
+    QStringList texts;
+    for (SectionLayer layer : {SectionLayer::Excavation, SectionLayer::Support, SectionLayer::Lining, SectionLayer::Inner})
+        texts << SectionLayerText(layer);
+    return texts;
+}
+
 bool ReadSectionLayer(const QString &text, SectionLayer &layer)
 {
     const QString t = text.trimmed();
@@ -86,6 +96,11 @@ QString IntrusionText(Intrusion intrusion)
     return QString();
 }
 
+SectionPointPlace PlaceOf(const SectionVerdict &v)
+{
+    return {v.range, v.noSection, v.intrusion, v.layerOffset, v.outlinePosition, v.footXn, v.footYn, v.curvature};
+}
+
 SectionVerdict CheckSectionPoint(const CentreLine &route, const TextTable &profile, const TunnelSections &sections,
                                  SectionLayer layer, const ScanPoint &p)
 {
@@ -97,7 +112,15 @@ SectionVerdict CheckSectionPoint(const CentreLine &route, const TextTable &profi
             if (range < 0)
                 return SectionPlace{};
             const SectionRange &assigned = sections.assignment.ranges()[static_cast<size_t>(range)];
-            return SectionPlace{&sections.outline(range), assigned.axisOffset, assigned.originHeight};
+            SectionPlace place{&sections.outline(range), assigned.axisOffset, assigned.originHeight};
+            if (assigned.rotateWithRoad) {
+                if (!sections.roadTilt)
+                    throw CalcError(QStringLiteral("断面分配表第%1行要求断面随超高旋转，但没有给出路基超高表").arg(assigned.row));
+                place.rotation = std::atan(checkedFinite(sections.roadTilt(station)));
+                place.pivotXn = assigned.pivotXn;
+                place.pivotYn = assigned.pivotYn;
+            }
+            return place;
         };
         ExcavationResult r;
         // The coordinates as their general texts read back, as CheckScanPoint takes them.

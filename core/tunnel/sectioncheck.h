@@ -26,6 +26,7 @@
 #include "core/tunnel/sectionlibrary.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace survey {
 
@@ -36,6 +37,9 @@ enum class SectionLayer : unsigned char { Excavation, Support, Lining, Inner };
 
 // "开挖轮廓线", "初支", "二衬", "设计内轮廓".
 QString SectionLayerText(SectionLayer layer);
+// The four texts in the order of SectionLayer, for a list to pick one from:
+// its index is the layer.
+QStringList SectionLayerTexts();
 // A layer named by its text or by "excavation", "support", "lining",
 // "inner"; false for any other text.
 bool ReadSectionLayer(const QString &text, SectionLayer &layer);
@@ -70,6 +74,21 @@ struct SectionVerdict {
     double footYn = 0;
     double curvature = 0;
 };
+
+// What a verdict says of the point's place on its section besides its scan
+// result: all the statistics and plots of a whole scan keep of it, a quarter
+// of the verdict's size.
+struct SectionPointPlace {
+    int range = -1;
+    bool noSection = false;
+    Intrusion intrusion = Intrusion::None;
+    double layerOffset = 0;
+    double outlinePosition = 0;
+    double footXn = 0;
+    double footYn = 0;
+    double curvature = 0;
+};
+SectionPointPlace PlaceOf(const SectionVerdict &verdict);
 
 // One point; every CalcError becomes a Failed result, as CheckScanPoint's.
 // The sections' outlines must have been checked (LoadTunnelSections,

@@ -24,6 +24,12 @@ const Alignment *SectionLibrary::find(const QString &name) const
     return it == m_outlines.end() ? nullptr : it->second.line.get();
 }
 
+const TextTable *SectionLibrary::table(const QString &name) const
+{
+    const auto it = m_outlines.find(name);
+    return it == m_outlines.end() ? nullptr : it->second.table.get();
+}
+
 const Alignment &TunnelSections::outline(int range) const
 {
     return *library.find(assignment.ranges()[static_cast<size_t>(range)].outline);
@@ -67,10 +73,16 @@ TunnelSections LoadTunnelSections(const QString &assignmentFile, const StationEq
 {
     const auto table = MakeSectionAssignmentTable();
     LoadGridFile(*table, assignmentFile);
+    return LoadTunnelSections(*table, QFileInfo(assignmentFile).absolutePath(), equations);
+}
+
+TunnelSections LoadTunnelSections(const TextTable &table, const QString &folderPath,
+                                  const StationEquations &equations)
+{
     // The rows are read first, so that a bad cell is named before any
     // outline file is looked for.
-    const std::vector<SectionRange> ranges = ReadSectionAssignment(*table, equations);
-    const QDir folder = QFileInfo(assignmentFile).absoluteDir();
+    const std::vector<SectionRange> ranges = ReadSectionAssignment(table, equations);
+    const QDir folder(folderPath);
     std::map<QString, QList<QStringList>> outlines;
     for (const SectionRange &r : ranges) {
         if (outlines.count(r.outline))
@@ -84,7 +96,7 @@ TunnelSections LoadTunnelSections(const QString &assignmentFile, const StationEq
                                 .arg(QDir::toNativeSeparators(path), e.message()));
         }
     }
-    return MakeTunnelSections(*table, equations, outlines);
+    return MakeTunnelSections(table, equations, outlines);
 }
 
 } // namespace survey

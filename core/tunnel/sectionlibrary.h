@@ -18,6 +18,7 @@
 #include "core/tunnel/sectionassignment.h"
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -32,6 +33,8 @@ public:
     void add(const QString &name, const QList<QStringList> &texts);
     // Nothing when no outline has the name.
     const Alignment *find(const QString &name) const;
+    // The outline's table, for drawing it; nothing when no outline has the name.
+    const TextTable *table(const QString &name) const;
     int size() const { return static_cast<int>(m_outlines.size()); }
 
 private:
@@ -45,6 +48,11 @@ private:
 struct TunnelSections {
     SectionAssignment assignment;
     SectionLibrary library;
+    // The slope of the road's superelevated carriageway at an internal
+    // station, rising to the right positive (core/road's RoadTiltAt): what
+    // turns the ranges that say 超高旋转. Empty: no road is given, and a point
+    // on such a range fails naming it. Called from several threads at once.
+    std::function<double(double station)> roadTilt;
     // The outline of range i, parsed: once all outlines are parsed
     // (LoadTunnelSections does it) several threads may search it at once.
     const Alignment &outline(int range) const;
@@ -65,5 +73,9 @@ TunnelSections MakeTunnelSections(const TextTable &assignment, const StationEqua
 // naming the file that cannot be read, the row of the assignment that names
 // it, or the cell that does not read.
 TunnelSections LoadTunnelSections(const QString &assignmentFile, const StationEquations &equations);
+// The same for an assignment table already read (an editor's), its outline
+// files looked for in `folder`.
+TunnelSections LoadTunnelSections(const TextTable &assignment, const QString &folder,
+                                  const StationEquations &equations);
 
 } // namespace survey

@@ -1,6 +1,7 @@
 #include "core/tunnel/sectionstats.h"
 #include "core/base/calcerror.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace survey {
@@ -38,23 +39,48 @@ SectionStatisticsBuilder::SectionStatisticsBuilder(const TunnelSections &section
             throw CalcError(QStringLiteral("断面轮廓“%1”的两脚算不出").arg(sections.assignment.ranges()[static_cast<size_t>(i)].outline));
         m_feet.emplace_back(AngleFromOrigin(right->X, right->Y), AngleFromOrigin(left->X, left->Y));
     }
+    // The types in order of their first range along the tunnel.
+    const std::vector<SectionRange> &ranges = sections.assignment.ranges();
+    std::vector<size_t> order(ranges.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ranges[a].from < ranges[b].from; });
+    m_typeOfRange.assign(ranges.size(), -1);
+    for (size_t i : order) {
+        const SectionRange &r = ranges[i];
+        int type = 0;
+        while (type < static_cast<int>(m_types.size())
+               && (m_types[static_cast<size_t>(type)].outline != r.outline
+                   || m_types[static_cast<size_t>(type)].supportClass != r.supportClass))
+            ++type;
+        if (type == static_cast<int>(m_types.size())) {
+            SectionTypeTotals t;
+            t.outline = r.outline;
+            t.supportClass = r.supportClass;
+            m_types.push_back(t);
+            m_typeStats.emplace_back(tolerance, bandWidth, m_equations);
+        }
+        m_types[static_cast<size_t>(type)].assignedLength += r.to - r.from;
+        m_typeOfRange[i] = type;
+    }
 }
 
-void SectionStatisticsBuilder::add(const SectionVerdict &v)
+void SectionStatisticsBuilder::add(const ScanResult &scan, const SectionPointPlace &v)
 {
-    m_whole.add(v.scan);
+    m_whole.add(scan);
     if (v.noSection)
         ++m_noSection;
-    if (!v.scan.checked())
+    if (!scan.checked())
         return;
-    const ScanBand band = ScanBandAt(*m_equations, v.scan.station, m_bandWidth);
+    const ScanBand band = ScanBandAt(*m_equations, scan.station, m_bandWidth);
     const SectionRange &range = m_sections->assignment.ranges()[static_cast<size_t>(v.range)];
     auto it = m_groups.find({band, range.from, v.range});
     if (it == m_groups.end())
         it = m_groups.emplace(std::make_tuple(band, range.from, v.range), Group{ScanStatisticsBuilder(m_tolerance, m_bandWidth, m_equations), {}, v.layerOffset, 0}).first;
     Group &g = it->second;
-    g.stats.add(v.scan);
-    g.samples.push_back({v.outlinePosition, v.scan.amount, v.curvature, AngleFromOrigin(v.footXn, v.footYn)});
+    g.stats.add(scan);
+    m_typeStats[static_cast<size_t>(m_typeOfRange[static_cast<size_t>(v.range)])].add(scan);
+    g.samples.push_back({v.outlinePosition, scan.amount, v.curvature, AngleFromOrigin(v.footXn, v.footYn)});
     if (v.intrusion != Intrusion::None) {
         ++g.intrusions;
         ++m_intrusions;
@@ -101,6 +127,24 @@ SectionStatistics SectionStatisticsBuilder::result() const
         a.underVolume = AverageEndAreaVolume(a.area.under, b.area.under, spacing);
         s.overVolume += a.overVolume;
         s.underVolume += a.underVolume;
+    }
+    s.types = m_types;
+    for (size_t t = 0; t < s.types.size(); ++t)
+        s.types[t].stats = m_typeStats[t].result().total;
+    for (const SectionBandRow &row : s.rows) {
+        SectionTypeTotals &t = s.types[static_cast<size_t>(m_typeOfRange[static_cast<size_t>(row.range)])];
+        ++t.sections;
+        t.intrusions += row.intrusions;
+        if (row.area.status == AreaStatus::Measured) {
+            t.overArea += row.area.over;
+            t.underArea += row.area.under;
+        } else {
+            ++t.sectionsWithoutArea;
+        }
+        if (row.hasVolume) {
+            t.overVolume += row.overVolume;
+            t.underVolume += row.underVolume;
+        }
     }
     return s;
 }

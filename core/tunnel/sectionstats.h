@@ -18,6 +18,7 @@
 #include "core/tunnel/sectionareas.h"
 #include "core/tunnel/sectioncheck.h"
 
+#include <QString>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -37,8 +38,27 @@ struct SectionBandRow {
     double underVolume = 0;
 };
 
+// The rows of one section type: every range that names the same outline
+// and support class, along the whole tunnel.
+struct SectionTypeTotals {
+    QString outline;
+    QString supportClass;
+    double assignedLength = 0; // metres of internal stations its ranges hold
+    int sections = 0;          // rows (band and range) of this type
+    int sectionsWithoutArea = 0;
+    BandStatistics stats;      // its checked points; from/to span their stations, worstOver/worstUnder count within the type
+    int intrusions = 0;
+    double overArea = 0;       // sums over its rows with areas, m²
+    double underArea = 0;
+    double overVolume = 0;     // sums of its rows' volumes, m³
+    double underVolume = 0;
+};
+
 struct SectionStatistics {
     std::vector<SectionBandRow> rows; // in order of band, then of the range's start station
+    // In order of the first range of each type along the tunnel; a type
+    // with no checked point has its length and no counts.
+    std::vector<SectionTypeTotals> types;
     ScanStatistics whole;             // every point, as the scan statistics count them
     int noSection = 0;                // of the failed: stations no range holds
     int intrusions = 0;
@@ -55,7 +75,9 @@ public:
     SectionStatisticsBuilder(const TunnelSections &sections, const ScanTolerance &tolerance, double bandWidth,
                              const AreaLimits &limits = {}, const StationEquations &equations = {});
     // Throws CalcError for a station whose band number cannot be held.
-    void add(const SectionVerdict &v);
+    void add(const SectionVerdict &v) { add(v.scan, PlaceOf(v)); }
+    // The same from a verdict's two parts, as a whole scan keeps them.
+    void add(const ScanResult &scan, const SectionPointPlace &place);
     SectionStatistics result() const;
 
 private:
@@ -72,6 +94,9 @@ private:
     std::shared_ptr<const StationEquations> m_equations; // the bands are cut in its displayed stations
     std::vector<std::pair<double, double>> m_feet; // per range: angles of the right and left foot
     std::map<std::tuple<ScanBand, double, int>, Group> m_groups; // by band, range start, range
+    std::vector<int> m_typeOfRange;                 // per range: its index in m_types
+    std::vector<SectionTypeTotals> m_types;         // the types' names and lengths
+    std::vector<ScanStatisticsBuilder> m_typeStats; // and their points
     ScanStatisticsBuilder m_whole;
     int m_noSection = 0;
     int m_intrusions = 0;

@@ -51,4 +51,25 @@ QList<QStringList> SectionStatisticsRows(const SectionStatistics &s, const Tunne
     return rows;
 }
 
+QStringList SectionTypeHeader()
+{
+    return QStringList{QStringLiteral("断面轮廓"), QStringLiteral("衬砌类型"), QStringLiteral("分配长度(m)"),
+                       QStringLiteral("断面数"), QStringLiteral("无面积断面数")}
+        << ScanStatisticsHeader().mid(2)
+        << QStringList{QStringLiteral("侵限点数"), QStringLiteral("超挖面积(m²)"), QStringLiteral("欠挖面积(m²)"),
+                       QStringLiteral("超挖方量(m³)"), QStringLiteral("欠挖方量(m³)")};
+}
+
+QList<QStringList> SectionTypeRows(const SectionStatistics &s)
+{
+    QList<QStringList> rows;
+    for (const SectionTypeTotals &t : s.types)
+        rows.append(QStringList{t.outline, t.supportClass, Rounded(t.assignedLength), QString::number(t.sections),
+                                QString::number(t.sectionsWithoutArea)}
+                    << ScanBandRow(t.stats).mid(2)
+                    << QStringList{QString::number(t.intrusions), Rounded(t.overArea), Rounded(t.underArea),
+                                   Rounded(t.overVolume), Rounded(t.underVolume)});
+    return rows;
+}
+
 } // namespace survey

@@ -18,4 +18,11 @@ QStringList SectionStatisticsHeader();
 QList<QStringList> SectionStatisticsRows(const SectionStatistics &statistics, const TunnelSections &sections,
                                          const AreaLimits &limits, const StationEquations &equations = {});
 
+// The statistics per section type, one row each (断面轮廓, 衬砌类型, the
+// length its ranges hold, its sections and those without area, the scan
+// statistics' counts and amounts of its points, its intruding points, the
+// sums of its areas and volumes), in the order of SectionStatistics::types.
+QStringList SectionTypeHeader();
+QList<QStringList> SectionTypeRows(const SectionStatistics &statistics);
+
 } // namespace survey

@@ -121,6 +121,21 @@ void RunChain(ExcavationResult &r, const CentreLine &route, const TextTable &pro
         xn = GeneralValue(r.section.point.Xn);
         yn = GeneralValue(r.section.point.Yn);
     }
+    if (place.rotation != 0) {
+        // The outline turned by the rotation: the point turned back instead.
+        const double c = std::cos(place.rotation);
+        const double s = std::sin(place.rotation);
+        const double u = yn - place.pivotYn;
+        const double v = xn - place.pivotXn;
+        try {
+            r.section.point = {RoundMillimetreHalfEven(checkedFinite(place.pivotXn - u * s + v * c)),
+                               RoundMillimetreHalfEven(checkedFinite(place.pivotYn + u * c + v * s))};
+        } catch (const CalcError &e) {
+            return stop(ExcavationStop::TransformFailed, e.message());
+        }
+        xn = GeneralValue(r.section.point.Xn);
+        yn = GeneralValue(r.section.point.Yn);
+    }
     r.onSection = InverseStationValues(*place.outline, xn, yn, sectionHooks);
     r.reached = ExcavationStep::SectionSearched;
     if (r.onSection.emptyTable)

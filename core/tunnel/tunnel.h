@@ -136,11 +136,16 @@ void ExcavationTexts(ExcavationResult &r);
 // it: its outline (nullptr when none is assigned there) and where its origin
 // lies from the route's base point: axisOffset metres to the right of the
 // route's centre line (the tunnel axis, horizontal) and originHeight metres
-// above the profile's elevation.
+// above the profile's elevation; and the angle the design turns the section
+// by (radians, counter-clockwise looking along the route: its right side up)
+// about the pivot (pivotXn, pivotYn) of the section's system.
 struct SectionPlace {
     const CentreLine *outline = nullptr;
     double axisOffset = 0;
     double originHeight = 0;
+    double rotation = 0;
+    double pivotXn = 0;
+    double pivotYn = 0;
 };
 // Asked with the route station rounded to the millimetre, as its text shows it.
 using SectionAtStation = std::function<SectionPlace(double station)>;
@@ -148,7 +153,9 @@ using SectionAtStation = std::function<SectionPlace(double station)>;
 // a station without a section stops the chain after the transform with
 // ExcavationStop::NoSection, and nothing is judged. The section coordinates
 // are those from the section's origin: the transform's Xn less the origin's
-// height, its Yn less the axis offset, rounded to the millimetre again.
+// height, its Yn less the axis offset, rounded to the millimetre again; in a
+// turned section, that point turned back by the rotation about the pivot
+// (so it is judged on the outline as its table gives it), rounded again.
 void RunExcavationValues(ExcavationResult &r, const CentreLine &route, const TextTable &profile,
                          const SectionAtStation &sectionAt, double xa, double ya, double za,
                          const InverseHooks &routeHooks = {}, const InverseHooks &sectionHooks = {});

@@ -5,6 +5,7 @@
 
 #include "core/designdata/exampletables.h"
 #include "core/files/gridfile.h"
+#include "core/road/superelevationtable.h"
 #include "core/stations/equationtable.h"
 #include "core/tunnel/sectioncheck.h"
 
@@ -221,4 +222,159 @@ TEST(CliSections, OneRangeOfTheOneOutlineIsTheOneClickRun)
     ASSERT_GT(s.size(), 2);
     for (qsizetype k = 0; k < s.size(); ++k)
         EXPECT_EQ(s[k].mid(0, 9), p[k]) << k;
+}
+
+// --before and --after: 初支 sprayed on A's arc at internal 120 (displayed
+// 120), 0.2 m thick over the crown where the rock lay 0.1 m outside the
+// excavation line; the point past the profile before is left out.
+TEST(CliSections, ThicknessBetweenTwoScans)
+{
+    const TunnelFiles files;
+    const World w;
+    const double R = kRadiusA + 0.8;
+    std::vector<std::pair<QString, ScanPoint>> before, after;
+    for (int d = 30; d <= 150; d += 5) {
+        const Polar p = OnArc(kCentreA, R + 0.1, d * kPi / 180);
+        before.push_back({QStringLiteral("r%1").arg(d), w.at(120, p.xn, p.yn)});
+    }
+    for (const int d : {60, 90, 120, 170}) {
+        const double t = d == 90 ? 0.2 : 0.26;
+        const Polar p = OnArc(kCentreA, R + 0.1 - t, (d + 2) * kPi / 180);
+        after.push_back({QStringLiteral("s%1").arg(d), w.at(120, p.xn, p.yn)});
+    }
+    files.writePoints(before);
+    const QString beforeFile = files.dir.filePath(QStringLiteral("before.csv"));
+    ASSERT_TRUE(QFile::rename(files.points, beforeFile));
+    files.writePoints(after);
+    const QStringList args{"excavation", "--sections", files.assignment, "--equations", files.equations,
+                           "--before", beforeFile, "--after", files.points};
+    const CliRun r = RunCli(args);
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errText().contains(QStringLiteral("超出前次扫描范围"))) << r.errText().toStdString();
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 4); // the header and three points
+    EXPECT_EQ(rows[0][9], QStringLiteral("厚度(m)"));
+    const struct { const char *name; double thickness; const char *verdict; } expected[] = {
+        {"s60", 0.26, "合格"}, {"s90", 0.2, "厚度不足"}, {"s120", 0.26, "合格"}};
+    for (int k = 0; k < 3; ++k) {
+        const QStringList &row = rows[k + 1];
+        EXPECT_EQ(row[0], QString::fromUtf8(expected[k].name));
+        EXPECT_EQ(row[5], QStringLiteral("A"));
+        EXPECT_EQ(row[7], QStringLiteral("初支"));
+        EXPECT_NEAR(row[9].toDouble(), expected[k].thickness, 0.002) << row.join(',').toStdString();
+        EXPECT_EQ(row[10], QStringLiteral("0.25"));
+        EXPECT_EQ(row[11], QString::fromUtf8(expected[k].verdict));
+    }
+
+    // The summary: the band at 120 and the whole scan. It counts bands of
+    // continuous stations, so without the equations (nothing after 200 here).
+    QStringList summary = args;
+    summary.removeAt(summary.indexOf("--equations") + 1);
+    summary.removeAll("--equations");
+    const CliRun s = RunCli(summary + QStringList{"--summary"});
+    ASSERT_TRUE(s.finishedNormally);
+    const auto srows = s.rows();
+    ASSERT_EQ(srows.size(), 3) << s.errText().toStdString();
+    EXPECT_EQ(srows[1].mid(0, 6), (QStringList{"119.5", "120.5", "A", "Ⅴa", "4", "3"}));
+    EXPECT_EQ(srows[1][10], QStringLiteral("1"));
+    EXPECT_EQ(srows[2][0], QStringLiteral("全部"));
+
+    // Both scans or neither, and not with --points.
+    const CliRun half = RunCli({"excavation", "--sections", files.assignment, "--after", files.points});
+    EXPECT_EQ(half.exitCode, 2);
+    EXPECT_TRUE(half.errText().contains("give both")) << half.errText().toStdString();
+}
+
+// check --sections: the generated tunnel's gap between K0+300 and K0+310,
+// and A's feet 1.5 m above the road its origin stands on.
+TEST(CliSections, CheckNamesTheGapAndTheFeet)
+{
+    const TunnelFiles files;
+    const QString elements = files.dir.filePath(QStringLiteral("线路.txt"));
+    SaveGridFile(*MakeExampleElementTable(), elements);
+    const CliRun r = RunCli({"check", "--elements", elements, "--equations", files.equations, "--sections", files.assignment});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 1);
+    const QString out = QString::fromUtf8(r.out);
+    EXPECT_TRUE(out.contains(QStringLiteral("line 5, field 1 (起点里程): no section assigned over 10 m from the end of "
+                                            "line 4 (continuous stations 250 to 260)")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("line 2, field 9 (原点高差(m)): the outline's right foot (Xn 1.5) lies 1500 mm "
+                                            "above the road surface")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("line 5, field 9 (原点高差(m)): the outline's left foot (Xn 0) lies 300 mm above")))
+        << out.toStdString();
+    // The gap and both feet of rows 1 and 3 (A) and 4 (B raised by its origin).
+    EXPECT_EQ(out.count(QStringLiteral("section assignment file")), 7) << out.toStdString();
+}
+
+// A section turned with the road: A over K0+100..K0+150 turned by the
+// superelevation's full 4 % falling to the right, atan(-0.04), about
+// (Xn -0.5, Yn -2). Points a known amount outside the turned excavation line
+// are judged that amount out; without --superelevation the run is refused.
+TEST(CliSections, ASectionTurnedWithTheSuperelevation)
+{
+    const TunnelFiles files;
+    const QString assignment = files.dir.filePath(QStringLiteral("旋转.txt"));
+    auto table = MakeSectionAssignmentTable();
+    table->addRow();
+    table->setRowTexts(1, {"K0+100", "K0+150", "A", "Ⅴa", "0.45", "0.25", "0.1", "", "", "是", "-0.5", "-2"});
+    SaveGridFile(*table, assignment);
+    const QString super = files.dir.filePath(QStringLiteral("超高.txt"));
+    auto superTable = MakeSuperelevationTable();
+    superTable->addRow();
+    superTable->setRowTexts(1, {"JD1", "0", "10", "340", "350", "4", "-4", "", "", "", ""});
+    SaveGridFile(*superTable, super);
+
+    const World w;
+    const double theta = std::atan(-0.04);
+    const double amounts[] = {0.12, -0.05, 0.3};
+    std::vector<std::pair<QString, ScanPoint>> points;
+    for (int k = 0; k < 3; ++k) {
+        const Polar p = OnArc(kCentreA, kRadiusA + 0.8 + amounts[k], 0.5 + k);
+        const double u = p.yn + 2, v = p.xn + 0.5;
+        points.push_back({QStringLiteral("p%1").arg(k),
+                          w.at(110 + 10 * k, -0.5 + u * std::sin(theta) + v * std::cos(theta),
+                               -2 + u * std::cos(theta) - v * std::sin(theta))});
+    }
+    files.writePoints(points);
+    const QStringList args{"excavation", "--sections", assignment, "--points", files.points};
+    const CliRun r = RunCli(args + QStringList{"--superelevation", super});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 4);
+    for (int k = 0; k < 3; ++k) {
+        const QString verdict = rows[k + 1][4];
+        const double amount = verdict.mid(2).toDouble() * (verdict.startsWith(QStringLiteral("超挖")) ? 1 : -1);
+        EXPECT_NEAR(amount, amounts[k], kMillimetre) << verdict.toStdString();
+    }
+    const CliRun refused = RunCli(args);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.errText().contains("give --superelevation FILE")) << refused.errText().toStdString();
+}
+
+// --summary --by-type: a row per section type, in order along the tunnel,
+// each with the length its ranges hold. The summary counts bands of
+// continuous stations, so the run leaves out the equations: B holds
+// K0+150..K0+290 and K0+310..K0+350, 180 m.
+TEST(CliSections, SummaryBySectionType)
+{
+    const TunnelFiles files;
+    const World w;
+    files.writePoints({{"a", w.at(120, 7, 0)}, {"b", w.at(170, 8.7, 0)}, {"c", w.at(280, 8.7, 0)}});
+    const QStringList args{"excavation", "--sections", files.assignment, "--points", files.points, "--summary"};
+    const CliRun r = RunCli(args + QStringList{"--by-type"});
+    ASSERT_TRUE(r.finishedNormally);
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    const auto rows = r.rows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0][0], QStringLiteral("断面轮廓"));
+    EXPECT_EQ(rows[1].mid(0, 6), (QStringList{"A", "Ⅴa", "50", "1", "1", "1"}));
+    EXPECT_EQ(rows[2].mid(0, 6), (QStringList{"B", "Ⅳa", "180", "2", "2", "2"}));
+    EXPECT_EQ(rows[3].mid(0, 6), (QStringList{"A", "Ⅲa", "10", "0", "0", "0"}));
+    const CliRun refused = RunCli({"excavation", "--sections", files.assignment, "--points", files.points, "--by-type"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.errText().contains("--by-type groups the --summary")) << refused.errText().toStdString();
 }

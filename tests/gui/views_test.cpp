@@ -2,6 +2,7 @@
 // pixel, their labels read back through a recording paint device, and their
 // exports read back.
 #include "tests/gui/textrecorder.h"
+#include "tests/gui/colournear.h"
 #include "tests/gui/windowsfixture.h"
 
 #include "app/mainwindow.h"
@@ -46,22 +47,6 @@ QImage Render(QWidget *w)
     w->show();
     QCoreApplication::processEvents();
     return w->grab().toImage();
-}
-
-// True when a pixel within `reach` of `at` is near the colour (each channel within 60).
-bool ColourNear(const QImage &image, QPointF at, const QColor &colour, int reach = 2)
-{
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx) {
-            const QPoint p(qRound(at.x()) + dx, qRound(at.y()) + dy);
-            if (!image.rect().contains(p))
-                continue;
-            const QColor c = image.pixelColor(p);
-            if (std::abs(c.red() - colour.red()) < 60 && std::abs(c.green() - colour.green()) < 60 &&
-                std::abs(c.blue() - colour.blue()) < 60)
-                return true;
-        }
-    return false;
 }
 
 // Where a station of the element table shows in the plan's canvas, in the window's pixels.

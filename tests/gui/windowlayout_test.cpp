@@ -56,7 +56,7 @@ QList<LayoutCase> Cases()
          {"Image1", "ListBox1", "Button1", "Button2", "Button3"},
          [] { return QList<QWidget *>{profileViewWindow->Canvas}; }},
         {"section", [] { return sectionViewWindow; },
-         {"Image1", "Button1", "Button2"},
+         {"Image1", "Button1", "Button2", "LayerBox"},
          [] { return QList<QWidget *>{sectionViewWindow->Canvas}; }},
     };
 }
