@@ -68,6 +68,18 @@ struct StationRun {
 // last; a count below 1 or an interval of 0 is a UsageError.
 StationRun IntervalRun(double first, double last, double interval);
 
+// The stations a stake, elevation or section run visits, from its options:
+// with --interval the run from rangeEnd("from") to rangeEnd("to") (internal
+// stations), across the equations each break once (StationRun::Batch) or
+// without them by IntervalRun; else the --station values, as displayed
+// stations with equations. --stations k writes them as K-texts.
+StationRun StationRunOptions(const CommandLine &line, std::shared_ptr<const survey::StationEquations> equations,
+                             const std::function<double(const QString &option)> &rangeEnd);
+
+// The internal station an option --from or --to names: displayed with
+// equations, else a plain number (0 when left out).
+double RangeEndOption(const CommandLine &line, const QString &option, const survey::StationEquations *equations);
+
 // "里程" and the nine texts of the batch stake-out sheet, one row per station.
 void StakeRows(const survey::Alignment &route, const survey::TextTable &profile, const StationRun &stations,
                double left, double right, double angle, const QString &leftText, const QString &rightText,
@@ -81,6 +93,13 @@ struct RowOutcome {
     QStringList cells;
     static RowOutcome LeftOut(const QString &why) { return {true, why, {}}; }
 };
+
+// One row a station of the run: `row` gives the k-th station's cells, or why
+// it is left out; with equations the station's remark is written after them.
+// A CalcError leaves the station out with its message; the report is
+// finished at the end.
+void WriteStationRows(const StationRun &stations, TableOutput &out, RunReport &report,
+                      const std::function<RowOutcome(long long k)> &row);
 
 // name, X, Y and the five texts of the inverse-station window; the points are
 // computed on `jobs` threads and written in their order. With equations the

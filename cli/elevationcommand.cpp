@@ -21,56 +21,31 @@ void ElevationRows(const survey::TextTable &profile, const StationRun &stations,
         out.setTextColumns({2});
     }
     out.writeRow(header);
-    for (long long k = 0; k < stations.count; ++k) {
-        report.step(k);
-        try {
-            const double x = stations.at(k);
-            const survey::ElevationResult h = survey::ElevationAtStation(profile, x);
-            if (h.ok && h.outsideProfile) {
-                report.rowLeftOut(StationRowName(stations, k), QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
-                continue;
-            }
-            if (!h.ok) {
-                report.rowLeftOut(StationRowName(stations, k), h.error);
-                continue;
-            }
-            QStringList texts = {StationTextAt(stations, k), survey::FormatGeneral(h.value)};
-            if (stations.equations)
-                texts << StationRemarkAt(stations, k);
-            out.writeRow(texts);
-        } catch (const survey::CalcError &e) {
-            report.rowLeftOut(StationRowName(stations, k), e.message());
-        }
-    }
-    report.finish();
+    WriteStationRows(stations, out, report, [&](long long k) {
+        const survey::ElevationResult h = survey::ElevationAtStation(profile, stations.at(k));
+        if (h.ok && h.outsideProfile)
+            return RowOutcome::LeftOut(QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
+        if (!h.ok)
+            return RowOutcome::LeftOut(h.error);
+        return RowOutcome{false, QString(), {StationTextAt(stations, k), survey::FormatGeneral(h.value)}};
+    });
 }
 
 int RunElevation(const CommandLine &line)
 {
     const QString outPath = line.value(QStringLiteral("out"));
-    StationRun stations;
+    CheckOutputAvailable(OutputKindFor(outPath));
     const auto equations = LoadEquationsOption(line, std::nullopt);
-    if (equations) {
-        // Displayed stations; the run goes up the line only.
-        const double interval = NumberOption(line, QStringLiteral("interval"), 0);
-        CheckOutputAvailable(OutputKindFor(outPath));
-        if (line.has(QStringLiteral("interval"))) {
-            const double from = equations->toInternal(DisplayedStationOption(line, QStringLiteral("from"), *equations));
-            const double to = equations->toInternal(DisplayedStationOption(line, QStringLiteral("to"), *equations));
-            stations = StationRun::Batch(equations, from, to, interval);
-        } else {
-            stations = StationRun::Displayed(equations, DisplayedStationOptions(line, QStringLiteral("station"), *equations));
-        }
-    } else {
-        const QList<double> listed = NumberOptions(line, QStringLiteral("station"));
-        const double from = NumberOption(line, QStringLiteral("from"), 0);
-        const double to = NumberOption(line, QStringLiteral("to"), 0);
-        const double interval = NumberOption(line, QStringLiteral("interval"), 0);
-        CheckOutputAvailable(OutputKindFor(outPath));
-        // A negative interval with --to below --from runs downwards.
-        stations = line.has(QStringLiteral("interval")) ? IntervalRun(from, to, interval) : StationRun::List(listed);
+    if (!equations) {
+        // Plain numbers are all read up front, a mistyped one told even where the run does not use it.
+        NumberOptions(line, QStringLiteral("station"));
+        for (const char *option : {"from", "to", "interval"})
+            NumberOption(line, QString::fromLatin1(option), 0);
     }
-    stations.kNotation = line.value(QStringLiteral("stations")) == QLatin1String("k");
+    // Displayed stations with equations: the run goes up the line only. Without,
+    // a negative interval with --to below --from runs downwards.
+    const StationRun stations = StationRunOptions(
+        line, equations, [&](const QString &option) { return RangeEndOption(line, option, equations.get()); });
 
     const auto profile = LoadInputTable(TableKind::Profile, line.value(QStringLiteral("profile")));
 

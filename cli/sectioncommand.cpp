@@ -96,8 +96,7 @@ void SectionPointRows(const survey::Alignment &route, const survey::TextTable &p
             const survey::MeasuredRoadPoint m = survey::MeasureRoadPoint(route, profile, road, x, y, h);
             const QString station = equations ? FoundStationText(*equations, m.inverse.station)
                                               : survey::FormatGeneral(survey::Round3(m.inverse.station));
-            const double design = layer ? survey::LayerHeightAt(m.point, *layer) : m.point.designHeight;
-            const double fill = layer ? survey::checkedFinite(design - h) : m.fill;
+            const survey::LayerCutFill judged = survey::CutFillAgainst(m, layer);
             row.cells = {p.name,
                          p.coords[0],
                          p.coords[1],
@@ -108,9 +107,9 @@ void SectionPointRows(const survey::Alignment &route, const survey::TextTable &p
                          m.point.partName};
             if (layer)
                 row.cells << survey::RoadLayerText(*layer);
-            row.cells << survey::FormatGeneral(survey::Round3(design))
+            row.cells << survey::FormatGeneral(survey::Round3(judged.design))
                       << survey::FormatGeneral(survey::RoundDigits(m.point.crossFall, 3))
-                      << survey::FormatGeneral(survey::Round3(fill)) << survey::CutFillText(fill);
+                      << survey::FormatGeneral(survey::Round3(judged.fill)) << survey::CutFillText(judged.fill);
         } catch (const survey::CalcError &e) {
             return RowOutcome::LeftOut(e.message());
         }
@@ -129,19 +128,10 @@ void SectionEdgeRows(const survey::Alignment &route, const survey::TextTable &pr
         out.setTextColumns({0, static_cast<int>(header.size()) - 1});
     }
     out.writeRow(header);
-    for (long long k = 0; k < stations.count; ++k) {
-        report.step(k);
-        try {
-            const survey::EdgeStakeRow r = survey::EdgeStakesAt(route, profile, road, layout, stations.at(k));
-            QStringList texts = QStringList{StationTextAt(stations, k)} + survey::EdgeStakeTexts(r);
-            if (stations.equations)
-                texts << StationRemarkAt(stations, k);
-            out.writeRow(texts);
-        } catch (const survey::CalcError &e) {
-            report.rowLeftOut(StationRowName(stations, k), e.message());
-        }
-    }
-    report.finish();
+    WriteStationRows(stations, out, report, [&](long long k) {
+        const survey::EdgeStakeRow r = survey::EdgeStakesAt(route, profile, road, layout, stations.at(k));
+        return RowOutcome{false, QString(), QStringList{StationTextAt(stations, k)} + survey::EdgeStakeTexts(r)};
+    });
 }
 
 int RunSection(const CommandLine &line)
@@ -187,28 +177,11 @@ int RunSection(const CommandLine &line)
 
     // --edges with --interval alone runs the whole line; --from and --to narrow it.
     const bool edges = line.has(QStringLiteral("edges"));
-    auto rangeEnd = [&](const QString &option, double lineEnd) {
+    const StationRun stations = StationRunOptions(line, equations, [&](const QString &option) {
         if (edges && !line.has(option))
-            return lineEnd;
-        return equations ? equations->toInternal(DisplayedStationOption(line, option, *equations))
-                         : NumberOption(line, option, 0);
-    };
-    StationRun stations;
-    if (equations) {
-        if (line.has(QStringLiteral("interval"))) {
-            const double from = rangeEnd(QStringLiteral("from"), first);
-            const double to = rangeEnd(QStringLiteral("to"), last);
-            stations = StationRun::Batch(equations, from, to, NumberOption(line, QStringLiteral("interval"), 0));
-        } else {
-            stations = StationRun::Displayed(equations, DisplayedStationOptions(line, QStringLiteral("station"), *equations));
-        }
-    } else if (line.has(QStringLiteral("interval"))) {
-        stations = IntervalRun(rangeEnd(QStringLiteral("from"), first), rangeEnd(QStringLiteral("to"), last),
-                               NumberOption(line, QStringLiteral("interval"), 0));
-    } else {
-        stations = StationRun::List(NumberOptions(line, QStringLiteral("station")));
-    }
-    stations.kNotation = line.value(QStringLiteral("stations")) == QLatin1String("k");
+            return option == QLatin1String("from") ? first : last;
+        return RangeEndOption(line, option, equations.get());
+    });
 
     CheckRowsFit(outPath, stations.count * (edges ? 1 : offsets.size()) + 1);
     const auto out = OpenTableOutput(outPath);

@@ -24,33 +24,20 @@ void StakeRows(const survey::Alignment &route, const survey::TextTable &profile,
     out.writeRow(header);
     // The tangent angle in degrees, minutes and seconds; the remark.
     out.setTextColumns(stations.equations ? QList<int>{6, 9} : QList<int>{6});
-    for (long long k = 0; k < stations.count; ++k) {
-        report.step(k);
-        try {
-            const survey::StakeSheetRow row =
-                survey::StakeSheetRowAt(route, profile, stations.at(k), left, right, angle);
-            if (row.elevation.ok && row.elevation.outsideProfile) {
-                report.rowLeftOut(StationRowName(stations, k), QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
-                continue;
-            }
-            if (!row.elevation.ok) {
-                report.rowLeftOut(StationRowName(stations, k), QStringLiteral("elevation: ") + row.elevation.error);
-                continue;
-            }
-            QStringList texts = row.texts;
-            if (stations.kNotation || stations.equations) {
-                // Columns 0 and 7 are the station.
-                texts[0] = StationTextAt(stations, k);
-                texts[7] = texts[0];
-            }
-            if (stations.equations)
-                texts << StationRemarkAt(stations, k);
-            out.writeRow(texts);
-        } catch (const survey::CalcError &e) {
-            report.rowLeftOut(StationRowName(stations, k), e.message());
+    WriteStationRows(stations, out, report, [&](long long k) {
+        const survey::StakeSheetRow row = survey::StakeSheetRowAt(route, profile, stations.at(k), left, right, angle);
+        if (row.elevation.ok && row.elevation.outsideProfile)
+            return RowOutcome::LeftOut(QStringLiteral("elevation: ") + survey::StationOutsideProfileText);
+        if (!row.elevation.ok)
+            return RowOutcome::LeftOut(QStringLiteral("elevation: ") + row.elevation.error);
+        QStringList texts = row.texts;
+        if (stations.kNotation || stations.equations) {
+            // Columns 0 and 7 are the station.
+            texts[0] = StationTextAt(stations, k);
+            texts[7] = texts[0];
         }
-    }
-    report.finish();
+        return RowOutcome{false, QString(), texts};
+    });
 }
 
 int RunStake(const CommandLine &line)
@@ -62,10 +49,12 @@ int RunStake(const CommandLine &line)
     const QString leftText = line.has(QStringLiteral("left")) ? line.value(QStringLiteral("left")) : QStringLiteral("0");
     const QString rightText =
         line.has(QStringLiteral("right")) ? line.value(QStringLiteral("right")) : QStringLiteral("0");
-    // With --equations the stations are read once the line is known.
+    // With --equations the stations are read once the line is known; without,
+    // a mistyped --station is told before any table is read.
     const bool hasEquations = line.has(QStringLiteral("equations"));
-    const QList<double> listed = hasEquations ? QList<double>() : NumberOptions(line, QStringLiteral("station"));
-    const double interval = NumberOption(line, QStringLiteral("interval"), 0);
+    if (!hasEquations)
+        NumberOptions(line, QStringLiteral("station"));
+    NumberOption(line, QStringLiteral("interval"), 0);
     const QString outPath = line.value(QStringLiteral("out"));
     CheckOutputAvailable(OutputKindFor(outPath));
 
@@ -77,22 +66,11 @@ int RunStake(const CommandLine &line)
     if (hasEquations)
         equations = LoadEquationsOption(
             line, survey::LineExtent{route.element(1).startStation, route.element(route.count()).endStation});
-    StationRun stations;
-    if (equations) {
-        const double first = route.element(1).startStation;
-        const double last = route.element(route.count()).endStation;
-        stations = line.has(QStringLiteral("interval"))
-                       ? StationRun::Batch(equations, first, last, interval)
-                       : StationRun::Displayed(equations, DisplayedStationOptions(line, QStringLiteral("station"), *equations));
-    } else if (line.has(QStringLiteral("interval"))) {
-        // From the first element's start to the last counted element's end.
-        const double first = route.element(1).startStation;
-        const double last = route.element(route.count()).endStation;
-        stations = IntervalRun(first, last, interval);
-    } else {
-        stations = StationRun::List(hasEquations ? NumberOptions(line, QStringLiteral("station")) : listed);
-    }
-    stations.kNotation = line.value(QStringLiteral("stations")) == QLatin1String("k");
+    // An interval run goes from the first element's start to the last counted element's end.
+    const double first = route.element(1).startStation;
+    const double last = route.element(route.count()).endStation;
+    const StationRun stations = StationRunOptions(
+        line, equations, [&](const QString &option) { return option == QLatin1String("from") ? first : last; });
 
     CheckRowsFit(outPath, stations.count + 1);
     const auto out = OpenTableOutput(outPath);

@@ -8,9 +8,12 @@
 #include "core/base/numberformat.h"
 #include "core/line/alignment.h"
 #include "core/road/roaddesign.h"
+#include "core/road/roadlayer.h"
 #include "core/road/roadpoint.h"
+#include "core/files/texttable.h"
 #include "core/stations/foundstation.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,7 +21,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,6 +84,13 @@ RoadPointWindow::RoadPointWindow(DialogService &dialogs, const survey::Alignment
 
     connect(ComputeButton, &QPushButton::clicked, this, &RoadPointWindow::ComputeClick);
     connect(MeasureButton, &QPushButton::clicked, this, &RoadPointWindow::MeasureClick);
+    // A layer added to the pavement is offered once the table's edit is done:
+    // a table loaded row by row is read again once, not at every row.
+    const QAbstractItemModel *sectionTable = &m_tables.section;
+    connect(sectionTable, &QAbstractItemModel::modelReset, this, &RoadPointWindow::refreshLayerChoiceSoon);
+    connect(sectionTable, &QAbstractItemModel::dataChanged, this, &RoadPointWindow::refreshLayerChoiceSoon);
+    connect(sectionTable, &QAbstractItemModel::rowsInserted, this, &RoadPointWindow::refreshLayerChoiceSoon);
+    connect(sectionTable, &QAbstractItemModel::rowsRemoved, this, &RoadPointWindow::refreshLayerChoiceSoon);
     connect(TablesButton, &QPushButton::clicked, this, [this] {
         if (m_showTables)
             m_showTables();
@@ -113,6 +126,12 @@ QGroupBox *RoadPointWindow::createMeasuredGroup()
     MeasuredXEdit = LabelledField(form, QStringLiteral("MeasuredXEdit"), QStringLiteral("实测X(&X)"), false);
     MeasuredYEdit = LabelledField(form, QStringLiteral("MeasuredYEdit"), QStringLiteral("实测Y(&Y)"), false);
     MeasuredHEdit = LabelledField(form, QStringLiteral("MeasuredHEdit"), QStringLiteral("实测高程(&H)"), false);
+    LayerBox = new QComboBox;
+    LayerBox->setObjectName(QStringLiteral("LayerBox"));
+    auto *layerLabel = new QLabel(QStringLiteral("对比层位(&L)"));
+    layerLabel->setBuddy(LayerBox);
+    form->addRow(layerLabel, LayerBox);
+    fillLayerChoice(0); // the tables are read once the window is shown
     MeasureButton = new QPushButton(QStringLiteral("反算(&M)"));
     MeasureButton->setObjectName(QStringLiteral("MeasureButton"));
     form->addRow(MeasureButton);
@@ -122,6 +141,43 @@ QGroupBox *RoadPointWindow::createMeasuredGroup()
     FoundHeightEdit = LabelledField(form, QStringLiteral("FoundHeightEdit"), QStringLiteral("设计高程"), true);
     CutFillEdit = LabelledField(form, QStringLiteral("CutFillEdit"), QStringLiteral("填挖"), true);
     return box;
+}
+
+void RoadPointWindow::refreshLayerChoice()
+{
+    m_layerRefreshPending = false;
+    try {
+        survey::StationEquations equations;
+        fillLayerChoice(survey::MostRoadLayers(readRoad(equations)));
+    } catch (const survey::CalcError &) {
+        // Kept as they are until the tables read again.
+    }
+}
+
+void RoadPointWindow::refreshLayerChoiceSoon()
+{
+    if (m_layerRefreshPending)
+        return;
+    m_layerRefreshPending = true;
+    QTimer::singleShot(0, this, &RoadPointWindow::refreshLayerChoice);
+}
+
+void RoadPointWindow::fillLayerChoice(int layers)
+{
+    // Each entry holds what ReadRoadLayer reads; the surface, nothing.
+    const QString chosen = LayerBox->currentData().toString();
+    LayerBox->clear();
+    LayerBox->addItem(QStringLiteral("路面"), QString());
+    for (int k = 2; k <= layers; ++k)
+        LayerBox->addItem(QStringLiteral("第%1层").arg(k), QString::number(k));
+    LayerBox->addItem(QStringLiteral("路床"), QStringLiteral("路床"));
+    LayerBox->setCurrentIndex(std::max(0, LayerBox->findData(chosen)));
+}
+
+void RoadPointWindow::showEvent(QShowEvent *event)
+{
+    refreshLayerChoice();
+    QMainWindow::showEvent(event);
 }
 
 survey::RoadDesign RoadPointWindow::readRoad(survey::StationEquations &equations) const
@@ -178,11 +234,15 @@ void RoadPointWindow::MeasureClick()
         const double y = survey::ParseNumber(MeasuredYEdit->text());
         const double h = survey::ParseNumber(MeasuredHEdit->text());
         const survey::MeasuredRoadPoint m = survey::MeasureRoadPoint(m_line, m_profile, road, x, y, h);
+        const QString layerText = LayerBox->currentData().toString();
+        const std::optional<survey::RoadLayer> layer =
+            layerText.isEmpty() ? std::nullopt : std::optional(survey::ReadRoadLayer(layerText));
+        const survey::LayerCutFill judged = survey::CutFillAgainst(m, layer);
         FoundStationEdit->setText(survey::FoundStationText(equations, m.inverse.station));
         FoundOffsetEdit->setText(Number3(m.point.offset));
         FoundPartEdit->setText(survey::RoadSideText(m.point.side) + QStringLiteral("侧") + m.point.partName);
-        FoundHeightEdit->setText(Number3(m.point.designHeight));
-        CutFillEdit->setText(survey::CutFillText(m.fill));
+        FoundHeightEdit->setText(Number3(judged.design));
+        CutFillEdit->setText(survey::CutFillText(judged.fill));
         showSection(m.section, road, m.point.offset, h);
     } catch (const survey::CalcError &e) {
         m_dialogs.messageBox(this, e.message(), QStringLiteral("错误"));

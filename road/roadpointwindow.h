@@ -5,7 +5,9 @@
 // Station (as displayed, K-text or metres) and signed offset (left negative)
 // -> the point's X, Y, the part it falls on, its design height, cross-fall and
 // layer tops; or a measured X, Y, H -> its station, offset, side, part, design
-// height and cut or fill (填/挖). Below, the section at that station: each
+// height and cut or fill (填/挖), against the surface or the top of a pavement
+// layer or the formation (对比层位: 路面, 第2层 … as deep as the standard
+// cross-section table's pavement goes, 路床). Below, the section at that station: each
 // part's width, cross-fall and edge heights. The element table, the profile,
 // the station equations and the three road tables are read as they stand at
 // each command. The section is also drawn, superelevation and all, with the
@@ -20,6 +22,7 @@ class DialogService;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QComboBox;
 class QGroupBox;
 class RoadSectionPlot;
 
@@ -58,6 +61,7 @@ public:
     QLineEdit *MeasuredXEdit;
     QLineEdit *MeasuredYEdit;
     QLineEdit *MeasuredHEdit;
+    QComboBox *LayerBox; // 对比层位: what the measured point is judged against
     QPushButton *MeasureButton;
     QLineEdit *FoundStationEdit;
     QLineEdit *FoundOffsetEdit;
@@ -72,8 +76,15 @@ public:
 private:
     QGroupBox *createStationGroup();
     QGroupBox *createMeasuredGroup();
+    // The layers offered in LayerBox, as deep as the tables' pavement goes;
+    // kept as they are while the tables do not read. The choice stays where
+    // it is still offered.
+    void refreshLayerChoice();
+    void refreshLayerChoiceSoon(); // once, when the events in hand are done
+    void fillLayerChoice(int layers);
     // The road tables read with the line's equations; throws CalcError.
     survey::RoadDesign readRoad(survey::StationEquations &equations) const;
+    void showEvent(QShowEvent *event) override;
     void showSection(const survey::RoadSectionAt &section, const survey::RoadDesign &road, double offset,
                      double height);
 
@@ -83,4 +94,5 @@ private:
     Tables m_tables;
     EquationsSource m_equations;
     std::function<void()> m_showTables;
+    bool m_layerRefreshPending = false;
 };

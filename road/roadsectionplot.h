@@ -4,26 +4,18 @@
 // the centre line, each part's edges, and a point at its offset and height
 // (the measured one, or the one computed). Heights are exaggerated to fill
 // the height of the widget, as a cross-section drawing does.
-#include "core/road/crosssection.h"
+#include "road/designsectionplot.h"
 
-#include <QWidget>
-#include <optional>
-
-class RoadSectionPlot : public QWidget {
+class RoadSectionPlot : public DesignSectionPlot {
     Q_OBJECT
 public:
     explicit RoadSectionPlot(QWidget *parent = nullptr);
 
     void setSection(const survey::RoadSectionAt &section, double pointOffset, double pointHeight, QString caption);
-    void clear();
-    bool hasSection() const { return m_section.has_value(); }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void drawSection(QPainter &painter, const QRectF &area) override;
 
 private:
-    std::optional<survey::RoadSectionAt> m_section;
-    double m_pointOffset = 0;
-    double m_pointHeight = 0;
-    QString m_caption;
+    QPointF m_point; // (offset, height)
 };

@@ -4,15 +4,10 @@
 // slope from its hinge through the ditch, stages and berms to the catch point
 // (坡口 or 坡脚, marked and named), the ground line, and the measured shots.
 // Heights are exaggerated to fill the widget when the section is flat.
-#include "core/road/crosssection.h"
 #include "core/road/slopeline.h"
+#include "road/designsectionplot.h"
 
-#include <QPointF>
-#include <QWidget>
-#include <optional>
-#include <vector>
-
-class SlopeSectionPlot : public QWidget {
+class SlopeSectionPlot : public DesignSectionPlot {
     Q_OBJECT
 public:
     explicit SlopeSectionPlot(QWidget *parent = nullptr);
@@ -27,15 +22,11 @@ public:
     // Shots are (signed offset, height), left negative.
     void setSection(const survey::RoadSectionAt &section, Side left, Side right, std::vector<QPointF> shots,
                     QString caption);
-    void clear();
-    bool hasSection() const { return m_section.has_value(); }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void drawSection(QPainter &painter, const QRectF &area) override;
 
 private:
-    std::optional<survey::RoadSectionAt> m_section;
     Side m_sides[2];
     std::vector<QPointF> m_shots;
-    QString m_caption;
 };

@@ -11,6 +11,7 @@
 #include "core/road/roadtilt.h"
 #include "core/road/roadpoint.h"
 #include "core/stations/equationtable.h"
+#include "roadfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,9 @@ using namespace survey;
 
 namespace {
 
-std::unique_ptr<TextTable> Table(const QStringList &header, const QList<QStringList> &rows)
-{
-    auto t = std::make_unique<TextTable>(static_cast<int>(header.size()), 1 + static_cast<int>(rows.size()));
-    t->setRowTexts(0, header);
-    for (int i = 0; i < rows.size(); ++i)
-        t->setRowTexts(i + 1, rows[i]);
-    return t;
-}
+using roadfixture::FailureOf;
+using roadfixture::kNoEquations;
+using roadfixture::Table;
 
 // The table as its file holds it, read back.
 std::unique_ptr<TextTable> RoundTrip(const TextTable &t)
@@ -36,18 +32,6 @@ std::unique_ptr<TextTable> RoundTrip(const TextTable &t)
     ApplyGridLines(*back, DecodeGridFile(EncodeGridFile(t)));
     return back;
 }
-
-QString FailureOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const CalcError &e) {
-        return e.message();
-    }
-    return QStringLiteral("(no failure)");
-}
-
-const StationEquations kNoEquations;
 
 } // namespace
 

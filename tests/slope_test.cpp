@@ -10,6 +10,7 @@
 #include "core/road/slopeline.h"
 #include "core/road/slopestake.h"
 #include "core/road/slopetable.h"
+#include "roadfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,25 +21,12 @@ using namespace survey;
 
 namespace {
 
-const StationEquations kNoEquations;
+using roadfixture::FailureOf;
+using roadfixture::kNoEquations;
 
 std::unique_ptr<TextTable> SlopeTable(const QList<QStringList> &rows)
 {
-    auto t = std::make_unique<TextTable>(SlopeColumn::Count, 1 + static_cast<int>(rows.size()));
-    t->setRowTexts(0, SlopeTableHeader());
-    for (int i = 0; i < rows.size(); ++i)
-        t->setRowTexts(i + 1, rows[i]);
-    return t;
-}
-
-QString FailureOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const CalcError &e) {
-        return e.message();
-    }
-    return QStringLiteral("(no failure)");
+    return roadfixture::Table(SlopeTableHeader(), rows);
 }
 
 // Planar ground across the side: z = zg + s * (u - uh).

@@ -62,6 +62,20 @@ public:
         return false;
     }
 
+    // The next child start element named `name`, the others passed over (and
+    // counted in `others`); false at the current element's end.
+    bool nextChildNamed(QLatin1String name, int *others = nullptr)
+    {
+        while (nextChild()) {
+            if (r.name() == name)
+                return true;
+            if (others)
+                ++*others;
+            skip();
+        }
+        return false;
+    }
+
     // Passes over the current element and all it holds, however deep.
     void skip()
     {
@@ -100,6 +114,16 @@ private:
     qint64 m_tokens = 0;
 };
 
+// A raw record of the current element: the line it starts on and its attributes.
+template <class Raw>
+Raw RawRecord(const QXmlStreamReader &r)
+{
+    Raw raw;
+    raw.line = r.lineNumber();
+    raw.attrs = r.attributes();
+    return raw;
+}
+
 LandXmlRawPoint ReadPoint(Reader &rd)
 {
     LandXmlRawPoint p;
@@ -116,10 +140,8 @@ void ReadCoordGeom(Reader &rd, LandXmlRawAlignment &a)
     while (rd.nextChild()) {
         const QString kind = r.name().toString();
         if (kind == QLatin1String("Line") || kind == QLatin1String("Curve") || kind == QLatin1String("Spiral")) {
-            LandXmlRawElement e;
+            auto e = RawRecord<LandXmlRawElement>(r);
             e.kind = kind;
-            e.line = r.lineNumber();
-            e.attrs = r.attributes();
             while (rd.nextChild()) {
                 const auto child = r.name();
                 if (child == QLatin1String("Start"))
@@ -149,10 +171,8 @@ void ReadProfAlign(Reader &rd, LandXmlRawAlignment &a)
     while (rd.nextChild()) {
         const QString kind = r.name().toString();
         if (kind == QLatin1String("PVI") || kind == QLatin1String("ParaCurve") || kind == QLatin1String("CircCurve")) {
-            LandXmlRawProfilePoint p;
+            auto p = RawRecord<LandXmlRawProfilePoint>(r);
             p.kind = kind;
-            p.line = r.lineNumber();
-            p.attrs = r.attributes();
             p.text = rd.text();
             a.profile.push_back(std::move(p));
         } else if (kind == QLatin1String("UnsymParaCurve")) {
@@ -208,9 +228,7 @@ LandXmlRawEquation ReadStaEquation(Reader &rd)
 LandXmlRawSuperelevation ReadSuperelevation(Reader &rd)
 {
     QXmlStreamReader &r = rd.r;
-    LandXmlRawSuperelevation se;
-    se.line = r.lineNumber();
-    se.attrs = r.attributes();
+    auto se = RawRecord<LandXmlRawSuperelevation>(r);
     while (rd.nextChild()) {
         const QString name = r.name().toString();
         const qint64 line = r.lineNumber();
@@ -226,25 +244,14 @@ LandXmlRawSuperelevation ReadSuperelevation(Reader &rd)
 LandXmlRawCrossSect ReadCrossSect(Reader &rd)
 {
     QXmlStreamReader &r = rd.r;
-    LandXmlRawCrossSect cs;
-    cs.line = r.lineNumber();
-    cs.attrs = r.attributes();
-    while (rd.nextChild()) {
-        if (r.name() != QLatin1String("DesignCrossSectSurf")) {
-            ++cs.otherChildren;
-            rd.skip();
-            continue;
-        }
+    auto cs = RawRecord<LandXmlRawCrossSect>(r);
+    while (rd.nextChildNamed(QLatin1String("DesignCrossSectSurf"), &cs.otherChildren)) {
         LandXmlRawCrossSectSurf surf;
         surf.line = r.lineNumber();
         surf.name = r.attributes().value(QLatin1String("name")).toString();
         surf.side = r.attributes().value(QLatin1String("side")).toString();
         surf.closed = r.attributes().value(QLatin1String("closedArea")) == QLatin1String("true");
-        while (rd.nextChild()) {
-            if (r.name() != QLatin1String("CrossSectPnt")) {
-                rd.skip();
-                continue;
-            }
+        while (rd.nextChildNamed(QLatin1String("CrossSectPnt"))) {
             LandXmlRawCrossSectPoint p;
             p.line = r.lineNumber();
             p.code = r.attributes().value(QLatin1String("code")).toString();
@@ -272,9 +279,7 @@ void ReadCrossSects(Reader &rd, LandXmlRawAlignment &a)
 void ReadAlignment(Reader &rd, LandXmlRawFile &file)
 {
     QXmlStreamReader &r = rd.r;
-    LandXmlRawAlignment a;
-    a.line = r.lineNumber();
-    a.attrs = r.attributes();
+    auto a = RawRecord<LandXmlRawAlignment>(r);
     a.name = a.attrs.value(QLatin1String("name")).toString();
     while (rd.nextChild()) {
         const auto n = r.name();

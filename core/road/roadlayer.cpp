@@ -1,6 +1,9 @@
 #include "core/road/roadlayer.h"
 #include "core/base/calcerror.h"
+#include "core/road/roaddesign.h"
 #include "core/road/roadpoint.h"
+
+#include <algorithm>
 
 namespace survey {
 
@@ -39,6 +42,23 @@ double LayerHeightAt(const RoadPoint &point, const RoadLayer &layer)
                             .arg(layers)
                             .arg(RoadLayerText(layer)));
     return point.layerTops[static_cast<size_t>(layer.top - 1)];
+}
+
+LayerCutFill CutFillAgainst(const MeasuredRoadPoint &m, const std::optional<RoadLayer> &layer)
+{
+    if (!layer)
+        return {m.point.designHeight, m.fill};
+    const double design = LayerHeightAt(m.point, *layer);
+    return {design, checkedFinite(design - m.measuredHeight)};
+}
+
+int MostRoadLayers(const RoadDesign &road)
+{
+    size_t most = 0;
+    for (const SectionTemplate &t : road.templates)
+        for (const SectionPart &p : t.parts)
+            most = std::max(most, p.layers.size());
+    return static_cast<int>(most);
 }
 
 } // namespace survey

@@ -6,10 +6,13 @@
 //   "3" -> ReadRoadLayer -> RoadLayer{3} -> LayerHeightAt(point) -> the top of
 //   the third layer there (the surface is the top of the first)
 #include <QString>
+#include <optional>
 
 namespace survey {
 
 struct RoadPoint;
+struct MeasuredRoadPoint;
+struct RoadDesign;
 
 struct RoadLayer {
     int top = 1;            // the top of this layer, counted from the surface (1: the surface)
@@ -28,5 +31,20 @@ QString RoadLayerText(const RoadLayer &layer);
 // The layer's design height at the point; throws CalcError naming the part
 // when it has fewer layers.
 double LayerHeightAt(const RoadPoint &point, const RoadLayer &layer);
+
+// What a measured point is judged against, and how far it lies from it.
+struct LayerCutFill {
+    double design = 0; // the design height judged against
+    double fill = 0;   // that less the measured height: positive fill (填), negative cut (挖)
+};
+
+// Against the finished surface without a layer (the measured point's own
+// design height and fill), else against the layer's height there
+// (LayerHeightAt, and its failures).
+LayerCutFill CutFillAgainst(const MeasuredRoadPoint &m, const std::optional<RoadLayer> &layer);
+
+// The most pavement layers a part of the road has, in any template; 0 for a
+// road without pavement.
+int MostRoadLayers(const RoadDesign &road);
 
 } // namespace survey

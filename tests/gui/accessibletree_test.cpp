@@ -167,6 +167,18 @@ TEST_F(AccessibleTree, MenusListTheirItemsListsTheirEntriesFieldsTheirLabels)
             CheckComboBox(box);
             ++boxes;
         }
+        // The road point window's 对比层位 is reached from the window and
+        // labelled, with a mnemonic, by its buddy.
+        if (window->objectName() == QLatin1String("RoadPointWindow")) {
+            auto *layers = window->findChild<QComboBox *>(QStringLiteral("LayerBox"));
+            ASSERT_NE(layers, nullptr);
+            EXPECT_TRUE(reached.contains(layers));
+            QStringList labels;
+            for (QLabel *label : window->findChildren<QLabel *>())
+                if (label->buddy() == layers)
+                    labels << label->text();
+            EXPECT_EQ(labels, QStringList{QStringLiteral("对比层位(&L)")});
+        }
         // Qt names a drop-down by its current entry, a table by nothing,
         // and a field whose label stands in another container by nothing:
         // a label beside a field that takes its name, or a list that is

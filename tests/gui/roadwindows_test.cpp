@@ -13,8 +13,11 @@
 
 #include "core/files/texttable.h"
 #include "core/line/alignment.h"
+#include "core/road/sectiontable.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -69,6 +72,78 @@ TEST_F(RoadWindowsTest, StationAndOffsetThenTheMeasuredPoint)
     EXPECT_EQ(roadPointWindow->FoundOffsetEdit->text(), QStringLiteral("4"));
     EXPECT_EQ(roadPointWindow->FoundHeightEdit->text(), QStringLiteral("283.59"));
     EXPECT_EQ(roadPointWindow->CutFillEdit->text(), QStringLiteral("填0.1"));
+}
+
+// A measured point judged against a pavement layer (对比层位), as the
+// command-line tool's --layer does: the point 4 m right at station 150 (the
+// lane, whose five layers' tops LayersEdit lists), measured at 283.40. The
+// choice offers the layers as deep as the section table goes, follows the
+// table as it is edited, and a part without layers refuses a layer below the
+// surface.
+TEST_F(RoadWindowsTest, MeasuredPointAgainstAPavementLayer)
+{
+    TypeCurve();
+    roadPointWindow->show();
+    QComboBox *layers = roadPointWindow->LayerBox;
+    const auto offered = [layers] {
+        QStringList items;
+        for (int i = 0; i < layers->count(); ++i)
+            items << layers->itemText(i);
+        return items;
+    };
+    EXPECT_EQ(offered(), (QStringList{"路面", "第2层", "第3层", "第4层", "第5层", "路床"}));
+    EXPECT_EQ(layers->currentText(), QStringLiteral("路面"));
+
+    roadPointWindow->StationEdit->setText(QStringLiteral("150"));
+    roadPointWindow->OffsetEdit->setText(QStringLiteral("4"));
+    roadPointWindow->ComputeClick();
+    // The surface, then the tops of layers 2 to 5 and the bottom of the fifth (the formation).
+    const QStringList tops = QStringList{roadPointWindow->HeightEdit->text()} + roadPointWindow->LayersEdit->text().split('/');
+    ASSERT_EQ(tops, (QStringList{"283.59", "283.55", "283.49", "283.41", "283.21", "283.01"}));
+    roadPointWindow->MeasuredXEdit->setText(roadPointWindow->PointXEdit->text());
+    roadPointWindow->MeasuredYEdit->setText(roadPointWindow->PointYEdit->text());
+    roadPointWindow->MeasuredHEdit->setText(QStringLiteral("283.40"));
+    struct Case {
+        const char *layer, *design, *cutFill;
+    } cases[] = {
+        {"路面", "283.59", "填0.19"},
+        {"第3层", "283.49", "填0.09"},
+        {"第5层", "283.21", "挖0.19"},
+        {"路床", "283.01", "挖0.39"},
+    };
+    for (const Case &c : cases) {
+        layers->setCurrentText(QString::fromUtf8(c.layer));
+        roadPointWindow->MeasureClick();
+        EXPECT_EQ(roadPointWindow->FoundHeightEdit->text(), QString::fromUtf8(c.design)) << c.layer;
+        EXPECT_EQ(roadPointWindow->CutFillEdit->text(), QString::fromUtf8(c.cutFill)) << c.layer;
+    }
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+
+    // The earth shoulder, 5.5 m right, has no layers.
+    roadPointWindow->OffsetEdit->setText(QStringLiteral("5.5"));
+    roadPointWindow->ComputeClick();
+    roadPointWindow->MeasuredXEdit->setText(roadPointWindow->PointXEdit->text());
+    roadPointWindow->MeasuredYEdit->setText(roadPointWindow->PointYEdit->text());
+    layers->setCurrentText(QStringLiteral("第2层"));
+    roadPointWindow->MeasureClick();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("右侧土路肩只有0层结构层，没有第2层顶"));
+
+    // Three layers under the lanes: the fifth is no longer offered, the second still is.
+    survey::TextTable &section = roadTablesWindow->SectionTable();
+    for (int row : {1, 4})
+        section.setCell(row, survey::SectionColumn::Layers, QStringLiteral("0.04/0.06/0.2"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(offered(), (QStringList{"路面", "第2层", "第3层", "路床"}));
+    EXPECT_EQ(layers->currentText(), QStringLiteral("第2层"));
+    layers->setCurrentText(QStringLiteral("第3层"));
+    section.setCell(1, survey::SectionColumn::Layers, QStringLiteral("0.04"));
+    section.setCell(4, survey::SectionColumn::Layers, QStringLiteral("0.04"));
+    section.setCell(2, survey::SectionColumn::Layers, QStringLiteral("0.04"));
+    section.setCell(5, survey::SectionColumn::Layers, QStringLiteral("0.04"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layers->count(), 2);
+    EXPECT_EQ(layers->currentText(), QStringLiteral("路面")); // the third is gone: back to the surface
 }
 
 TEST_F(RoadWindowsTest, FailuresAreShownNotComputed)

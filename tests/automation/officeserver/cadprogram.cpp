@@ -178,15 +178,28 @@ private:
     ModelPtr m_model;
 };
 
+// A reference to the application, held for as long as its holder lives: the
+// documents answer Application with it.
+class ApplicationRef {
+public:
+    explicit ApplicationRef(IDispatch *application) : m_application(application) { m_application->AddRef(); }
+    ~ApplicationRef() { m_application->Release(); }
+    ApplicationRef(const ApplicationRef &) = delete;
+    ApplicationRef &operator=(const ApplicationRef &) = delete;
+
+    IDispatch *get() const { return m_application; }
+
+private:
+    IDispatch *m_application;
+};
+
 class DocumentObject : public DispatchObject {
 public:
     DocumentObject(ModelPtr model, IDispatch *application)
         : DispatchObject(L"Document", {L"Utility", L"ModelSpace", L"Application", L"Name"}),
           m_model(std::move(model)), m_application(application)
     {
-        m_application->AddRef();
     }
-    ~DocumentObject() override { m_application->Release(); }
 
 protected:
     Outcome invoke(const std::wstring &member, Call &call, VARIANT *result) override
@@ -198,8 +211,8 @@ protected:
         else if (member == L"ModelSpace")
             SetObject(result, new ModelSpaceObject(m_model));
         else if (member == L"Application") {
-            m_application->AddRef();
-            SetObject(result, m_application);
+            m_application.get()->AddRef();
+            SetObject(result, m_application.get());
         } else
             SetText(result, L"Drawing1.dwg");
         return Outcome::ok();
@@ -207,7 +220,7 @@ protected:
 
 private:
     ModelPtr m_model;
-    IDispatch *m_application;
+    ApplicationRef m_application;
 };
 
 class DocumentsObject : public DispatchObject {
@@ -215,9 +228,7 @@ public:
     DocumentsObject(ModelPtr model, IDispatch *application)
         : DispatchObject(L"Documents", {L"Count", L"Item"}), m_model(std::move(model)), m_application(application)
     {
-        m_application->AddRef();
     }
-    ~DocumentsObject() override { m_application->Release(); }
 
 protected:
     Outcome invoke(const std::wstring &member, Call &call, VARIANT *result) override
@@ -235,13 +246,13 @@ protected:
             return Outcome::typeMismatch(0);
         if (index < 0 || index >= m_model->documents)
             return Outcome::exception(L"下标越界");
-        SetObject(result, new DocumentObject(m_model, m_application));
+        SetObject(result, new DocumentObject(m_model, m_application.get()));
         return Outcome::ok();
     }
 
 private:
     ModelPtr m_model;
-    IDispatch *m_application;
+    ApplicationRef m_application;
 };
 
 class CadApplication : public DispatchObject {

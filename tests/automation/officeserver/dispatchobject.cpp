@@ -190,15 +190,22 @@ bool IsNumber(VARTYPE type)
     }
 }
 
+// A number converted to `type` (a number type, which holds no resource to
+// free); false for a value that is not a number or does not convert.
+bool ConvertNumber(const VARIANT *value, VARTYPE type, VARIANT *converted)
+{
+    if (!value || !IsNumber(value->vt))
+        return false;
+    VariantInit(converted);
+    return SUCCEEDED(VariantChangeType(converted, const_cast<VARIANT *>(value), 0, type));
+}
+
 } // namespace
 
 bool ReadDouble(const VARIANT *value, double *out)
 {
-    if (!value || !IsNumber(value->vt))
-        return false;
     VARIANT converted;
-    VariantInit(&converted);
-    if (FAILED(VariantChangeType(&converted, const_cast<VARIANT *>(value), 0, VT_R8)))
+    if (!ConvertNumber(value, VT_R8, &converted))
         return false;
     *out = converted.dblVal;
     return true;
@@ -206,11 +213,8 @@ bool ReadDouble(const VARIANT *value, double *out)
 
 bool ReadInt(const VARIANT *value, int *out)
 {
-    if (!value || !IsNumber(value->vt))
-        return false;
     VARIANT converted;
-    VariantInit(&converted);
-    if (FAILED(VariantChangeType(&converted, const_cast<VARIANT *>(value), 0, VT_I4)))
+    if (!ConvertNumber(value, VT_I4, &converted))
         return false;
     *out = static_cast<int>(converted.lVal);
     return true;

@@ -53,11 +53,23 @@ struct Model {
 };
 using ModelPtr = std::shared_ptr<Model>;
 
-class RangeObject : public DispatchObject {
+// An object of one workbook of the model: its range, sheet and sheets, and the book itself.
+class BookPart : public DispatchObject {
+protected:
+    BookPart(std::wstring kind, std::vector<std::wstring> members, ModelPtr model, int book)
+        : DispatchObject(std::move(kind), std::move(members)), m_model(std::move(model)), m_book(book)
+    {
+    }
+
+    ModelPtr m_model;
+    int m_book;
+};
+
+class RangeObject : public BookPart {
 public:
     RangeObject(ModelPtr model, int book, int row, int column)
-        : DispatchObject(L"Range", {L"Value", L"Value2", L"Text", L"Row", L"Column", L"Select"}),
-          m_model(std::move(model)), m_book(book), m_row(row), m_column(column)
+        : BookPart(L"Range", {L"Value", L"Value2", L"Text", L"Row", L"Column", L"Select"}, std::move(model), book),
+          m_row(row), m_column(column)
     {
     }
 
@@ -123,8 +135,6 @@ protected:
     }
 
 private:
-    ModelPtr m_model;
-    int m_book;
     int m_row;
     int m_column;
 };
@@ -148,10 +158,10 @@ Outcome CellOf(const ModelPtr &model, int book, Call &call, VARIANT *result)
     return Outcome::ok();
 }
 
-class WorksheetObject : public DispatchObject {
+class WorksheetObject : public BookPart {
 public:
     WorksheetObject(ModelPtr model, int book)
-        : DispatchObject(L"Worksheet", {L"Cells", L"Name", L"Activate"}), m_model(std::move(model)), m_book(book)
+        : BookPart(L"Worksheet", {L"Cells", L"Name", L"Activate"}, std::move(model), book)
     {
     }
 
@@ -169,16 +179,11 @@ protected:
         m_model->active = m_book; // Activate
         return Outcome::ok();
     }
-
-private:
-    ModelPtr m_model;
-    int m_book;
 };
 
-class WorksheetsObject : public DispatchObject {
+class WorksheetsObject : public BookPart {
 public:
-    WorksheetsObject(ModelPtr model, int book)
-        : DispatchObject(L"Worksheets", {L"Item", L"Count"}), m_model(std::move(model)), m_book(book)
+    WorksheetsObject(ModelPtr model, int book) : BookPart(L"Worksheets", {L"Item", L"Count"}, std::move(model), book)
     {
     }
 
@@ -205,17 +210,12 @@ protected:
         SetObject(result, new WorksheetObject(m_model, m_book));
         return Outcome::ok();
     }
-
-private:
-    ModelPtr m_model;
-    int m_book;
 };
 
-class WorkbookObject : public DispatchObject {
+class WorkbookObject : public BookPart {
 public:
     WorkbookObject(ModelPtr model, int book)
-        : DispatchObject(L"Workbook", {L"Worksheets", L"Sheets", L"ActiveSheet", L"Name", L"Activate"}),
-          m_model(std::move(model)), m_book(book)
+        : BookPart(L"Workbook", {L"Worksheets", L"Sheets", L"ActiveSheet", L"Name", L"Activate"}, std::move(model), book)
     {
     }
 
@@ -249,10 +249,6 @@ protected:
         m_model->active = m_book; // Activate
         return Outcome::ok();
     }
-
-private:
-    ModelPtr m_model;
-    int m_book;
 };
 
 class WorkbooksObject : public DispatchObject {
