@@ -52,10 +52,12 @@ QList<QByteArray> EveryBmpCode()
     return codes;
 }
 
+#ifdef SURVEYCALC_HAVE_ICONV
 bool IsPrivateUse(QStringView text)
 {
     return text.size() == 1 && text[0].unicode() >= 0xE000 && text[0].unicode() <= 0xF8FF;
 }
+#endif
 
 } // namespace
 
