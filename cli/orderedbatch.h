@@ -7,11 +7,14 @@
 // results wait between the two, so the memory held does not grow with the
 // number of rows. With one job everything runs on the calling thread, one row
 // after the other, so the output cannot depend on the number of jobs.
+// compute(i, worker) is given the worker's number too (0 .. jobs - 1, 0 with
+// one job), for state a worker keeps from row to row.
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace cli {
@@ -26,9 +29,15 @@ inline int DefaultJobs()
 template <typename Result, typename Compute, typename Emit>
 void RunOrdered(long long count, int jobs, Compute compute, Emit emit)
 {
+    auto run = [&compute](long long i, int worker) {
+        if constexpr (std::is_invocable_v<Compute &, long long, int>)
+            return compute(i, worker);
+        else
+            return compute(i);
+    };
     if (jobs <= 1 || count <= 1) {
         for (long long i = 0; i < count; ++i)
-            emit(i, compute(i));
+            emit(i, run(i, 0));
         return;
     }
     // Rows in flight per thread: enough to keep every thread busy while the
@@ -45,7 +54,7 @@ void RunOrdered(long long count, int jobs, Compute compute, Emit emit)
     bool stop = false;
     std::exception_ptr failure;
 
-    auto worker = [&] {
+    auto worker = [&](int self) {
         for (;;) {
             long long i;
             {
@@ -57,7 +66,7 @@ void RunOrdered(long long count, int jobs, Compute compute, Emit emit)
             }
             std::optional<Result> r;
             try {
-                r.emplace(compute(i));
+                r.emplace(run(i, self));
             } catch (...) {
                 std::lock_guard lock(mutex);
                 if (!failure)
@@ -86,7 +95,7 @@ void RunOrdered(long long count, int jobs, Compute compute, Emit emit)
     };
     try {
         for (int j = 0; j < jobs; ++j)
-            threads.emplace_back(worker);
+            threads.emplace_back(worker, j);
         for (long long i = 0; i < count; ++i) {
             std::optional<Result> r;
             {

@@ -9,6 +9,7 @@
 
 #include "core/profile/profile.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace cli {
@@ -30,6 +31,7 @@ inline QString ElevationLeftOutReason(const survey::ElevationResult &e)
 inline constexpr size_t kPointsPerChunk = 4096;
 
 // compute(point) gives the outcome of one point; it runs on `jobs` threads.
+// compute(point, worker) is given the worker's number too (see RunOrdered).
 // use(point, outcome) gets the outcomes on the calling thread in the order of
 // the points, one chunk of points after the other, each after report.step.
 template <typename Outcome, typename Compute, typename Use>
@@ -42,7 +44,13 @@ void RunPointsInOrder(PointSource &points, int jobs, Compute compute, Use use, R
             break;
         RunOrdered<Outcome>(
             static_cast<long long>(chunk.size()), jobs,
-            [&](long long i) { return compute(chunk[static_cast<size_t>(i)]); },
+            [&](long long i, int worker) {
+                const PointRecord &p = chunk[static_cast<size_t>(i)];
+                if constexpr (std::is_invocable_v<Compute &, const PointRecord &, int>)
+                    return compute(p, worker);
+                else
+                    return compute(p);
+            },
             [&](long long i, Outcome &&outcome) {
                 report.step(done + i);
                 use(chunk[static_cast<size_t>(i)], std::move(outcome));

@@ -267,12 +267,64 @@ double ParseNumber(const QString &text, QChar separator)
     return v;
 }
 
+namespace {
+
+// The value of FormatGeneral's text of v (normal, below kShortestLimit in
+// size) without the text: the 18-digit expansion rounded half up at the 15th
+// digit, read back by strtod as ParseNumber reads the text's digits.
+double GeneralDigitsValue(double v)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
+                                   kExpansionDigits - 1);
+    // "d.ddddddddddddddddde+XX": the digits at 0 and 2 .. 18, the exponent after the 'e'.
+    char digits[kExpansionDigits];
+    digits[0] = buf[0];
+    for (int i = 1; i < kExpansionDigits; ++i)
+        digits[i] = buf[i + 1];
+    int exponent = 0;
+    const char *e = buf + kExpansionDigits + 1; // the 'e'
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exponent);
+    // 0.d1..d15 * 10^(exponent + 1) = d1..d15 * 10^(exponent - 14)
+    int scale = exponent - (kGeneralDigits - 1);
+    if (digits[kGeneralDigits] >= '5') {
+        int i = kGeneralDigits - 1;
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else { // 999..9 became 1000..0: one digit more, the last of them a 0
+            digits[0] = '1';
+            ++scale;
+        }
+    }
+    char literal[40];
+    char *p = literal;
+    for (int i = 0; i < kGeneralDigits; ++i)
+        *p++ = digits[i];
+    *p++ = 'e';
+    p = std::to_chars(p, literal + sizeof literal - 1, scale).ptr;
+    *p = '\0';
+    const double r = std::strtod(literal, nullptr);
+    return v < 0 ? -r : r;
+}
+
+} // namespace
+
 double GeneralValue(double value, QChar separator)
 {
     if (value == 0.0)
         return 0.0; // "0", without a sign
-    if (std::isnormal(value) && std::fabs(value) < kShortestLimit && Shortest(value).count <= kGeneralDigits)
-        return value;
+    if (std::isnormal(value) && std::fabs(value) < kShortestLimit) {
+        if (Shortest(value).count <= kGeneralDigits)
+            return value;
+        return GeneralDigitsValue(value);
+    }
+    return GeneralValueByText(value, separator);
+}
+
+double GeneralValueByText(double value, QChar separator)
+{
     return ParseNumber(FormatGeneral(value, separator), separator);
 }
 
