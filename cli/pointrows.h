@@ -9,6 +9,7 @@
 
 #include "core/profile/profile.h"
 
+#include <future>
 #include <type_traits>
 #include <vector>
 
@@ -38,10 +39,17 @@ template <typename Outcome, typename Compute, typename Use>
 void RunPointsInOrder(PointSource &points, int jobs, Compute compute, Use use, RunReport &report)
 {
     long long done = 0;
+    // With more than one job the next chunk is read on a thread of its own
+    // while this one is computed; a failure to read it comes out where
+    // reading it would have failed, after the rows before it.
+    const auto policy = jobs > 1 ? std::launch::async : std::launch::deferred;
+    auto takeNext = [&points, policy] { return std::async(policy, [&points] { return points.take(kPointsPerChunk); }); };
+    std::future<std::vector<PointRecord>> ahead = takeNext();
     for (;;) {
-        const std::vector<PointRecord> chunk = points.take(kPointsPerChunk);
+        const std::vector<PointRecord> chunk = ahead.get();
         if (chunk.empty())
             break;
+        ahead = takeNext();
         RunOrdered<Outcome>(
             static_cast<long long>(chunk.size()), jobs,
             [&](long long i, int worker) {

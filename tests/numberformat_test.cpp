@@ -176,6 +176,23 @@ TEST(GeneralValue, DigitsAgreeWithTheTextReadBack)
         const double text = GeneralValueByText(v);
         ASSERT_EQ(std::memcmp(&fast, &text, sizeof fast), 0) << std::setprecision(17) << v;
     }
+    // The texts themselves, laid out in place, against the ones made through
+    // strings: both notations and their edges, subnormals, the largest
+    // doubles (whose text overflows), and a comma separator.
+    for (double v : {1e-4, 9.99999999999999e-5, 0.000099999999999999995, 1e15, 999999999999999.4,
+                     999999999999999.5, 5e-324, 1.2e-310, 1.7976931348623157e308, 1.797693134862315e308, -0.5})
+        values.push_back(v);
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(std::ldexp(uniform(-1, 1), static_cast<int>(uniform(-1074, 1024))));
+    for (double v : values)
+        for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
+            QString fast, plain;
+            bool fastThrew = false, plainThrew = false;
+            try { fast = FormatGeneral(v, separator); } catch (const ArithmeticError &) { fastThrew = true; }
+            try { plain = FormatGeneralPlain(v, separator); } catch (const ArithmeticError &) { plainThrew = true; }
+            ASSERT_EQ(fastThrew, plainThrew) << std::setprecision(17) << v;
+            ASSERT_EQ(fast.toStdString(), plain.toStdString()) << std::setprecision(17) << v;
+        }
 }
 
 TEST(DegreesToDms, ReferenceAngles)

@@ -30,6 +30,9 @@ void SetDecimalSeparator(QChar separator);
 // NaN or an infinity, so none ever becomes a text, and for a value so near
 // the largest double that its rounded text would not read back.
 QString FormatGeneral(double value, QChar separator = DecimalSeparator());
+// The same texts made step by step through strings: the reference
+// FormatGeneral is checked against, character for character.
+QString FormatGeneralPlain(double value, QChar separator = DecimalSeparator());
 
 // Reads a number: blanks (code 32 only) around it, optional sign, digits with
 // an optional separator, optional exponent. Throws ConversionError with

@@ -303,15 +303,35 @@ bool TrialScan::provablyFarther(int row, double l1, double l2, double distance) 
     const ElementShape &sh = m_alignment.shape(row);
     const Tinput &e = m_alignment.readElement(row);
     const Anchor start{row, 0.0, e.startX, e.startY, sh.tx, sh.ty, 0.0, 0, 0};
-    const double fromStart = lowerBound(start, row, l1, l2);
-    if (std::isnan(fromStart))
-        return false;
-    if (fromStart > distance)
-        return true;
+    if (!tangentNearer(start, l1, l2, distance)) {
+        const double fromStart = lowerBound(start, row, l1, l2);
+        if (std::isnan(fromStart))
+            return false;
+        if (fromStart > distance)
+            return true;
+    }
     for (auto a = m_anchors.rbegin(); a != m_anchors.rend(); ++a)
-        if (a->row == row && lowerBound(*a, row, l1, l2) > distance)
+        if (a->row == row && !tangentNearer(*a, l1, l2, distance) && lowerBound(*a, row, l1, l2) > distance)
             return true;
     return false;
+}
+
+// The bound from an anchor is the distance from the point to the anchor's
+// tangent over [l1, l2] less amounts that are never negative: a tangent that
+// comes nearer than `distance` (by far more than its rounding) keeps the bound
+// below it, and the rest need not be worked out. Only for tame rows, whose
+// bounds are numbers.
+bool TrialScan::tangentNearer(const Anchor &a, double l1, double l2, double distance) const
+{
+    constexpr double kClearlyNearer = 0.999999; // of the squared distance
+    const double d1 = l1 - a.l;
+    const double d2 = l2 - a.l;
+    const double vx = m_x - a.x;
+    const double vy = m_y - a.y;
+    const double q = std::clamp(vx * a.tx + vy * a.ty, std::min(d1, d2), std::max(d1, d2));
+    const double ex = vx - q * a.tx;
+    const double ey = vy - q * a.ty;
+    return ex * ex + ey * ey < kClearlyNearer * distance * distance;
 }
 
 // A cheap lower bound for a whole stretch: the exact line stays within |l| of

@@ -99,6 +99,7 @@ private:
     bool tame(int row, double l1, double l2) const;
     double lowerBound(const Anchor &a, int row, double l1, double l2) const;
     bool provablyFarther(int row, double l1, double l2, double distance) const;
+    bool tangentNearer(const Anchor &a, double l1, double l2, double distance) const;
     double coarseBound(const Span &span) const;
     double runLowerBound(const Alignment::StretchRun &run) const;
     void visit(const Span &span, long long first, long long last);
