@@ -174,7 +174,7 @@ void BM_TunnelChain_Run(benchmark::State &state)
     std::vector<std::array<double, 3>> points;
     for (const auto &p : benchdata::TunnelPoints(route, *profile, section, 5 * kPoints, 5))
         points.push_back({ParseNumber(p.coords[0]), ParseNumber(p.coords[1]), ParseNumber(p.coords[2])});
-    PointCache routePoints;
+    PointCache routePoints{ChainPoints::RouteSlotBits};
     PointCache sectionPoints;
     InverseHooks routeHooks;
     InverseHooks sectionHooks;

@@ -74,10 +74,22 @@ private:
     qint64 m_longest = 0;
 };
 
+// The peak memory so far, MB, where the system tells it (/proc on Linux); -1 elsewhere.
+double PeakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
 void Step(const char *what, QElapsedTimer &clock, const Responsiveness &r)
 {
-    std::printf("%-34s %8.1f s   longest gap %6lld ms\n", what, static_cast<double>(clock.restart()) / 1000.0,
-                static_cast<long long>(r.longest()));
+    std::printf("%-34s %8.1f s   longest gap %6lld ms   peak %6.0f MB\n", what,
+                static_cast<double>(clock.restart()) / 1000.0, static_cast<long long>(r.longest()), PeakMegabytes());
     std::fflush(stdout);
 }
 
@@ -178,6 +190,21 @@ int main(int argc, char **argv)
                                   .arg(QLatin1String(suffix))
                                   .arg(static_cast<double>(QFileInfo(path).size()) / 1e6, 0, 'f', 1);
         Step(qPrintable(label), clock, responsiveness);
+    }
+
+    // Esc a second into a second workbook export stops it, and no file is left.
+    {
+        const QString path = dir.filePath(QStringLiteral("stopped.xlsx"));
+        dialogs.files = {path};
+        dialogs.shown.clear();
+        responsiveness.start();
+        QTimer::singleShot(1000, &w, [&w] {
+            QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        w.ExcelClick();
+        Step("export .xlsx, Esc after 1 s", clock, responsiveness);
+        std::printf("  %s, file left: %s\n", dialogs.shown.isEmpty() ? "" : qPrintable(dialogs.shown.last().text),
+                    QFile::exists(path) ? "yes" : "no");
     }
 
     // Esc two seconds into a second run stops it.

@@ -4,7 +4,7 @@
 
 namespace survey {
 
-PointCache::PointCache() = default;
+PointCache::PointCache(int slotBits) : m_slotBits(slotBits) {}
 PointCache::~PointCache() = default;
 
 void PointCache::bind(quint64 revision)
@@ -12,21 +12,21 @@ void PointCache::bind(quint64 revision)
     if (m_bound && m_revision == revision)
         return;
     if (!m_slots)
-        m_slots = std::make_unique<Entry[]>(std::size_t{1} << kSlotBits);
+        m_slots = std::make_unique<Entry[]>(std::size_t{1} << m_slotBits);
     else
-        for (std::size_t i = 0; i < (std::size_t{1} << kSlotBits); ++i)
+        for (std::size_t i = 0; i < (std::size_t{1} << m_slotBits); ++i)
             m_slots[i].row = 0;
     m_revision = revision;
     m_bound = true;
 }
 
-std::size_t PointCache::slotOf(int row, double station)
+std::size_t PointCache::slotOf(int row, double station) const
 {
     // Neighbouring trial stations differ in their low bits: mix them all up.
     std::uint64_t h = std::bit_cast<std::uint64_t>(station) ^ (static_cast<std::uint64_t>(row) << 52);
     h ^= h >> 29;
     h *= 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h >> (64 - kSlotBits));
+    return static_cast<std::size_t>(h >> (64 - m_slotBits));
 }
 
 const PointCache::Entry *PointCache::find(int row, double station) const

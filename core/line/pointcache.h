@@ -43,7 +43,9 @@ public:
         double change[MaxKeptAttempts] = {}; // IntegrationTrace::change[1 .. attempts]
     };
 
-    PointCache();
+    // 2^slotBits slots of about 180 bytes each, taken at the first search.
+    static constexpr int DefaultSlotBits = 15;
+    explicit PointCache(int slotBits = DefaultSlotBits);
     ~PointCache();
     PointCache(const PointCache &) = delete;
     PointCache &operator=(const PointCache &) = delete;
@@ -59,9 +61,9 @@ public:
     long long stores() const { return m_stores; }
 
 private:
-    static constexpr int kSlotBits = 15;
-    static std::size_t slotOf(int row, double station);
+    std::size_t slotOf(int row, double station) const;
 
+    int m_slotBits;
     std::unique_ptr<Entry[]> m_slots;
     quint64 m_revision = 0;
     bool m_bound = false;

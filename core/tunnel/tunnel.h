@@ -137,7 +137,10 @@ void ExcavationTexts(ExcavationResult &r);
 // outline, kept for its next points (core/line/pointcache.h): a run over many
 // points gives each worker one and passes its hooks to every chain.
 struct ChainPoints {
-    PointCache route;
+    // The route's trial stations of nearby points lie close together; the
+    // outline's recur all round it, ring after ring.
+    static constexpr int RouteSlotBits = 14;
+    PointCache route{RouteSlotBits};
     PointCache section;
     InverseHooks routeHooks()
     {
