@@ -69,6 +69,66 @@ bool SplitCsvLine(const QString &line, QStringList &fields, QString &why)
     }
 }
 
+// Whether ParsePointLine takes the line without a failure, told without
+// making its fields: true for a line it passes over and for a point line of
+// the right fields with sound quoting. False when it may fail; the line then
+// goes through ParsePointLine, which says why.
+bool ReadsAsPoint(QStringView line, int coordinateCount)
+{
+    const QStringView trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+        return true;
+    if (line.contains(QChar(0)))
+        return false;
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    int fields = 0;
+    int lastFilled = 0; // the number of the last field that is not empty
+    while (true) {
+        while (i < n && IsBlank(line[i]))
+            ++i;
+        bool filled = false;
+        if (i < n && line[i] == QLatin1Char('"')) {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (line[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && line[i + 1] == QLatin1Char('"')) {
+                        filled = true;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                filled = true;
+                ++i;
+            }
+            if (!closed)
+                return false;
+            while (i < n && IsBlank(line[i]))
+                ++i;
+            if (i < n && line[i] != QLatin1Char(','))
+                return false;
+        } else {
+            while (i < n && line[i] != QLatin1Char(',')) {
+                filled = filled || !IsBlank(line[i]);
+                ++i;
+            }
+        }
+        ++fields;
+        if (filled)
+            lastFilled = fields;
+        if (i >= n)
+            break;
+        ++i; // the comma
+    }
+    const int expected = 1 + coordinateCount;
+    const int kept = fields > expected ? std::max(lastFilled, expected) : fields;
+    return kept == expected;
+}
+
 QString FieldList(int coordinateCount)
 {
     return coordinateCount == 3 ? QStringLiteral("name,X,Y,Z") : QStringLiteral("name,X,Y");
@@ -167,8 +227,8 @@ void PointFile::start()
         m_device->seek(start);
         survey::TextLineReader check(*m_device, MaxPointLineBytes, encoding);
         m_count = 0;
-        while (nextPoint(check))
-            ++m_count;
+        while (const auto counted = countPoint(check))
+            m_count += *counted ? 1 : 0;
         m_device->seek(start);
     }
     m_lines = std::make_unique<survey::TextLineReader>(*m_device, MaxPointLineBytes, encoding);
@@ -209,6 +269,21 @@ std::optional<PointRecord> PointFile::nextPoint(survey::TextLineReader &lines) c
         if (auto p = ParsePointLine(line, lines.lineNumber(), m_coordinates, m_name))
             return p;
     }
+}
+
+std::optional<bool> PointFile::countPoint(survey::TextLineReader &lines) const
+{
+    QString line;
+    const auto status = lines.next(line);
+    if (status == survey::TextLineReader::Status::End)
+        return std::nullopt;
+    if (status != survey::TextLineReader::Status::Line)
+        fail(status, lines.lineNumber());
+    if (ReadsAsPoint(line, m_coordinates)) {
+        const QStringView trimmed = QStringView(line).trimmed();
+        return !(trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')));
+    }
+    return ParsePointLine(line, lines.lineNumber(), m_coordinates, m_name).has_value();
 }
 
 std::vector<PointRecord> PointFile::take(size_t max)

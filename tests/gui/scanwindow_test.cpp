@@ -36,6 +36,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 
 using ScanWindow = WindowsTest;
 
@@ -271,11 +273,14 @@ TEST(ScanReport, WorkbookStopsWhileItsFileIsMade)
 // The workbook written row after row holds the cells of the one built whole
 // in memory, as a spreadsheet reads them back: every sheet, cell and number,
 // the active sheet and cell. Points of every verdict, a name that reads as a
-// number, and bad lines.
+// number, and bad lines. SURVEYCALC_DIFF_POINTS (times 13, up to 190,000:
+// the reader takes two million cells) for a run by hand.
 TEST(ScanReport, StreamedWorkbookHoldsTheCellsOfTheWholeOne)
 {
     QTemporaryDir dir;
-    const auto known = scanfixture::MakeScan(30, 1, 40, 50); // 2,000 points
+    const char *setting = std::getenv("SURVEYCALC_DIFF_POINTS");
+    const long long wanted = std::min(190000LL, 13 * (setting && *setting ? std::atoll(setting) : 150));
+    const auto known = scanfixture::MakeScan(30, 0.01, static_cast<int>(std::max(1LL, wanted / 50)), 50); // 1,950 points
     std::vector<survey::ScanPoint> points;
     std::vector<survey::ScanResult> results;
     for (const auto &k : known) {
