@@ -20,6 +20,20 @@
 // point, 4,100 integration parts in all, since each station sums every
 // attempt 1..k (k^2 parts each) until two agree; the section outline's arcs
 // of 5.5 m radius take up to 11 attempts. The texts are under 5 %.
+//
+// Pinned to two cores of the many-core build machine (taskset -c 13,14, load
+// average 2.4 to 3.4), before and after the workers kept their points
+// (PointCache), the bounds stopped at the first anchor that rules a trial out
+// and the general values were worked out from their digits:
+//   BM_TunnelChain_Example   0.070 ms -> 0.061 ms (a point alone)
+//   BM_TunnelChain_Values    0.062 ms -> 0.057 ms
+//   BM_TunnelChain_Run/0     0.063 ms -> 0.056 ms (200,000 distinct points)
+//   BM_TunnelChain_Run/1               -> 0.018 ms (the same points, each
+//                            worker keeping its points: 4.6 of the route's
+//                            6 trial stations a point and 6.1 of the
+//                            outline's 6.7 come from the cache)
+// A point alone still integrates every station it tries; in a run the points
+// of a scan meet the same trial stations again and again.
 #include "bench/generated_alignment.h"
 #include "core/line/alignment.h"
 #include "core/designdata/exampletables.h"
