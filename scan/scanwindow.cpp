@@ -792,12 +792,10 @@ void TFormscan::exportTo(const QString &filter, const QString &suffix,
     // window answers meanwhile, its progress bar moving; Esc stops the writer
     // at its next step, which then leaves no file.
     BackgroundWork work(Progress, static_cast<long long>(m_model->rowCount()) / ReportStepRows + 1);
-    bool stopped = false;
     try {
         work.run([&path, &write](const ExportStep &step) { write(path, step); });
     } catch (const survey::CalcError &e) {
-        stopped = work.stopped();
-        if (stopped)
+        if (work.stopped())
             m_dialogs.messageBox(this, ExportCancelledText, survey::NoteCaption);
         else
             m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
