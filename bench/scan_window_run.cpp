@@ -18,16 +18,16 @@
 //   .xlsx 79 s, 71 MB (39 s without an answer); PDF 1.3 s (1.3 s); DXF 11 s,
 //   186 MB (11 s); Esc 2 s into a second run stopped it while the file was
 //   being read. Peak memory 2.45 GB, 0.32 GB before the exports.
-// Pinned to two cores of the many-core build machine (load average 5 to 7;
-// the old build on cores 11 and 12 while the new one ran on 13 and 14), before
-// and after the exports moved to a thread of their own, the workbook was
-// streamed, the DXF written a piece at a time and the chain's workers kept
-// their points:
-//   read and check 29.8 s -> 7.5 s (48 ms); .xlsx 15.5 s (9.9 s) -> 12.0 s
-//   (22 ms); PDF 0.3 s (0.34 s) -> 0.4 s (24 ms); DXF 2.3 s (2.3 s) -> 1.6 s
-//   (25 ms); Esc 1 s into a second .xlsx export: stopped 1.2 s later, no file;
-//   peak memory 2.46 GB -> 0.71 GB (0.44 GB after the check, the workers'
-//   point caches included; 0.57 GB after the workbook, 0.58 GB after the DXF).
+// Pinned to two cores of the many-core build machine (taskset -c 13,14, one
+// run after the other, load average 3 to 6), before and after the exports
+// moved to a thread of their own, the workbook was streamed, the DXF written a
+// piece at a time and the chain's workers kept their points:
+//   read and check 28.3 s -> 7.3 s (36 ms); .xlsx 14.7 s (9.5 s) -> 11.1 s
+//   (23 ms); PDF 0.3 s (0.34 s) -> 0.4 s (20 ms); DXF 2.4 s (2.4 s) -> 1.5 s
+//   (20 ms); Esc 1 s into a second .xlsx export: stopped 1.2 s later (the
+//   writer closes its scratch file first), no file; peak memory 2.52 GB ->
+//   0.71 GB (0.44 GB after the check, the workers' point caches included;
+//   0.57 GB after the workbook, 0.58 GB after the DXF).
 #include "scan/scanresultmodel.h"
 #include "scan/scanwindow.h"
 #include "tests/gui/fakedialogservice.h"
