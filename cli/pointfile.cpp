@@ -17,24 +17,26 @@ namespace {
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
-// One CSV line into fields; false (with why) for quoting that does not close
-// or text after a closing quote.
-bool SplitCsvLine(const QString &line, QStringList &fields, QString &why)
+// Walks the fields of one CSV line, handing each to `fields`: quoted(c) for
+// each character between quotes (a doubled quote as one), unquoted(text) for
+// an unquoted field from its first non-blank character to the comma, then
+// endField(). False (with why) for quoting that does not close or text after
+// a closing quote.
+template <typename Fields>
+bool WalkCsvLine(QStringView line, Fields &fields, QString &why)
 {
-    fields.clear();
     const qsizetype n = line.size();
     qsizetype i = 0;
     while (true) {
         while (i < n && IsBlank(line[i]))
             ++i;
-        QString field;
         if (i < n && line[i] == QLatin1Char('"')) {
             ++i;
             bool closed = false;
             while (i < n) {
                 if (line[i] == QLatin1Char('"')) {
                     if (i + 1 < n && line[i + 1] == QLatin1Char('"')) {
-                        field += QLatin1Char('"');
+                        fields.quoted(QLatin1Char('"'));
                         i += 2;
                         continue;
                     }
@@ -42,7 +44,7 @@ bool SplitCsvLine(const QString &line, QStringList &fields, QString &why)
                     closed = true;
                     break;
                 }
-                field += line[i++];
+                fields.quoted(line[i++]);
             }
             if (!closed) {
                 why = QStringLiteral("a quoted field is not closed");
@@ -58,15 +60,37 @@ bool SplitCsvLine(const QString &line, QStringList &fields, QString &why)
             const qsizetype start = i;
             while (i < n && line[i] != QLatin1Char(','))
                 ++i;
-            field = line.mid(start, i - start);
-            while (!field.isEmpty() && IsBlank(field.back()))
-                field.chop(1);
+            fields.unquoted(line.sliced(start, i - start));
         }
-        fields.append(field);
+        fields.endField();
         if (i >= n)
             return true;
         ++i; // the comma
     }
+}
+
+// One CSV line into fields, blanks after an unquoted field dropped; false
+// (with why) as WalkCsvLine says.
+bool SplitCsvLine(const QString &line, QStringList &fields, QString &why)
+{
+    struct Collect {
+        QStringList &fields;
+        QString field;
+        void quoted(QChar c) { field += c; }
+        void unquoted(QStringView text)
+        {
+            while (!text.isEmpty() && IsBlank(text.back()))
+                text.chop(1);
+            field = text.toString();
+        }
+        void endField()
+        {
+            fields.append(field);
+            field.clear();
+        }
+    } collect{fields, {}};
+    fields.clear();
+    return WalkCsvLine(line, collect, why);
 }
 
 // Whether ParsePointLine takes the line without a failure, told without
@@ -80,52 +104,29 @@ bool ReadsAsPoint(QStringView line, int coordinateCount)
         return true;
     if (line.contains(QChar(0)))
         return false;
-    const qsizetype n = line.size();
-    qsizetype i = 0;
-    int fields = 0;
-    int lastFilled = 0; // the number of the last field that is not empty
-    while (true) {
-        while (i < n && IsBlank(line[i]))
-            ++i;
+    struct Count {
+        int fields = 0;
+        int lastFilled = 0; // the number of the last field that is not empty
         bool filled = false;
-        if (i < n && line[i] == QLatin1Char('"')) {
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (line[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && line[i + 1] == QLatin1Char('"')) {
-                        filled = true;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                filled = true;
-                ++i;
-            }
-            if (!closed)
-                return false;
-            while (i < n && IsBlank(line[i]))
-                ++i;
-            if (i < n && line[i] != QLatin1Char(','))
-                return false;
-        } else {
-            while (i < n && line[i] != QLatin1Char(',')) {
-                filled = filled || !IsBlank(line[i]);
-                ++i;
-            }
+        void quoted(QChar) { filled = true; }
+        void unquoted(QStringView text)
+        {
+            for (QChar c : text)
+                filled = filled || !IsBlank(c);
         }
-        ++fields;
-        if (filled)
-            lastFilled = fields;
-        if (i >= n)
-            break;
-        ++i; // the comma
-    }
+        void endField()
+        {
+            ++fields;
+            if (filled)
+                lastFilled = fields;
+            filled = false;
+        }
+    } count;
+    QString why;
+    if (!WalkCsvLine(line, count, why))
+        return false;
     const int expected = 1 + coordinateCount;
-    const int kept = fields > expected ? std::max(lastFilled, expected) : fields;
+    const int kept = count.fields > expected ? std::max(count.lastFilled, expected) : count.fields;
     return kept == expected;
 }
 
