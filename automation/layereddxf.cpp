@@ -5,6 +5,7 @@
 
 #include "core/base/messages.h"
 
+#include <QHash>
 #include <QSaveFile>
 
 #include <cmath>
@@ -13,8 +14,12 @@ namespace automation {
 
 namespace {
 
+// The file's lines, handed to a device a piece at a time when one is given
+// (a drawing of a million points is a file of hundreds of megabytes), else
+// kept whole.
 class Out {
 public:
+    explicit Out(QIODevice *device = nullptr) : m_device(device) {}
     void put(int code, const QByteArray &value)
     {
         // Group codes right-aligned in three columns, lines ended the Windows way.
@@ -22,6 +27,17 @@ public:
         m_bytes += "\r\n";
         m_bytes += value;
         m_bytes += "\r\n";
+        if (m_device && m_bytes.size() >= kPieceBytes)
+            flush();
+    }
+    // False once the device refused a piece.
+    bool flush()
+    {
+        if (m_device && !m_bytes.isEmpty()) {
+            m_written = m_written && m_device->write(m_bytes) == m_bytes.size();
+            m_bytes.clear();
+        }
+        return m_written;
     }
     void put(int code, const char *value) { put(code, QByteArray(value)); }
     void put(int code, int value) { put(code, QByteArray::number(value)); }
@@ -43,7 +59,10 @@ public:
     QByteArray bytes() const { return m_bytes; }
 
 private:
+    static constexpr qsizetype kPieceBytes = 1 << 20;
+    QIODevice *m_device;
     QByteArray m_bytes;
+    bool m_written = true;
 };
 
 // Code page 936 bytes; a line break becomes a blank, a character the code page lacks \U+XXXX.
@@ -68,11 +87,50 @@ QByteArray Encode(const QString &text)
 
 QByteArray Layer(const QString &name) { return name.isEmpty() ? QByteArray("0") : Encode(name); }
 
+// The layer names of entity after entity: the same few, encoded once each.
+class LayerNames {
+public:
+    QByteArray operator()(const QString &name)
+    {
+        auto it = m_encoded.constFind(name);
+        if (it == m_encoded.cend())
+            it = m_encoded.insert(name, Layer(name));
+        return *it;
+    }
+
+private:
+    QHash<QString, QByteArray> m_encoded;
+};
+
+void WriteDrawing(Out &o, const LayeredDrawing &d);
+
 } // namespace
 
 QByteArray LayeredDxfBytes(const LayeredDrawing &d)
 {
     Out o;
+    WriteDrawing(o, d);
+    return o.bytes();
+}
+
+void WriteLayeredDxf(const LayeredDrawing &drawing, const QString &path)
+{
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        Out o(&file);
+        WriteDrawing(o, drawing);
+        written = o.flush();
+    }
+    if (!written || !file.commit())
+        throw AutomationError(survey::CannotWriteFileText(path, file.errorString()));
+}
+
+namespace {
+
+void WriteDrawing(Out &o, const LayeredDrawing &d)
+{
+    LayerNames entityLayer;
     o.put(0, "SECTION");
     o.put(2, "HEADER");
     o.put(9, "$ACADVER");
@@ -131,13 +189,13 @@ QByteArray LayeredDxfBytes(const LayeredDrawing &d)
     o.put(2, "ENTITIES");
     for (const LayeredDrawing::Line &l : d.lines) {
         o.put(0, "LINE");
-        o.put(8, Layer(l.layer));
+        o.put(8, entityLayer(l.layer));
         o.point(10, l.start);
         o.point(11, l.end);
     }
     for (const LayeredDrawing::Polyline &p : d.polylines) {
         o.put(0, "POLYLINE");
-        o.put(8, Layer(p.layer));
+        o.put(8, entityLayer(p.layer));
         if (p.colour != 256)
             o.put(62, p.colour);
         o.put(66, 1);
@@ -145,20 +203,20 @@ QByteArray LayeredDxfBytes(const LayeredDrawing &d)
         o.put(70, p.closed ? 1 : 0);
         for (const CadPoint &v : p.vertices) {
             o.put(0, "VERTEX");
-            o.put(8, Layer(p.layer));
+            o.put(8, entityLayer(p.layer));
             o.point(10, v);
         }
         o.put(0, "SEQEND");
-        o.put(8, Layer(p.layer));
+        o.put(8, entityLayer(p.layer));
     }
     for (const LayeredDrawing::Point &p : d.points) {
         o.put(0, "POINT");
-        o.put(8, Layer(p.layer));
+        o.put(8, entityLayer(p.layer));
         o.point(10, p.position);
     }
     for (const LayeredDrawing::Text &t : d.texts) {
         o.put(0, "TEXT");
-        o.put(8, Layer(t.layer));
+        o.put(8, entityLayer(t.layer));
         o.point(10, t.insertion);
         o.real(40, t.height);
         o.put(1, Encode(t.text));
@@ -167,14 +225,8 @@ QByteArray LayeredDxfBytes(const LayeredDrawing &d)
     }
     o.put(0, "ENDSEC");
     o.put(0, "EOF");
-    return o.bytes();
 }
 
-void WriteLayeredDxf(const LayeredDrawing &drawing, const QString &path)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(LayeredDxfBytes(drawing)) < 0 || !file.commit())
-        throw AutomationError(survey::CannotWriteFileText(path, file.errorString()));
-}
+} // namespace
 
 } // namespace automation

@@ -14,6 +14,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -436,17 +437,21 @@ void WriteXlsx(const Workbook &workbook, const QString &path, const std::functio
 }
 
 struct XlsxRowWriter::State {
+    struct Sheet {
+        lxw_worksheet *target = nullptr;
+        int row = 0;
+        QList<double> widths;
+        QList<int> textColumns; // 0-based; written as strings even when they read as numbers
+    };
     QString path;
     QTemporaryDir scratch;
     QString written;
     lxw_workbook *book = nullptr;
-    lxw_worksheet *sheet = nullptr;
-    int row = 0;
-    QList<double> widths;
-    QList<int> textColumns; // 0-based; written as strings even when they read as numbers
+    std::vector<Sheet> sheets;
+    size_t current = 0;
 };
 
-XlsxRowWriter::XlsxRowWriter(const QString &path) : m_state(std::make_unique<State>())
+XlsxRowWriter::XlsxRowWriter(const QString &path, const QStringList &sheetNames) : m_state(std::make_unique<State>())
 {
     State &st = *m_state;
     st.path = path;
@@ -459,9 +464,14 @@ XlsxRowWriter::XlsxRowWriter(const QString &path) : m_state(std::make_unique<Sta
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char *>(tmpdir.constData());
     st.book = workbook_new_opt(NativePath(st.written).constData(), &options);
-    if (st.book)
-        st.sheet = workbook_add_worksheet(st.book, "Sheet1");
-    if (!st.sheet)
+    for (int i = 0; st.book && i < sheetNames.size(); ++i) {
+        const QByteArray name = ValidSheetName(sheetNames[i], i).toUtf8();
+        lxw_worksheet *sheet = workbook_add_worksheet(st.book, name.constData());
+        if (!sheet)
+            break;
+        st.sheets.push_back({sheet, 0, {}, {}});
+    }
+    if (!st.book || st.sheets.size() != static_cast<size_t>(sheetNames.size()) || st.sheets.empty())
         throw AutomationError(survey::CannotSaveFileText(path, QStringLiteral("无法创建文件")));
 }
 
@@ -471,21 +481,27 @@ XlsxRowWriter::~XlsxRowWriter()
         workbook_close(m_state->book); // into the scratch folder, which goes with it
 }
 
+void XlsxRowWriter::setSheet(int index)
+{
+    m_state->current = static_cast<size_t>(std::clamp<qsizetype>(index, 0, m_state->sheets.size() - 1));
+}
+
 void XlsxRowWriter::setTextColumns(const QList<int> &columns)
 {
-    m_state->textColumns = columns;
+    m_state->sheets[m_state->current].textColumns = columns;
 }
 
 void XlsxRowWriter::writeRow(const QStringList &cells)
 {
     State &st = *m_state;
-    if (st.row >= Worksheet::MaxRows || cells.size() > Worksheet::MaxColumns)
+    State::Sheet &sheet = st.sheets[st.current];
+    if (sheet.row >= Worksheet::MaxRows || cells.size() > Worksheet::MaxColumns)
         throw AutomationError(survey::CannotSaveFileText(st.path, QStringLiteral("more than %1 rows or %2 columns do not fit a sheet")
                                                        .arg(Worksheet::MaxRows)
                                                        .arg(Worksheet::MaxColumns)));
-    const auto r = static_cast<lxw_row_t>(st.row++);
-    if (st.widths.size() < cells.size())
-        st.widths.resize(cells.size(), 0);
+    const auto r = static_cast<lxw_row_t>(sheet.row++);
+    if (sheet.widths.size() < cells.size())
+        sheet.widths.resize(cells.size(), 0);
     for (qsizetype column = 0; column < cells.size(); ++column) {
         const QString &text = cells.at(column);
         if (text.isEmpty())
@@ -493,27 +509,30 @@ void XlsxRowWriter::writeRow(const QStringList &cells)
         const auto c = static_cast<lxw_col_t>(column);
         double value = 0;
         lxw_error error;
-        if (!st.textColumns.contains(static_cast<int>(column)) && survey::TryParseNumber(text, value))
-            error = worksheet_write_number(st.sheet, r, c, value, nullptr);
+        if (!sheet.textColumns.contains(static_cast<int>(column)) && survey::TryParseNumber(text, value))
+            error = worksheet_write_number(sheet.target, r, c, value, nullptr);
         else
-            error = worksheet_write_string(st.sheet, r, c, text.toUtf8().constData(), nullptr);
+            error = worksheet_write_string(sheet.target, r, c, text.toUtf8().constData(), nullptr);
         if (error != LXW_NO_ERROR)
             throw AutomationError(survey::CannotSaveFileText(st.path, QString::fromUtf8(lxw_strerror(error))));
-        st.widths[column] = std::max(st.widths[column], DisplayWidth(text));
+        sheet.widths[column] = std::max(sheet.widths[column], DisplayWidth(text));
     }
 }
 
-void XlsxRowWriter::commit()
+void XlsxRowWriter::commit(const std::function<void()> &step)
 {
     State &st = *m_state;
     try {
-        for (qsizetype column = 0; column < st.widths.size(); ++column) {
-            const double width = std::clamp(st.widths[column] + 1, NarrowestColumn, WidestColumn);
-            if (width > NarrowestColumn) {
-                const auto c = static_cast<lxw_col_t>(column);
-                worksheet_set_column(st.sheet, c, c, width, nullptr);
+        for (const State::Sheet &sheet : st.sheets)
+            for (qsizetype column = 0; column < sheet.widths.size(); ++column) {
+                const double width = std::clamp(sheet.widths[column] + 1, NarrowestColumn, WidestColumn);
+                if (width > NarrowestColumn) {
+                    const auto c = static_cast<lxw_col_t>(column);
+                    worksheet_set_column(sheet.target, c, c, width, nullptr);
+                }
             }
-        }
+        if (step)
+            step();
         const lxw_error error = workbook_close(st.book);
         st.book = nullptr;
         if (error != LXW_NO_ERROR)
@@ -528,6 +547,8 @@ void XlsxRowWriter::commit()
         // Copied in pieces: the file may be far larger than the memory wanted for it.
         constexpr qint64 kCopyBytes = 1 << 20;
         while (!source.atEnd()) {
+            if (step)
+                step(); // a throw discards the unfinished copy
             const QByteArray piece = source.read(kCopyBytes);
             if (piece.isEmpty() || target.write(piece) != piece.size())
                 throw AutomationError(target.errorString());

@@ -26,15 +26,20 @@ namespace automation {
 // file is then left as it was too.
 void WriteXlsx(const Workbook &workbook, const QString &path, const std::function<void()> &step = {});
 
-// One sheet ("Sheet1") written row after row in the library's constant-memory
-// mode: each row goes to a scratch file as it comes, so the memory held does
-// not grow with the rows. Cells are stored as WriteXlsx stores them, strings
-// inline. The file at path appears (or replaces an earlier one) only when
-// commit() completes it; destroyed before, the writer leaves nothing behind.
+// Sheets (one "Sheet1" unless named) written row after row in the library's
+// constant-memory mode: each row goes to a scratch file as it comes, so the
+// memory held does not grow with the rows. Cells are stored as WriteXlsx
+// stores them, strings inline; the first sheet is the active one, each with
+// its active cell in A1 (as a new Workbook has them). The file at path
+// appears (or replaces an earlier one) only when commit() completes it;
+// destroyed before, the writer leaves nothing behind.
 class XlsxRowWriter {
 public:
     // Throws AutomationError when the scratch workbook cannot be created.
-    explicit XlsxRowWriter(const QString &path);
+    explicit XlsxRowWriter(const QString &path, const QStringList &sheetNames = {QStringLiteral("Sheet1")});
+    // The sheet (0-based, in the order named) the next rows go to; each sheet
+    // goes on from its own last row.
+    void setSheet(int index);
     ~XlsxRowWriter();
     XlsxRowWriter(const XlsxRowWriter &) = delete;
     XlsxRowWriter &operator=(const XlsxRowWriter &) = delete;
@@ -42,11 +47,13 @@ public:
     // The next row (the first call writes row 1); empty cells are left out.
     // Throws AutomationError when the row does not fit a sheet.
     void writeRow(const QStringList &cells);
-    // Columns (0-based) whose cells stay strings even when they read as
-    // numbers: point names such as "001" or "1e3".
+    // Columns (0-based) of the sheet rows go to whose cells stay strings even
+    // when they read as numbers: point names such as "001" or "1e3".
     void setTextColumns(const QList<int> &columns);
-    // Throws AutomationError when the file cannot be written.
-    void commit();
+    // Throws AutomationError when the file cannot be written. step, when
+    // given, is called before the file is made and between the pieces of it
+    // copied into place, and may throw to stop: nothing is then left at path.
+    void commit(const std::function<void()> &step = {});
 
 private:
     struct State;

@@ -7,6 +7,14 @@
 //     15 MB peak memory (128 s CPU, 7 min 58 s wall before); the CSV is the
 //     same byte for byte. The check is about 0.1 ms CPU a point, so a
 //     million points need about 50 s wall on two idle cores.
+//   the same, pinned to two cores of the many-core build machine (taskset -c
+//     13,14, load average 4 to 6): 39.3 s wall, 70 s user + 6.1 s system CPU
+//     before; 11.3 s wall, 20.2 s user + 1.7 s system, 38 MB peak memory
+//     after the workers kept their points, took rows sixteen at a time and
+//     read the next chunk while computing one, the first reading checked
+//     lines without making their fields and the numbers' texts were laid out
+//     in place (12.6 s wall at load 13 to 15). The 85.6 MB CSV is the same
+//     byte for byte (cmp).
 //   inverse, 10,000 points of the 270 km line, --jobs 1: 0.40 s CPU with a
 //     profile of 3 rows and 0.40 s with 300 rows (2.2 s before, either
 //     profile); the CSV is the same byte for byte.

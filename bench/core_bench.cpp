@@ -20,10 +20,25 @@
 // point, 4,100 integration parts in all, since each station sums every
 // attempt 1..k (k^2 parts each) until two agree; the section outline's arcs
 // of 5.5 m radius take up to 11 attempts. The texts are under 5 %.
+//
+// Pinned to two cores of the many-core build machine (taskset -c 13,14, load
+// average 2.4 to 3.4), before and after the workers kept their points
+// (PointCache), the bounds stopped at the first anchor that rules a trial out
+// and the general values were worked out from their digits:
+//   BM_TunnelChain_Example   0.070 ms -> 0.061 ms (a point alone)
+//   BM_TunnelChain_Values    0.062 ms -> 0.057 ms
+//   BM_TunnelChain_Run/0     0.063 ms -> 0.056 ms (200,000 distinct points)
+//   BM_TunnelChain_Run/1               -> 0.018 ms (the same points, each
+//                            worker keeping its points: 4.6 of the route's
+//                            6 trial stations a point and 6.1 of the
+//                            outline's 6.7 come from the cache)
+// A point alone still integrates every station it tries; in a run the points
+// of a scan meet the same trial stations again and again.
 #include "bench/generated_alignment.h"
 #include "core/line/alignment.h"
 #include "core/designdata/exampletables.h"
 #include "core/line/inverse.h"
+#include "core/line/pointcache.h"
 #include "core/profile/profile.h"
 #include "core/profile/profileview.h"
 #include "core/files/texttable.h"
@@ -157,6 +172,43 @@ void BM_TunnelChain_Values(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TunnelChain_Values)->Unit(benchmark::kMillisecond);
+
+// The chain over a run of distinct points, as a worker of a scan check or of
+// surveycalc-cli excavation meets them: every fifth point of the
+// million-point input of surveycalc_bench_inputs (200,000 points over the
+// whole route), in file order, one point an iteration, each point once. Arg 1: the worker keeps the points its searches
+// computed (PointCache, one a line); arg 0: every point starts afresh.
+void BM_TunnelChain_Run(benchmark::State &state)
+{
+    constexpr int kPoints = 200000;
+    auto profile = MakeExampleProfileTable();
+    auto sectionTable = MakeExampleSectionTable();
+    const Alignment route(Example());
+    const Alignment section(*sectionTable);
+    std::vector<std::array<double, 3>> points;
+    for (const auto &p : benchdata::TunnelPoints(route, *profile, section, 5 * kPoints, 5))
+        points.push_back({ParseNumber(p.coords[0]), ParseNumber(p.coords[1]), ParseNumber(p.coords[2])});
+    PointCache routePoints{ChainPoints::RouteSlotBits};
+    PointCache sectionPoints;
+    InverseHooks routeHooks;
+    InverseHooks sectionHooks;
+    if (state.range(0)) {
+        routeHooks.points = &routePoints;
+        sectionHooks.points = &sectionPoints;
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto &p = points[i++];
+        ExcavationResult r;
+        RunExcavationValues(r, route, *profile, section, p[0], p[1], p[2], routeHooks, sectionHooks);
+        benchmark::DoNotOptimize(r.values.amount);
+    }
+    state.counters["route_hits"] = static_cast<double>(routePoints.hits());
+    state.counters["route_stores"] = static_cast<double>(routePoints.stores());
+    state.counters["section_hits"] = static_cast<double>(sectionPoints.hits());
+    state.counters["section_stores"] = static_cast<double>(sectionPoints.stores());
+}
+BENCHMARK(BM_TunnelChain_Run)->Arg(0)->Arg(1)->Iterations(200000)->Unit(benchmark::kMillisecond);
 
 // One elevation lookup on a profile of `rows` grade-change points 400 m apart
 // (alternating crest and sag), at stations spread over its length: the cost

@@ -9,6 +9,7 @@
 #include "core/profile/profile.h"
 #include "core/files/texttable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace benchdata {
@@ -106,7 +107,7 @@ std::vector<cli::PointRecord> PointsAlongRoute(const survey::Alignment &route, i
 }
 
 std::vector<cli::PointRecord> TunnelPoints(const survey::Alignment &route, const survey::TextTable &profile,
-                                           const survey::Alignment &section, int count)
+                                           const survey::Alignment &section, int count, int stride)
 {
     const double s0 = route.element(1).startStation;
     const double s1 = route.element(route.count()).endStation;
@@ -118,8 +119,9 @@ std::vector<cli::PointRecord> TunnelPoints(const survey::Alignment &route, const
     constexpr double kOutlineMargin = 0.2;
     constexpr double kMaxDepth = 0.3; // metres inside or outside the outline
     std::vector<cli::PointRecord> points;
-    points.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    stride = std::max(stride, 1);
+    points.reserve(static_cast<size_t>(count / stride + 1));
+    for (int i = 0; i < count; i += stride) {
         const double s = s0 + kRouteMargin + (i + 0.5) * (s1 - s0 - 2 * kRouteMargin) / count;
         const double t = t0 + kOutlineMargin + ((i * 61) % 997 + 0.5) * (t1 - t0 - 2 * kOutlineMargin) / 997;
         const double depth = kMaxDepth * (((i * 13) % 61) - 30) / 30.0;

@@ -37,8 +37,9 @@ std::vector<cli::PointRecord> PointsAlongRoute(const survey::Alignment &route, i
 
 // count measured tunnel points: stations spread over the route, each point
 // within 0.3 m inside or outside the section outline, at the design
-// elevation of the profile plus its height in the section.
+// elevation of the profile plus its height in the section. stride > 1 gives
+// only every stride-th of them, from the first.
 std::vector<cli::PointRecord> TunnelPoints(const survey::Alignment &route, const survey::TextTable &profile,
-                                           const survey::Alignment &section, int count);
+                                           const survey::Alignment &section, int count, int stride = 1);
 
 } // namespace benchdata

@@ -1,6 +1,6 @@
 // The scan window's three exports of a checked scan: the .xlsx report, the
-// PDF report and the layered DXF. They run on the window's thread, so their
-// time is time the window does not answer.
+// PDF report and the layered DXF. The window runs them on a thread of their
+// own (widgets/backgroundwork.h) and goes on answering meanwhile.
 //
 // The points are the synthetic scan of the tests (example route and section,
 // 500 points a section every 0.15 m), the results are their known amounts, so

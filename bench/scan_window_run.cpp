@@ -17,9 +17,17 @@
 //   20 bands plotted 0.7 s (44 ms); a tolerance changed 0.3 s (0.3 s);
 //   .xlsx 79 s, 71 MB (39 s without an answer); PDF 1.3 s (1.3 s); DXF 11 s,
 //   186 MB (11 s); Esc 2 s into a second run stopped it while the file was
-//   being read. Peak memory 2.45 GB, 0.32 GB before the exports (which of
-//   the workbook and the DXF takes it was not told apart); those two exports
-//   are also where the window waits.
+//   being read. Peak memory 2.45 GB, 0.32 GB before the exports.
+// Pinned to two cores of the many-core build machine (taskset -c 13,14, one
+// run after the other, load average 3 to 6), before and after the exports
+// moved to a thread of their own, the workbook was streamed, the DXF written a
+// piece at a time and the chain's workers kept their points:
+//   read and check 28.3 s -> 7.3 s (36 ms); .xlsx 14.7 s (9.5 s) -> 11.1 s
+//   (23 ms); PDF 0.3 s (0.34 s) -> 0.4 s (20 ms); DXF 2.4 s (2.4 s) -> 1.5 s
+//   (20 ms); Esc 1 s into a second .xlsx export: stopped 1.2 s later (the
+//   writer closes its scratch file first), no file; peak memory 2.52 GB ->
+//   0.71 GB (0.44 GB after the check, the workers' point caches included;
+//   0.57 GB after the workbook, 0.58 GB after the DXF).
 #include "scan/scanresultmodel.h"
 #include "scan/scanwindow.h"
 #include "tests/gui/fakedialogservice.h"
@@ -74,10 +82,22 @@ private:
     qint64 m_longest = 0;
 };
 
+// The peak memory so far, MB, where the system tells it (/proc on Linux); -1 elsewhere.
+double PeakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
 void Step(const char *what, QElapsedTimer &clock, const Responsiveness &r)
 {
-    std::printf("%-34s %8.1f s   longest gap %6lld ms\n", what, static_cast<double>(clock.restart()) / 1000.0,
-                static_cast<long long>(r.longest()));
+    std::printf("%-34s %8.1f s   longest gap %6lld ms   peak %6.0f MB\n", what,
+                static_cast<double>(clock.restart()) / 1000.0, static_cast<long long>(r.longest()), PeakMegabytes());
     std::fflush(stdout);
 }
 
@@ -178,6 +198,21 @@ int main(int argc, char **argv)
                                   .arg(QLatin1String(suffix))
                                   .arg(static_cast<double>(QFileInfo(path).size()) / 1e6, 0, 'f', 1);
         Step(qPrintable(label), clock, responsiveness);
+    }
+
+    // Esc a second into a second workbook export stops it, and no file is left.
+    {
+        const QString path = dir.filePath(QStringLiteral("stopped.xlsx"));
+        dialogs.files = {path};
+        dialogs.shown.clear();
+        responsiveness.start();
+        QTimer::singleShot(1000, &w, [&w] {
+            QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        w.ExcelClick();
+        Step("export .xlsx, Esc after 1 s", clock, responsiveness);
+        std::printf("  %s, file left: %s\n", dialogs.shown.isEmpty() ? "" : qPrintable(dialogs.shown.last().text),
+                    QFile::exists(path) ? "yes" : "no");
     }
 
     // Esc two seconds into a second run stops it.

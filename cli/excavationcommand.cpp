@@ -19,8 +19,10 @@
 #include "core/tunnel/sectionlibrary.h"
 #include "core/tunnel/tunnel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -64,11 +66,12 @@ survey::ScanResult ScanResultOf(const PointCheck &c)
 }
 
 PointCheck CheckPoint(const survey::Alignment &route, const survey::TextTable &profile,
-                      const survey::Alignment &section, const PointRecord &p)
+                      const survey::Alignment &section, const PointRecord &p, survey::ChainPoints &kept)
 {
     PointCheck c;
     try {
-        c.result = survey::RunExcavation(route, profile, section, p.coords[0], p.coords[1], p.coords[2]);
+        c.result = survey::RunExcavation(route, profile, section, p.coords[0], p.coords[1], p.coords[2],
+                                         kept.routeHooks(), kept.sectionHooks());
         if (c.result.stopped != survey::ExcavationStop::None)
             c.leftOut = StopText(c.result);
         else
@@ -94,8 +97,12 @@ void ExcavationSummaryRows(const survey::Alignment &route, const survey::TextTab
     survey::ScanStatisticsBuilder statistics(tolerance, bandWidth, bandEquations);
     route.stretches(); // parse both tables once, before the threads read them
     section.stretches();
+    std::vector<survey::ChainPoints> kept(static_cast<size_t>(std::max(jobs, 1)));
     RunPointsInOrder<PointCheck>(
-        points, jobs, [&](const PointRecord &p) { return CheckPoint(route, profile, section, p); },
+        points, jobs,
+        [&](const PointRecord &p, int worker) {
+            return CheckPoint(route, profile, section, p, kept[static_cast<size_t>(worker)]);
+        },
         [&](const PointRecord &p, PointCheck &&c) {
             statistics.add(ScanResultOf(c));
             if (!c.leftOut.isEmpty())
@@ -119,8 +126,9 @@ void ExcavationRows(const survey::Alignment &route, const survey::TextTable &pro
     out.setTextColumns({0, 4, 5}); // the point's name, the verdict, the side with its offset
     route.stretches(); // parse both tables once, before the threads read them
     section.stretches();
-    auto compute = [&](const PointRecord &p) {
-        const PointCheck c = CheckPoint(route, profile, section, p);
+    std::vector<survey::ChainPoints> kept(static_cast<size_t>(std::max(jobs, 1)));
+    auto compute = [&](const PointRecord &p, int worker) {
+        const PointCheck c = CheckPoint(route, profile, section, p, kept[static_cast<size_t>(worker)]);
         if (!c.leftOut.isEmpty())
             return RowOutcome::LeftOut(c.leftOut);
         const survey::ExcavationResult &r = c.result;

@@ -7,11 +7,15 @@
 // results wait between the two, so the memory held does not grow with the
 // number of rows. With one job everything runs on the calling thread, one row
 // after the other, so the output cannot depend on the number of jobs.
+// compute(i, worker) is given the worker's number too (0 .. jobs - 1, 0 with
+// one job), for state a worker keeps from row to row.
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace cli {
@@ -26,9 +30,15 @@ inline int DefaultJobs()
 template <typename Result, typename Compute, typename Emit>
 void RunOrdered(long long count, int jobs, Compute compute, Emit emit)
 {
+    auto run = [&compute](long long i, int worker) {
+        if constexpr (std::is_invocable_v<Compute &, long long, int>)
+            return compute(i, worker);
+        else
+            return compute(i);
+    };
     if (jobs <= 1 || count <= 1) {
         for (long long i = 0; i < count; ++i)
-            emit(i, compute(i));
+            emit(i, run(i, 0));
         return;
     }
     // Rows in flight per thread: enough to keep every thread busy while the
@@ -45,21 +55,31 @@ void RunOrdered(long long count, int jobs, Compute compute, Emit emit)
     bool stop = false;
     std::exception_ptr failure;
 
-    auto worker = [&] {
+    // Rows a worker takes at a time: the lock and the wake-ups are paid once
+    // for all of them.
+    constexpr long long kRowsPerTake = 16;
+    auto worker = [&](int self) {
+        std::vector<std::optional<Result>> done;
         for (;;) {
-            long long i;
+            long long first;
+            long long taken;
             {
                 std::unique_lock lock(mutex);
                 workFree.wait(lock, [&] { return stop || next >= count || next < emitted + window; });
                 if (stop || next >= count)
                     return;
-                i = next++;
+                first = next;
+                taken = std::min({kRowsPerTake, count - next, emitted + window - next});
+                next += taken;
             }
-            std::optional<Result> r;
+            done.clear();
             try {
-                r.emplace(compute(i));
+                for (long long i = first; i < first + taken; ++i)
+                    done.emplace_back(run(i, self));
             } catch (...) {
                 std::lock_guard lock(mutex);
+                for (size_t k = 0; k < done.size(); ++k) // the rows before the failing one stand
+                    slots[static_cast<size_t>((first + static_cast<long long>(k)) % window)] = std::move(done[k]);
                 if (!failure)
                     failure = std::current_exception();
                 stop = true;
@@ -68,7 +88,8 @@ void RunOrdered(long long count, int jobs, Compute compute, Emit emit)
                 return;
             }
             std::lock_guard lock(mutex);
-            slots[static_cast<size_t>(i % window)] = std::move(r);
+            for (long long k = 0; k < taken; ++k)
+                slots[static_cast<size_t>((first + k) % window)] = std::move(done[static_cast<size_t>(k)]);
             resultIn.notify_all();
         }
     };
@@ -86,7 +107,7 @@ void RunOrdered(long long count, int jobs, Compute compute, Emit emit)
     };
     try {
         for (int j = 0; j < jobs; ++j)
-            threads.emplace_back(worker);
+            threads.emplace_back(worker, j);
         for (long long i = 0; i < count; ++i) {
             std::optional<Result> r;
             {

@@ -17,24 +17,26 @@ namespace {
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
-// One CSV line into fields; false (with why) for quoting that does not close
-// or text after a closing quote.
-bool SplitCsvLine(const QString &line, QStringList &fields, QString &why)
+// Walks the fields of one CSV line, handing each to `fields`: quoted(c) for
+// each character between quotes (a doubled quote as one), unquoted(text) for
+// an unquoted field from its first non-blank character to the comma, then
+// endField(). False (with why) for quoting that does not close or text after
+// a closing quote.
+template <typename Fields>
+bool WalkCsvLine(QStringView line, Fields &fields, QString &why)
 {
-    fields.clear();
     const qsizetype n = line.size();
     qsizetype i = 0;
     while (true) {
         while (i < n && IsBlank(line[i]))
             ++i;
-        QString field;
         if (i < n && line[i] == QLatin1Char('"')) {
             ++i;
             bool closed = false;
             while (i < n) {
                 if (line[i] == QLatin1Char('"')) {
                     if (i + 1 < n && line[i + 1] == QLatin1Char('"')) {
-                        field += QLatin1Char('"');
+                        fields.quoted(QLatin1Char('"'));
                         i += 2;
                         continue;
                     }
@@ -42,7 +44,7 @@ bool SplitCsvLine(const QString &line, QStringList &fields, QString &why)
                     closed = true;
                     break;
                 }
-                field += line[i++];
+                fields.quoted(line[i++]);
             }
             if (!closed) {
                 why = QStringLiteral("a quoted field is not closed");
@@ -58,15 +60,74 @@ bool SplitCsvLine(const QString &line, QStringList &fields, QString &why)
             const qsizetype start = i;
             while (i < n && line[i] != QLatin1Char(','))
                 ++i;
-            field = line.mid(start, i - start);
-            while (!field.isEmpty() && IsBlank(field.back()))
-                field.chop(1);
+            fields.unquoted(line.sliced(start, i - start));
         }
-        fields.append(field);
+        fields.endField();
         if (i >= n)
             return true;
         ++i; // the comma
     }
+}
+
+// One CSV line into fields, blanks after an unquoted field dropped; false
+// (with why) as WalkCsvLine says.
+bool SplitCsvLine(const QString &line, QStringList &fields, QString &why)
+{
+    struct Collect {
+        QStringList &fields;
+        QString field;
+        void quoted(QChar c) { field += c; }
+        void unquoted(QStringView text)
+        {
+            while (!text.isEmpty() && IsBlank(text.back()))
+                text.chop(1);
+            field = text.toString();
+        }
+        void endField()
+        {
+            fields.append(field);
+            field.clear();
+        }
+    } collect{fields, {}};
+    fields.clear();
+    return WalkCsvLine(line, collect, why);
+}
+
+// Whether ParsePointLine takes the line without a failure, told without
+// making its fields: true for a line it passes over and for a point line of
+// the right fields with sound quoting. False when it may fail; the line then
+// goes through ParsePointLine, which says why.
+bool ReadsAsPoint(QStringView line, int coordinateCount)
+{
+    const QStringView trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+        return true;
+    if (line.contains(QChar(0)))
+        return false;
+    struct Count {
+        int fields = 0;
+        int lastFilled = 0; // the number of the last field that is not empty
+        bool filled = false;
+        void quoted(QChar) { filled = true; }
+        void unquoted(QStringView text)
+        {
+            for (QChar c : text)
+                filled = filled || !IsBlank(c);
+        }
+        void endField()
+        {
+            ++fields;
+            if (filled)
+                lastFilled = fields;
+            filled = false;
+        }
+    } count;
+    QString why;
+    if (!WalkCsvLine(line, count, why))
+        return false;
+    const int expected = 1 + coordinateCount;
+    const int kept = count.fields > expected ? std::max(count.lastFilled, expected) : count.fields;
+    return kept == expected;
 }
 
 QString FieldList(int coordinateCount)
@@ -167,8 +228,8 @@ void PointFile::start()
         m_device->seek(start);
         survey::TextLineReader check(*m_device, MaxPointLineBytes, encoding);
         m_count = 0;
-        while (nextPoint(check))
-            ++m_count;
+        while (const auto counted = countPoint(check))
+            m_count += *counted ? 1 : 0;
         m_device->seek(start);
     }
     m_lines = std::make_unique<survey::TextLineReader>(*m_device, MaxPointLineBytes, encoding);
@@ -209,6 +270,21 @@ std::optional<PointRecord> PointFile::nextPoint(survey::TextLineReader &lines) c
         if (auto p = ParsePointLine(line, lines.lineNumber(), m_coordinates, m_name))
             return p;
     }
+}
+
+std::optional<bool> PointFile::countPoint(survey::TextLineReader &lines) const
+{
+    QString line;
+    const auto status = lines.next(line);
+    if (status == survey::TextLineReader::Status::End)
+        return std::nullopt;
+    if (status != survey::TextLineReader::Status::Line)
+        fail(status, lines.lineNumber());
+    if (ReadsAsPoint(line, m_coordinates)) {
+        const QStringView trimmed = QStringView(line).trimmed();
+        return !(trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')));
+    }
+    return ParsePointLine(line, lines.lineNumber(), m_coordinates, m_name).has_value();
 }
 
 std::vector<PointRecord> PointFile::take(size_t max)

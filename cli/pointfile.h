@@ -90,6 +90,9 @@ private:
     void start();
     [[noreturn]] void fail(survey::TextLineReader::Status status, long long line) const;
     std::optional<PointRecord> nextPoint(survey::TextLineReader &lines) const;
+    // The next line checked as nextPoint would read it: whether it holds a
+    // point; nothing at the end. Throws as nextPoint does.
+    std::optional<bool> countPoint(survey::TextLineReader &lines) const;
     QFile m_file;
     QIODevice *m_device = nullptr;
     QString m_name;

@@ -9,6 +9,8 @@
 
 #include "core/profile/profile.h"
 
+#include <future>
+#include <type_traits>
 #include <vector>
 
 namespace cli {
@@ -30,19 +32,33 @@ inline QString ElevationLeftOutReason(const survey::ElevationResult &e)
 inline constexpr size_t kPointsPerChunk = 4096;
 
 // compute(point) gives the outcome of one point; it runs on `jobs` threads.
+// compute(point, worker) is given the worker's number too (see RunOrdered).
 // use(point, outcome) gets the outcomes on the calling thread in the order of
 // the points, one chunk of points after the other, each after report.step.
 template <typename Outcome, typename Compute, typename Use>
 void RunPointsInOrder(PointSource &points, int jobs, Compute compute, Use use, RunReport &report)
 {
     long long done = 0;
+    // With more than one job the next chunk is read on a thread of its own
+    // while this one is computed; a failure to read it comes out where
+    // reading it would have failed, after the rows before it.
+    const auto policy = jobs > 1 ? std::launch::async : std::launch::deferred;
+    auto takeNext = [&points, policy] { return std::async(policy, [&points] { return points.take(kPointsPerChunk); }); };
+    std::future<std::vector<PointRecord>> ahead = takeNext();
     for (;;) {
-        const std::vector<PointRecord> chunk = points.take(kPointsPerChunk);
+        const std::vector<PointRecord> chunk = ahead.get();
         if (chunk.empty())
             break;
+        ahead = takeNext();
         RunOrdered<Outcome>(
             static_cast<long long>(chunk.size()), jobs,
-            [&](long long i) { return compute(chunk[static_cast<size_t>(i)]); },
+            [&](long long i, int worker) {
+                const PointRecord &p = chunk[static_cast<size_t>(i)];
+                if constexpr (std::is_invocable_v<Compute &, const PointRecord &, int>)
+                    return compute(p, worker);
+                else
+                    return compute(p);
+            },
             [&](long long i, Outcome &&outcome) {
                 report.step(done + i);
                 use(chunk[static_cast<size_t>(i)], std::move(outcome));

@@ -36,11 +36,14 @@ namespace {
 // A point without a result is left out.
 automation::LayeredDrawing ScanDrawing(const std::vector<survey::ScanPoint> &points,
                                        const std::vector<survey::ScanResult> &results,
-                                       const survey::ScanTolerance &tolerance)
+                                       const survey::ScanTolerance &tolerance, const std::function<void()> &step)
 {
+    constexpr std::size_t kPointsBetweenSteps = 2000;
     automation::LayeredDrawing d;
     d.layers = QList<automation::DxfLayer>(std::begin(kLayers), std::end(kLayers));
     for (std::size_t i = 0; i < points.size() && i < results.size(); ++i) {
+        if (step && i % kPointsBetweenSteps == 0)
+            step();
         const survey::ScanPoint &p = points[i];
         const survey::ScanResult &r = results[i];
         const QString layer = ScanLayerName(r, tolerance);
@@ -55,7 +58,7 @@ automation::LayeredDrawing ScanDrawing(const std::vector<survey::ScanPoint> &poi
 } // namespace
 
 void WriteScanDxf(const std::vector<survey::ScanPoint> &points, const std::vector<survey::ScanResult> &results,
-                  const survey::ScanTolerance &tolerance, const QString &path)
+                  const survey::ScanTolerance &tolerance, const QString &path, const std::function<void()> &step)
 {
-    automation::WriteLayeredDxf(ScanDrawing(points, results, tolerance), path);
+    automation::WriteLayeredDxf(ScanDrawing(points, results, tolerance, step), path);
 }

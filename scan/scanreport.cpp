@@ -71,41 +71,91 @@ std::vector<survey::BandStatistics> WorstBands(const survey::ScanStatistics &s, 
     return bands;
 }
 
-void WriteScanWorkbook(const ScanReportData &d, const QString &path)
+namespace {
+
+const QString ResultSheetName = QStringLiteral("超欠挖结果");
+
+// A sheet after the result table: its name, header and rows.
+struct SummarySheet {
+    QString name;
+    QStringList header;
+    QList<QStringList> rows;
+};
+
+// The statistics (per band, or per band and section and then per section
+// type for a scan judged on assigned sections) and the bad lines.
+QList<SummarySheet> SummarySheets(const ScanReportData &d)
 {
-    automation::Workbook book(QFileInfo(path).completeBaseName());
-    automation::Worksheet *results = book.addSheet(QStringLiteral("超欠挖结果"));
-    ScanResultModel model;
-    model.setResults(*d.points, *d.results);
-    model.setTolerance(d.tolerance);
-    model.setEquations(d.equations);
-    const QStringList header = ScanResultModel::headerTexts();
-    for (int c = 0; c < header.size(); ++c)
-        results->setCell(1, c + 1, header[c]);
-    for (int r = 0; r < model.rowCount(); ++r) {
-        if (d.step && r % ReportStepRows == 0)
-            d.step();
-        const QStringList row = model.rowTexts(r);
-        for (int c = 0; c < row.size(); ++c)
-            if (!row[c].isEmpty())
-                results->setCell(r + 2, c + 1, row[c]);
-    }
+    QList<SummarySheet> sheets;
     if (const ScanSectionReport &s = d.sections; s.statistics) {
-        WriteRows(*book.addSheet(QStringLiteral("统计")), survey::SectionStatisticsHeader(),
-                  SectionStatisticsTexts(*s.statistics, *s.sections, {}, d.equations));
-        WriteRows(*book.addSheet(QStringLiteral("断面类型统计")), survey::SectionTypeHeader(),
-                  survey::SectionTypeRows(*s.statistics));
+        sheets.append({QStringLiteral("统计"), survey::SectionStatisticsHeader(),
+                       SectionStatisticsTexts(*s.statistics, *s.sections, {}, d.equations)});
+        sheets.append({QStringLiteral("断面类型统计"), survey::SectionTypeHeader(), survey::SectionTypeRows(*s.statistics)});
     } else {
-        WriteRows(*book.addSheet(QStringLiteral("统计")), survey::ScanStatisticsHeader(),
-                  ScanStatisticsTexts(d.statistics, d.equations));
+        sheets.append({QStringLiteral("统计"), survey::ScanStatisticsHeader(), ScanStatisticsTexts(d.statistics, d.equations)});
     }
     QList<QStringList> bad;
     if (d.badLines)
         for (const survey::BadLine &b : *d.badLines)
             bad.append({QString::number(b.line), b.why, b.text});
-    WriteRows(*book.addSheet(QStringLiteral("坏行")), {QStringLiteral("行号"), QStringLiteral("原因"), QStringLiteral("内容")},
-              bad);
-    automation::WriteXlsx(book, path, d.step);
+    sheets.append({QStringLiteral("坏行"), {QStringLiteral("行号"), QStringLiteral("原因"), QStringLiteral("内容")}, bad});
+    return sheets;
+}
+
+// The result table's model over the data's arrays (a copy of them).
+void FillModel(ScanResultModel &model, const ScanReportData &d)
+{
+    model.setResults(*d.points, *d.results);
+    model.setTolerance(d.tolerance);
+    model.setEquations(d.equations);
+}
+
+} // namespace
+
+std::unique_ptr<automation::Workbook> ScanWorkbook(const ScanReportData &d)
+{
+    auto book = std::make_unique<automation::Workbook>(QStringLiteral("scan"));
+    automation::Worksheet *results = book->addSheet(ResultSheetName);
+    ScanResultModel model;
+    FillModel(model, d);
+    const QStringList header = ScanResultModel::headerTexts();
+    for (int c = 0; c < header.size(); ++c)
+        results->setCell(1, c + 1, header[c]);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QStringList row = model.rowTexts(r);
+        for (int c = 0; c < row.size(); ++c)
+            if (!row[c].isEmpty())
+                results->setCell(r + 2, c + 1, row[c]);
+    }
+    for (const SummarySheet &sheet : SummarySheets(d))
+        WriteRows(*book->addSheet(sheet.name), sheet.header, sheet.rows);
+    return book;
+}
+
+void WriteScanWorkbook(const ScanReportData &d, const QString &path)
+{
+    // Row after row into the file's scratch copy: a million rows never stand
+    // in memory as a workbook.
+    const QList<SummarySheet> summaries = SummarySheets(d);
+    QStringList names{ResultSheetName};
+    for (const SummarySheet &sheet : summaries)
+        names.append(sheet.name);
+    automation::XlsxRowWriter book(path, names);
+    ScanResultModel model;
+    FillModel(model, d);
+    book.writeRow(ScanResultModel::headerTexts());
+    for (int r = 0; r < model.rowCount(); ++r) {
+        if (d.step && r % ReportStepRows == 0)
+            d.step();
+        book.writeRow(model.rowTexts(r));
+    }
+    for (int i = 0; i < summaries.size(); ++i) {
+        book.setSheet(i + 1);
+        book.writeRow(summaries[i].header);
+        for (const QStringList &row : summaries[i].rows)
+            book.writeRow(row);
+    }
+    book.commit(d.step);
 }
 
 void WriteScanPdf(const ScanReportData &d, const QString &path)

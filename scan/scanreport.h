@@ -21,9 +21,13 @@
 #include <QString>
 #include <QRectF>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
+namespace automation {
+class Workbook;
+}
 
 // What a scan judged on assigned sections adds to its report.
 struct ScanSectionReport {
@@ -55,8 +59,11 @@ struct ScanReportData {
 // Rows of the result table between two calls of ScanReportData::step.
 constexpr int ReportStepRows = 2000;
 
-// Throws CalcError (AutomationError) when the file cannot be written.
+// Throws CalcError (AutomationError) when the file cannot be written. The
+// workbook is written row after row, with constant memory.
 void WriteScanWorkbook(const ScanReportData &data, const QString &path);
+// The same workbook built whole in memory: the cells WriteScanWorkbook writes.
+std::unique_ptr<automation::Workbook> ScanWorkbook(const ScanReportData &data);
 void WriteScanPdf(const ScanReportData &data, const QString &path);
 
 // The PDF's first page: title, totals and the chart along the tunnel.

@@ -6,6 +6,7 @@
 #include "scan/sectionplot.h"
 #include "scan/stationchart.h"
 
+#include "widgets/backgroundwork.h"
 #include "widgets/busyguard.h"
 #include "widgets/cancelkey.h"
 #include "widgets/dialogservice.h"
@@ -787,17 +788,14 @@ void TFormscan::exportTo(const QString &filter, const QString &suffix,
     BusyGuard busy(m_exporting, centralWidget());
     if (!busy)
         return;
-    const CancelKey cancel;
-    bool stopped = false; // by Esc, at a step: the writer then leaves no file
-    const ExportStep step = [&cancel, &stopped] {
-        QCoreApplication::processEvents();
-        stopped = cancel.pressed();
-        cancel.throwIfPressed();
-    };
+    // Written on a thread of its own: a million rows take a while, and the
+    // window answers meanwhile, its progress bar moving; Esc stops the writer
+    // at its next step, which then leaves no file.
+    BackgroundWork work(Progress, static_cast<long long>(m_model->rowCount()) / ReportStepRows + 1);
     try {
-        write(path, step);
+        work.run([&path, &write](const ExportStep &step) { write(path, step); });
     } catch (const survey::CalcError &e) {
-        if (stopped)
+        if (work.stopped())
             m_dialogs.messageBox(this, ExportCancelledText, survey::NoteCaption);
         else
             m_dialogs.messageBox(this, e.message(), survey::ErrorCaption);
@@ -820,23 +818,24 @@ ScanReportData TFormscan::reportData() const
 
 void TFormscan::ExcelClick()
 {
+    // What the writers read is taken here, on the window's thread.
     exportTo(QStringLiteral("Excel 工作簿 (*.xlsx)|*.xlsx"), QStringLiteral("xlsx"),
-             [this](const QString &path, const ExportStep &step) {
-                 ScanReportData data = reportData();
-                 data.step = step;
-                 WriteScanWorkbook(data, path);
+             [data = reportData()](const QString &path, const ExportStep &step) {
+                 ScanReportData withStep = data;
+                 withStep.step = step;
+                 WriteScanWorkbook(withStep, path);
              });
 }
 
 void TFormscan::PdfClick()
 {
     exportTo(QStringLiteral("PDF 文件 (*.pdf)|*.pdf"), QStringLiteral("pdf"),
-             [this](const QString &path, const ExportStep &) { WriteScanPdf(reportData(), path); });
+             [data = reportData()](const QString &path, const ExportStep &) { WriteScanPdf(data, path); });
 }
 
 void TFormscan::DxfClick()
 {
-    exportTo(QStringLiteral("DXF 图形 (*.dxf)|*.dxf"), QStringLiteral("dxf"), [this](const QString &path, const ExportStep &) {
-        WriteScanDxf(m_model->points(), m_model->results(), m_model->tolerance(), path);
+    exportTo(QStringLiteral("DXF 图形 (*.dxf)|*.dxf"), QStringLiteral("dxf"), [this](const QString &path, const ExportStep &step) {
+        WriteScanDxf(m_model->points(), m_model->results(), m_model->tolerance(), path, step);
     });
 }

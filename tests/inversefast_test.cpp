@@ -7,6 +7,7 @@
 #include "core/line/alignment.h"
 #include "core/base/calcerror.h"
 #include "core/line/inverse.h"
+#include "core/line/pointcache.h"
 #include "core/base/numberformat.h"
 #include "core/files/texttable.h"
 #include "core/tunnel/tunnel.h"
@@ -169,6 +170,8 @@ void ExpectSame(const Outcome &fast, const Outcome &plain, const QString &where)
     const InverseResult &b = plain.result;
     EXPECT_EQ(std::memcmp(&a.station, &b.station, sizeof(double)), 0) << where.toStdString();
     EXPECT_EQ(std::memcmp(&a.signedOffset, &b.signedOffset, sizeof(double)), 0) << where.toStdString();
+    EXPECT_EQ(std::memcmp(&a.footX, &b.footX, sizeof(double)), 0) << where.toStdString();
+    EXPECT_EQ(std::memcmp(&a.footY, &b.footY, sizeof(double)), 0) << where.toStdString();
     EXPECT_EQ(a.side, b.side) << where.toStdString();
     EXPECT_EQ(a.texts.station, b.texts.station) << where.toStdString();
     EXPECT_EQ(a.texts.offset, b.texts.offset) << where.toStdString();
@@ -196,6 +199,49 @@ TEST(InverseFast, SameAnswerAsThePlainScanOnRandomLines)
                 return;
         }
     }
+}
+
+// Searches sharing a PointCache, as a worker's run of scan points does,
+// against the same searches each starting afresh and against the plain scan:
+// clusters of nearby points (the points of one ring), points met again, and
+// the table edited halfway through the run of each line, which must empty the
+// cache. SURVEYCALC_DIFF_POINTS sets the points (times 10) for a run by hand.
+TEST(InverseFast, SearchesSharingAPointCacheGiveTheSameAnswer)
+{
+    const long long points = 10 * Setting("SURVEYCALC_DIFF_POINTS", 150);
+    std::mt19937_64 rng(424242);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    PointCache cache; // one for every line: each new table is a new revision
+    InverseHooks kept;
+    kept.points = &cache;
+    long long done = 0;
+    while (done < points) {
+        RandomLine line = MakeRandomLine(rng);
+        const Alignment a(*line.table);
+        for (int half = 0; half < 2; ++half) {
+            if (half == 1) { // a slip of the start azimuth, typed over
+                const double azimuth = ParseNumber(line.table->cell(1, ElementColumn::StartAzimuth));
+                line.table->setCell(1, ElementColumn::StartAzimuth, FormatGeneral(azimuth + 0.5));
+            }
+            for (int cluster = 0; cluster < 3; ++cluster) {
+                double cx = 0, cy = 0;
+                RandomPoint(rng, line, cx, cy);
+                const double spread = uniform(0, 1) < 0.5 ? 0.05 : 3.0;
+                for (int i = 0; i < 12 && done < points; ++i, ++done) {
+                    const double x = i % 4 == 3 ? cx : std::round((cx + uniform(-spread, spread)) * 1000) / 1000;
+                    const double y = i % 4 == 3 ? cy : std::round((cy + uniform(-spread, spread)) * 1000) / 1000;
+                    const QString where = QStringLiteral("point %1 (%2, %3)").arg(done).arg(x, 0, 'f', 4).arg(y, 0, 'f', 4);
+                    const Outcome shared = Catching([&] { return InverseStation(a, x, y, kept); });
+                    ExpectSame(shared, Catching([&] { return InverseStation(a, x, y); }), where);
+                    if (done % 16 == 0)
+                        ExpectSame(shared, Catching([&] { return InverseStationPlain(a, x, y); }), where);
+                    if (HasFailure())
+                        return;
+                }
+            }
+        }
+    }
+    EXPECT_GT(cache.hits(), points); // the searches did share their points
 }
 
 TEST(InverseFast, SameAnswerOnTheExampleTablesAndFailingElements)

@@ -146,6 +146,55 @@ TEST(RoundDigits, ShortestDigitsAgreeWithTheTexts)
     }
 }
 
+// GeneralValue works the 15-digit rounding out from the digits; against the
+// text read back, bit for bit, at every magnitude the fast way takes: ties and
+// near-ties at the 15th digit, carries through a run of nines, 16 and 17 digits.
+TEST(GeneralValue, DigitsAgreeWithTheTextReadBack)
+{
+    std::mt19937_64 rng(29);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    std::vector<double> values = {9.999999999999995, 9.9999999999999947, 0.99999999999999989, 999999999999999.5,
+                                  1.0000000000000049, 1e299 * 9.9999999999999999, 2.2250738585072014e-308};
+    for (int k = -300; k < 300; ++k) {
+        values.push_back(std::nextafter(std::pow(10.0, k), 0.0));
+        values.push_back(std::nextafter(std::pow(10.0, k), 1e308));
+    }
+    for (int i = 0; i < 300000; ++i) {
+        const int exponent = static_cast<int>(uniform(-299, 299));
+        const double scale = std::pow(10.0, exponent);
+        double v = uniform(1, 10) * scale;
+        switch (i % 4) {
+        case 0: break;                                                       // 17 digits
+        case 1: v = (std::round(v / scale * 1e14) + 0.5) / 1e14 * scale; break; // a tie at the 15th digit
+        case 2: v = std::round(v / scale * 1e15) / 1e15 * scale; break;      // 16 digits
+        case 3: v = std::nextafter((std::round(v / scale * 1e14) + 0.5) / 1e14 * scale, 0.0); break;
+        }
+        values.push_back(i % 3 == 0 ? -v : v);
+    }
+    for (double v : values) {
+        const double fast = GeneralValue(v);
+        const double text = GeneralValueByText(v);
+        ASSERT_EQ(std::memcmp(&fast, &text, sizeof fast), 0) << std::setprecision(17) << v;
+    }
+    // The texts themselves, laid out in place, against the ones made through
+    // strings: both notations and their edges, subnormals, the largest
+    // doubles (whose text overflows), and a comma separator.
+    for (double v : {1e-4, 9.99999999999999e-5, 0.000099999999999999995, 1e15, 999999999999999.4,
+                     999999999999999.5, 5e-324, 1.2e-310, 1.7976931348623157e308, 1.797693134862315e308, -0.5})
+        values.push_back(v);
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(std::ldexp(uniform(-1, 1), static_cast<int>(uniform(-1074, 1024))));
+    for (double v : values)
+        for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
+            QString fast, plain;
+            bool fastThrew = false, plainThrew = false;
+            try { fast = FormatGeneral(v, separator); } catch (const ArithmeticError &) { fastThrew = true; }
+            try { plain = FormatGeneralPlain(v, separator); } catch (const ArithmeticError &) { plainThrew = true; }
+            ASSERT_EQ(fastThrew, plainThrew) << std::setprecision(17) << v;
+            ASSERT_EQ(fast.toStdString(), plain.toStdString()) << std::setprecision(17) << v;
+        }
+}
+
 TEST(DegreesToDms, ReferenceAngles)
 {
     const struct { double x; double d, m, s; const char *words; } cases[] = {

@@ -9,11 +9,16 @@
 #include "core/tunnel/scanstats.h"
 #include "core/files/textcodec.h"
 #include "core/files/texttable.h"
+#include "core/line/alignment.h"
 
 #include <QStringEncoder>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <random>
 
 using namespace survey;
 
@@ -163,6 +168,49 @@ TEST_F(ScanRun, KnownOverAndUnderBreakComeBack)
         EXPECT_EQ(single[i].amount, results[i].amount) << i;
         EXPECT_EQ(single[i].station, results[i].station) << i;
     }
+}
+
+// The workers keep the points their searches computed from one scan point to
+// the next; every result must be the one its point gets alone, bit for bit.
+// Rings of points as a scanner gives them, some moved by up to 2 cm so that
+// they meet new trial stations. SURVEYCALC_DIFF_POINTS (times 20) for a run
+// by hand.
+TEST_F(ScanRun, WorkersKeepingTheirPointsGiveEachPointItsOwnAnswer)
+{
+    const char *setting = std::getenv("SURVEYCALC_DIFF_POINTS");
+    const long long wanted = 20 * (setting && *setting ? std::atoll(setting) : 150);
+    constexpr int kPerRing = 40;
+    const int rings = static_cast<int>(std::max<long long>(1, wanted / kPerRing));
+    const auto known = scanfixture::MakeScan(2.0, 350.0 / rings, rings, kPerRing);
+    std::mt19937_64 rng(8);
+    auto jitter = [&] { return std::round(std::uniform_real_distribution<double>(-20, 20)(rng)) / 1000; };
+    std::vector<ScanPoint> points;
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        const auto &k = known[i];
+        const bool moved = i % 3 == 0;
+        points.push_back({0, k.name, k.x + (moved ? jitter() : 0), k.y + (moved ? jitter() : 0),
+                          k.z + (moved ? jitter() : 0)});
+    }
+    const std::vector<ScanResult> results = CheckScanPoints(ExampleTables(), points, 2);
+    const auto route = MakeExampleElementTable();
+    const auto profile = MakeExampleProfileTable();
+    const auto section = MakeExampleSectionTable();
+    const Alignment routeLine(*route);
+    const Alignment sectionLine(*section);
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    int checked = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const ScanResult alone = CheckScanPoint(routeLine, *profile, sectionLine, points[i]);
+        const ScanResult &r = results[i];
+        ASSERT_EQ(r.verdict, alone.verdict) << i;
+        ASSERT_EQ(r.failure, alone.failure) << i;
+        ASSERT_TRUE(same(r.amount, alone.amount) && same(r.station, alone.station)
+                    && same(r.routeOffset, alone.routeOffset) && same(r.sectionXn, alone.sectionXn)
+                    && same(r.sectionYn, alone.sectionYn))
+            << i;
+        checked += r.checked();
+    }
+    EXPECT_GT(checked, static_cast<int>(points.size()) * 9 / 10);
 }
 
 TEST_F(ScanRun, StatisticsPerBandMatchTheKnownAmounts)

@@ -140,7 +140,7 @@ QString NarrowForms(const QString &text)
 QChar DecimalSeparator() { return g_separator; }
 void SetDecimalSeparator(QChar separator) { g_separator = separator; }
 
-QString FormatGeneral(double value, QChar separator)
+QString FormatGeneralPlain(double value, QChar separator)
 {
     checkedFinite(value);
     if (value == 0.0)
@@ -267,18 +267,170 @@ double ParseNumber(const QString &text, QChar separator)
     return v;
 }
 
+namespace {
+
+// The digits of FormatGeneral's text of v (finite, non-zero): the 18-digit
+// expansion of |v| rounded half up at the 15th digit, trailing zeros dropped,
+// with the exponent E such that |v| ~ 0.d1d2...dk * 10^E.
+struct GeneralDigits {
+    char digits[kGeneralDigits];
+    int count = 0;
+    int exponent = 0;
+};
+
+GeneralDigits GeneralDigitsOf(double v)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
+                                   kExpansionDigits - 1);
+    // "d.ddddddddddddddddde+XX": the digits at 0 and 2 .. 18, the exponent after the 'e'.
+    GeneralDigits g;
+    g.digits[0] = buf[0];
+    for (int i = 1; i < kGeneralDigits; ++i)
+        g.digits[i] = buf[i + 1];
+    const char *e = buf + kExpansionDigits + 1; // the 'e'
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, g.exponent);
+    ++g.exponent;
+    if (buf[kGeneralDigits + 1] >= '5') { // the 16th digit
+        int i = kGeneralDigits - 1;
+        while (i >= 0 && g.digits[i] == '9')
+            g.digits[i--] = '0';
+        if (i >= 0) {
+            ++g.digits[i];
+        } else { // 999..9 became 1000..0
+            g.digits[0] = '1';
+            ++g.exponent;
+        }
+    }
+    g.count = kGeneralDigits;
+    while (g.count > 0 && g.digits[g.count - 1] == '0')
+        --g.count;
+    return g;
+}
+
+// The value of FormatGeneral's text of v (normal, below kShortestLimit in
+// size) without the text, read back as ParseNumber reads the text's digits.
+double GeneralDigitsValue(double v)
+{
+    const GeneralDigits g = GeneralDigitsOf(v);
+    const int scale = g.exponent - g.count; // |v| ~ d1..dk * 10^scale
+    // The digits as a whole number are exact in a double, and so are the
+    // powers of ten up to 10^22: one multiplication or division of the two is
+    // then correctly rounded, as strtod rounds the text.
+    constexpr int kExactPowers = 22;
+    if (scale >= -kExactPowers && scale <= kExactPowers) {
+        long long whole = 0;
+        for (int i = 0; i < g.count; ++i)
+            whole = whole * 10 + (g.digits[i] - '0');
+        constexpr double kExactTens[kExactPowers + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double power = kExactTens[std::abs(scale)];
+        const double r = scale >= 0 ? static_cast<double>(whole) * power : static_cast<double>(whole) / power;
+        return v < 0 ? -r : r;
+    }
+    char literal[40];
+    char *p = literal;
+    for (int i = 0; i < g.count; ++i)
+        *p++ = g.digits[i];
+    *p++ = 'e';
+    p = std::to_chars(p, literal + sizeof literal - 1, scale).ptr;
+    *p = '\0';
+    const double r = std::strtod(literal, nullptr);
+    return v < 0 ? -r : r;
+}
+
+} // namespace
+
 double GeneralValue(double value, QChar separator)
 {
     if (value == 0.0)
         return 0.0; // "0", without a sign
-    if (std::isnormal(value) && std::fabs(value) < kShortestLimit && Shortest(value).count <= kGeneralDigits)
-        return value;
-    return ParseNumber(FormatGeneral(value, separator), separator);
+    if (std::isnormal(value) && std::fabs(value) < kShortestLimit) {
+        if (Shortest(value).count <= kGeneralDigits)
+            return value;
+        return GeneralDigitsValue(value);
+    }
+    return GeneralValueByText(value, separator);
+}
+
+double GeneralValueByText(double value, QChar separator)
+{
+    return ParseNumber(FormatGeneralPlain(value, separator), separator);
+}
+
+QString FormatGeneral(double value, QChar separator)
+{
+    checkedFinite(value);
+    if (value == 0.0)
+        return QStringLiteral("0");
+    const GeneralDigits g = GeneralDigitsOf(value);
+    if (g.count == 0)
+        return QStringLiteral("0");
+    // Laid out in place: a sign, up to 15 digits and 15 zeros, a separator,
+    // or a mantissa and an exponent of three digits.
+    char16_t out[48];
+    int n = 0;
+    if (value < 0)
+        out[n++] = u'-';
+    const int k = g.count;
+    const int e = g.exponent;
+    if (e >= -3 && e <= kGeneralDigits) {
+        if (e > 0) {
+            for (int i = 0; i < e; ++i)
+                out[n++] = i < k ? char16_t(g.digits[i]) : u'0';
+            if (k > e) {
+                out[n++] = separator.unicode();
+                for (int i = e; i < k; ++i)
+                    out[n++] = char16_t(g.digits[i]);
+            }
+        } else {
+            out[n++] = u'0';
+            out[n++] = separator.unicode();
+            for (int i = 0; i < -e; ++i)
+                out[n++] = u'0';
+            for (int i = 0; i < k; ++i)
+                out[n++] = char16_t(g.digits[i]);
+        }
+    } else {
+        out[n++] = char16_t(g.digits[0]);
+        if (k > 1) {
+            out[n++] = separator.unicode();
+            for (int i = 1; i < k; ++i)
+                out[n++] = char16_t(g.digits[i]);
+        }
+        out[n++] = u'E';
+        const int shown = e - 1;
+        if (shown < 0)
+            out[n++] = u'-';
+        char exponent[8];
+        const char *end = std::to_chars(exponent, exponent + sizeof exponent, std::abs(shown)).ptr;
+        for (const char *c = exponent; c < end; ++c)
+            out[n++] = char16_t(*c);
+    }
+    QString text(reinterpret_cast<const QChar *>(out), n);
+    // As FormatGeneralPlain: a text beyond the double range is an overflow.
+    constexpr int kLargestDoubleExponent = 308;
+    double readBack = 0;
+    if (e - 1 >= kLargestDoubleExponent && !TryParseNumber(text, readBack, separator))
+        throw ArithmeticError::overflow();
+    return text;
 }
 
 double RoundDigits(double value, int decimals, QChar separator)
 {
-    const double v1 = GeneralValue(value, separator);
+    // v1 as GeneralValue gives it; a value that is its own general value
+    // keeps the shortest digits found on the way.
+    ShortestDigits digits;
+    bool haveDigits = false;
+    double v1 = 0.0;
+    if (value != 0.0 && std::isnormal(value) && std::fabs(value) < kShortestLimit) {
+        digits = Shortest(value);
+        haveDigits = digits.count <= kGeneralDigits;
+        v1 = haveDigits ? value : GeneralDigitsValue(value);
+    } else if (value != 0.0) {
+        v1 = GeneralValueByText(value, separator);
+    }
     // v1 has at most 15 significant digits. Below 10^(15 - n) their last one
     // lies at or below the n-th decimal, and the 18-digit expansion that
     // RoundDigitsByText rounds differs from them by less than a unit of it:
@@ -286,7 +438,7 @@ double RoundDigits(double value, int decimals, QChar separator)
     // decimal (a tie, which the expansion decides).
     if (decimals >= 1 && decimals <= kFastDecimals && std::isnormal(v1)
         && std::fabs(v1) < kPowersOfTen[kFastDecimals - decimals] * 1e9) {
-        const ShortestDigits s = Shortest(v1);
+        const ShortestDigits s = haveDigits ? digits : Shortest(v1);
         const int kept = s.exponent + decimals; // the digits up to the n-th decimal
         if (s.count <= kept)
             return v1;

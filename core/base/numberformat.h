@@ -30,6 +30,9 @@ void SetDecimalSeparator(QChar separator);
 // NaN or an infinity, so none ever becomes a text, and for a value so near
 // the largest double that its rounded text would not read back.
 QString FormatGeneral(double value, QChar separator = DecimalSeparator());
+// The same texts made step by step through strings: the reference
+// FormatGeneral is checked against, character for character.
+QString FormatGeneralPlain(double value, QChar separator = DecimalSeparator());
 
 // Reads a number: blanks (code 32 only) around it, optional sign, digits with
 // an optional separator, optional exponent. Throws ConversionError with
@@ -43,9 +46,12 @@ double ParseNumber(const QString &text, QChar separator = DecimalSeparator());
 bool TryParseNumber(const QString &text, double &value, QChar separator = DecimalSeparator());
 
 // The number a value's general text reads back as: ParseNumber(FormatGeneral(
-// value)), without making the text when the value has 15 significant digits
-// or fewer (it then reads back as itself). Throws as FormatGeneral does.
+// value)), without making the text (a value of 15 significant digits or fewer
+// reads back as itself; others from their digits rounded as the text rounds
+// them). Throws as FormatGeneral does. GeneralValueByText makes the text and
+// reads it back, and always gives the same answer.
 double GeneralValue(double value, QChar separator = DecimalSeparator());
+double GeneralValueByText(double value, QChar separator = DecimalSeparator());
 
 // Rounds to n decimals (n >= 1) the way the "#.000" pattern does: first to 15
 // significant digits, then half up at the n-th decimal of the double's

@@ -238,7 +238,7 @@ InverseResult InverseStationValues(const CentreLine &alignment, double x, double
     const auto *table = dynamic_cast<const Alignment *>(&alignment);
     if (!table)
         return InverseStationPlain(alignment, x, y, hooks);
-    TrialScan scan(*table, x, y);
+    TrialScan scan(*table, x, y, hooks.points);
     Search search(alignment, x, y, hooks, &scan);
     return search.run();
 }

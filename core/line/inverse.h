@@ -28,6 +28,7 @@
 namespace survey {
 
 class CentreLine;
+class PointCache;
 
 // Written into every result when the point lies off the line's ends.
 inline const QString OutsideLineText = QStringLiteral("点不在线路范围内");
@@ -76,6 +77,9 @@ struct InverseHooks {
     std::function<void(int position, int maximum)> progress;
     // The design elevation of the found station; left out, the elevation text stays empty.
     std::function<ElevationResult(double station)> elevation;
+    // Points computed by earlier searches on the same line, shared with this
+    // one (core/line/pointcache.h); nullptr for none. The result is the same.
+    PointCache *points = nullptr;
 };
 
 // The longest distance from the first element's start station to the last

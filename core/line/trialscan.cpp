@@ -1,5 +1,6 @@
 #include "core/line/trialscan.h"
 #include "core/base/calcerror.h"
+#include "core/files/texttable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,7 +154,12 @@ std::vector<Alignment::StretchRun> StretchRunsOf(const Alignment &alignment,
     return runs;
 }
 
-TrialScan::TrialScan(const Alignment &alignment, double x, double y) : m_alignment(alignment), m_x(x), m_y(y) {}
+TrialScan::TrialScan(const Alignment &alignment, double x, double y, PointCache *cache)
+    : m_alignment(alignment), m_cache(cache), m_x(x), m_y(y)
+{
+    if (m_cache)
+        m_cache->bind(alignment.table().revision());
+}
 
 double TrialScan::station(long long k) const
 {
@@ -288,16 +294,44 @@ double TrialScan::lowerBound(const Anchor &a, int row, double l1, double l2) con
     return line - off - coordinates;
 }
 
-double TrialScan::lowerBound(int row, double l1, double l2) const
+// Whether the largest of the lower bounds from the row's start and from each
+// of its anchors exceeds `distance`: true as soon as one does. The latest
+// anchors lie nearest the trials looked at, so they are tried first. A bound
+// from the start that is no number makes the largest one none either.
+bool TrialScan::provablyFarther(int row, double l1, double l2, double distance) const
 {
     const ElementShape &sh = m_alignment.shape(row);
     const Tinput &e = m_alignment.readElement(row);
     const Anchor start{row, 0.0, e.startX, e.startY, sh.tx, sh.ty, 0.0, 0, 0};
-    double bound = lowerBound(start, row, l1, l2);
-    for (const Anchor &a : m_anchors)
-        if (a.row == row)
-            bound = std::max(bound, lowerBound(a, row, l1, l2));
-    return bound;
+    if (!tangentNearer(start, l1, l2, distance)) {
+        const double fromStart = lowerBound(start, row, l1, l2);
+        if (std::isnan(fromStart))
+            return false;
+        if (fromStart > distance)
+            return true;
+    }
+    for (auto a = m_anchors.rbegin(); a != m_anchors.rend(); ++a)
+        if (a->row == row && !tangentNearer(*a, l1, l2, distance) && lowerBound(*a, row, l1, l2) > distance)
+            return true;
+    return false;
+}
+
+// The bound from an anchor is the distance from the point to the anchor's
+// tangent over [l1, l2] less amounts that are never negative: a tangent that
+// comes nearer than `distance` (by far more than its rounding) keeps the bound
+// below it, and the rest need not be worked out. Only for tame rows, whose
+// bounds are numbers.
+bool TrialScan::tangentNearer(const Anchor &a, double l1, double l2, double distance) const
+{
+    constexpr double kClearlyNearer = 0.999999; // of the squared distance
+    const double d1 = l1 - a.l;
+    const double d2 = l2 - a.l;
+    const double vx = m_x - a.x;
+    const double vy = m_y - a.y;
+    const double q = std::clamp(vx * a.tx + vy * a.ty, std::min(d1, d2), std::max(d1, d2));
+    const double ex = vx - q * a.tx;
+    const double ey = vy - q * a.ty;
+    return ex * ex + ey * ey < kClearlyNearer * distance * distance;
 }
 
 // A cheap lower bound for a whole stretch: the exact line stays within |l| of
@@ -334,11 +368,28 @@ void TrialScan::evaluate(int row, long long k)
     const Tinput &e = m_alignment.readElement(row);
     const ElementShape &sh = m_alignment.shape(row);
     const double s = station(k);
-    IntegrationTrace trace;
-    const StakePoint p = ElementPointTraced(e, s, trace);
+    // The engine's point and the differences of its attempts, from an earlier
+    // search or integrated here.
+    StakePoint p;
+    int attempts = 0;
+    const double *change = nullptr; // change[0 .. attempts - 1] of attempts 1 .. attempts
+    const PointCache::Entry *kept = m_cache ? m_cache->find(row, s) : nullptr;
+    IntegrationTrace &trace = m_trace;
+    if (kept) {
+        p = kept->point;
+        attempts = kept->attempts;
+        change = kept->change;
+    } else {
+        p = ElementPointTraced(e, s, trace);
+        if (m_cache)
+            m_cache->store(row, s, p, trace);
+        attempts = trace.attempts;
+        change = trace.change + 1;
+    }
     ++m_evaluations;
-    // Attempt k sums k^2 parts: 1 + 4 + ... + n^2 in all.
-    const long long n = trace.attempts;
+    // Attempt k sums k^2 parts: 1 + 4 + ... + n^2 in all; a kept point counts
+    // as integrated again, so the search stops where it would.
+    const long long n = attempts;
     m_parts += n * (n + 1) * (2 * n + 1) / 6;
     if (m_parts > MaxSearchParts)
         throw CalcError(SearchTooCostlyText);
@@ -352,14 +403,14 @@ void TrialScan::evaluate(int row, long long k)
     const double theta = sh.a0 + a.l / sh.rs + sh.C * a.l * a.l / 2.0;
     a.tx = std::cos(theta);
     a.ty = std::sin(theta);
-    a.attempts = trace.attempts;
+    a.attempts = attempts;
     const double lmax = std::fabs(a.l);
     const double kappa = std::max(Kappa(sh, 0), Kappa(sh, a.l));
     a.err = kSqrt2
         * (MidpointError(sh, lmax, kappa) / Pow4(a.attempts)
            + Rounding(double(a.attempts) * a.attempts, lmax, AngleReach(sh, lmax)));
     a.changes = m_changes.size();
-    m_changes.insert(m_changes.end(), trace.change + 1, trace.change + 1 + a.attempts);
+    m_changes.insert(m_changes.end(), change, change + a.attempts);
     m_anchors.push_back(a);
 
     m_pass.done.push_back(k);
@@ -376,14 +427,14 @@ void TrialScan::visit(const Span &span, long long first, long long last)
 {
     const double l1 = along(span.row, first);
     const double l2 = along(span.row, last);
-    if (lowerBound(span.row, l1, l2) > m_pass.bound)
+    if (provablyFarther(span.row, l1, l2, m_pass.bound))
         return;
     if (last - first < kLeafTrials) {
         for (long long k = first; k <= last; ++k) {
             if (std::find(m_pass.done.begin(), m_pass.done.end(), k) != m_pass.done.end())
                 continue;
             const double l = along(span.row, k);
-            if (lowerBound(span.row, l, l) > m_pass.bound)
+            if (provablyFarther(span.row, l, l, m_pass.bound))
                 continue;
             evaluate(span.row, k);
         }

@@ -24,6 +24,7 @@
 // evaluated, in order, so that the same failure is raised at the same trial.
 #include "core/line/alignment.h"
 #include "core/line/geometry.h"
+#include "core/line/pointcache.h"
 
 #include <optional>
 #include <vector>
@@ -47,7 +48,8 @@ std::vector<Alignment::StretchRun> StretchRunsOf(const Alignment &alignment,
 
 class TrialScan {
 public:
-    TrialScan(const Alignment &alignment, double x, double y);
+    // cache: points computed by earlier searches on the same line, or nullptr.
+    TrialScan(const Alignment &alignment, double x, double y, PointCache *cache = nullptr);
 
     // One pass: best and bestStation end as the plain loop would leave them.
     void pass(double lo, double hi, double step, long long count, double &best, double &bestStation);
@@ -96,7 +98,8 @@ private:
     long long firstAtLeast(double s, bool strictly) const;
     bool tame(int row, double l1, double l2) const;
     double lowerBound(const Anchor &a, int row, double l1, double l2) const;
-    double lowerBound(int row, double l1, double l2) const;
+    bool provablyFarther(int row, double l1, double l2, double distance) const;
+    bool tangentNearer(const Anchor &a, double l1, double l2, double distance) const;
     double coarseBound(const Span &span) const;
     double runLowerBound(const Alignment::StretchRun &run) const;
     void visit(const Span &span, long long first, long long last);
@@ -105,12 +108,14 @@ private:
     const Anchor &startAnchor(int row);
 
     const Alignment &m_alignment;
+    PointCache *m_cache;
     double m_x;
     double m_y;
     Pass m_pass{};
     std::vector<Anchor> m_anchors;
     std::vector<double> m_changes;
     std::optional<StakePoint> m_found;
+    IntegrationTrace m_trace; // of the last station integrated
     long long m_evaluations = 0;
     long long m_parts = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/line/elementtable.h"
 #include "core/profile/profile.h"
 #include "core/files/texttable.h"
+#include "core/tunnel/tunnel.h"
 
 #include <memory>
 
@@ -88,8 +89,11 @@ std::vector<ScanResult> CheckScanPoints(const ScanTables &tables, const std::vec
     std::vector<ScanResult> results(points.size(), notReached);
     RunScanBlocks(points.size(), threads, control, [&]() -> ScanPointChecker {
         auto own = std::make_shared<const ThreadTables>(tables, true);
-        return [&points, &results, own](std::size_t i) {
-            results[i] = CheckScanPoint(own->routeLine, *own->profile, *own->sectionLine, points[i]);
+        // The points this thread's searches computed, for its next points.
+        auto kept = std::make_shared<ChainPoints>();
+        return [&points, &results, own, kept](std::size_t i) {
+            results[i] = CheckScanPoint(own->routeLine, *own->profile, *own->sectionLine, points[i],
+                                        kept->routeHooks(), kept->sectionHooks());
         };
     });
     return results;

@@ -49,13 +49,14 @@ ScanResult ScanResultOf(const ExcavationResult &r)
 }
 
 ScanResult CheckScanPoint(const CentreLine &route, const TextTable &profile, const CentreLine &section,
-                          const ScanPoint &p)
+                          const ScanPoint &p, const InverseHooks &routeHooks, const InverseHooks &sectionHooks)
 {
     try {
         // The point's coordinates as their general texts read back: the
         // one-click window would be given those texts.
         ExcavationResult r;
-        RunExcavationValues(r, route, profile, section, GeneralValue(p.x), GeneralValue(p.y), GeneralValue(p.z));
+        RunExcavationValues(r, route, profile, section, GeneralValue(p.x), GeneralValue(p.y), GeneralValue(p.z),
+                            routeHooks, sectionHooks);
         return ScanResultOf(r);
     } catch (const CalcError &e) {
         ScanResult s;

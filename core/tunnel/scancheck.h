@@ -9,6 +9,7 @@
 // amount is the distance from the outline in metres, rounded to the
 // millimetre like the one-click window's text; positive for over-break,
 // negative for under-break.
+#include "core/line/inverse.h"
 #include "core/tunnel/scanpoints.h"
 
 #include <QString>
@@ -40,9 +41,11 @@ QString ScanVerdictText(ScanVerdict verdict);
 // The typed result of a finished chain.
 ScanResult ScanResultOf(const ExcavationResult &r);
 
-// One point through the chain; every CalcError becomes a Failed result.
+// One point through the chain; every CalcError becomes a Failed result. The
+// hooks go to the route and section searches (a worker's PointCache of each).
 ScanResult CheckScanPoint(const CentreLine &route, const TextTable &profile, const CentreLine &section,
-                          const ScanPoint &point);
+                          const ScanPoint &point, const InverseHooks &routeHooks = {},
+                          const InverseHooks &sectionHooks = {});
 
 // The site's tolerances, metres: under-break up to underTolerance and
 // over-break up to overAllowance pass (both limits included).

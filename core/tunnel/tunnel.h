@@ -9,6 +9,7 @@
 // (offset "右边距=") lies outside the outline (over-excavation, "超挖"), one on
 // the left ("左边距=") inside (under-excavation, "欠挖").
 #include "core/line/inverse.h"
+#include "core/line/pointcache.h"
 
 #include <QString>
 #include <functional>
@@ -131,6 +132,29 @@ void RunExcavationValues(ExcavationResult &r, const CentreLine &route, const Tex
                          const CentreLine &section, double xa, double ya, double za,
                          const InverseHooks &routeHooks = {}, const InverseHooks &sectionHooks = {});
 void ExcavationTexts(ExcavationResult &r);
+
+// The points one worker's chains computed on the route and on the section
+// outline, kept for its next points (core/line/pointcache.h): a run over many
+// points gives each worker one and passes its hooks to every chain.
+struct ChainPoints {
+    // The route's trial stations of nearby points lie close together; the
+    // outline's recur all round it, ring after ring.
+    static constexpr int RouteSlotBits = 14;
+    PointCache route{RouteSlotBits};
+    PointCache section;
+    InverseHooks routeHooks()
+    {
+        InverseHooks h;
+        h.points = &route;
+        return h;
+    }
+    InverseHooks sectionHooks()
+    {
+        InverseHooks h;
+        h.points = &section;
+        return h;
+    }
+};
 
 // The section of a route station, for a tunnel whose section changes along
 // it: its outline (nullptr when none is assigned there) and where its origin

@@ -1,5 +1,6 @@
 #include "automation/codepage936.h"
 #include "automation/dxffile.h"
+#include "automation/layereddxf.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -87,6 +88,32 @@ TEST(DxfFile, WrittenDrawingReadsBackWithItsEntitiesAndChineseTexts)
     EXPECT_NEAR(back.ucs.originX, 10, 1e-12);
     EXPECT_NEAR(back.ucs.originY, 20, 1e-12);
     EXPECT_NEAR(back.ucs.rotation, 30, 1e-9);
+}
+
+// The file is written a piece at a time; its bytes are those of the drawing
+// laid out whole, over several pieces, every kind of entity and layers that
+// take turns (each name encoded once).
+TEST(LayeredDxf, FileWrittenInPiecesHoldsTheWholeDrawingsBytes)
+{
+    automation::LayeredDrawing d;
+    d.layers = {{QStringLiteral("超挖合格"), 3}, {QStringLiteral("欠挖超限"), 1}, {QStringLiteral("plain"), 7}};
+    for (int i = 0; i < 40000; ++i) {
+        const QString layer = d.layers[i % 3].name;
+        d.points.append({layer, {i * 0.001, 1e6 + i / 7.0, -i * 1e-9}});
+        if (i % 5 == 0)
+            d.texts.append({layer, QStringLiteral("超%1").arg(i), {i * 0.5, 3.0, 0}, 0.05, static_cast<double>(i % 90)});
+        if (i % 97 == 0)
+            d.lines.append({layer, {0, 0, 0}, {i * 1.0, 2.0, 0}});
+    }
+    d.polylines.append({QString(), {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, true, 5});
+    const QByteArray whole = automation::LayeredDxfBytes(d);
+    ASSERT_GT(whole.size(), 3 << 20);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.dxf"));
+    automation::WriteLayeredDxf(d, path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == whole);
 }
 
 TEST(DxfFile, ReadsOnlyModelSpaceAndDecodesByTheFilesCodePage)

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <random>
 
 TEST(CliCsv, FieldsAreQuotedWhereCsvNeedsIt)
 {
@@ -130,6 +131,51 @@ TEST(CliCsv, StreamedPointFileReadsAsTheWholeFile)
             EXPECT_EQ(streamed[i].coords, whole[i].coords) << name;
         }
     }
+}
+
+// A file's first reading checks its lines without making their fields; on
+// random lines of quotes, commas, blanks, hashes and zero bytes it refuses
+// exactly the files the whole reading refuses, with the same message, and
+// counts the points that reading gives.
+TEST(CliCsv, FirstReadingRefusesWhatTheWholeReadingRefuses)
+{
+    std::mt19937_64 rng(17);
+    const char alphabet[] = {'"', '"', ',', ',', ',', ' ', '\t', 'a', '1', '#', '\0', '\n'};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.csv"));
+    int refused = 0;
+    for (int i = 0; i < 4000; ++i) {
+        QByteArray bytes;
+        const int length = static_cast<int>(rng() % 14);
+        for (int k = 0; k < length; ++k)
+            bytes += alphabet[rng() % sizeof alphabet];
+        const int coordinates = i % 2 == 0 ? 2 : 3;
+        QString wholeError;
+        std::vector<cli::PointRecord> whole;
+        try {
+            whole = cli::ParsePoints(bytes, coordinates, cli::PointSourceName(path));
+        } catch (const cli::FatalError &e) {
+            wholeError = e.message();
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        QString firstError;
+        long long counted = -1;
+        try {
+            const cli::PointFile source(path, coordinates);
+            counted = source.count();
+        } catch (const cli::FatalError &e) {
+            firstError = e.message();
+        }
+        ASSERT_EQ(firstError, wholeError) << QByteArray(bytes).replace('\0', "\\0").toStdString();
+        if (wholeError.isEmpty()) {
+            ASSERT_EQ(counted, static_cast<long long>(whole.size()));
+        }
+        refused += wholeError.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(refused, 400);
+    EXPECT_LT(refused, 3600);
 }
 
 TEST(CliCsv, OverlongPointLineIsRefusedByItsNumber)

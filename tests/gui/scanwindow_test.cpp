@@ -36,6 +36,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 
 using ScanWindow = WindowsTest;
 
@@ -266,6 +268,67 @@ TEST(ScanReport, WorkbookStopsWhileItsFileIsMade)
     };
     EXPECT_THROW(WriteScanWorkbook(data, stopped), survey::CalcError);
     EXPECT_FALSE(QFile::exists(stopped));
+}
+
+// The workbook written row after row holds the cells of the one built whole
+// in memory, as a spreadsheet reads them back: every sheet, cell and number,
+// the active sheet and cell. Points of every verdict, a name that reads as a
+// number, and bad lines. SURVEYCALC_DIFF_POINTS (times 13, up to 190,000:
+// the reader takes two million cells) for a run by hand.
+TEST(ScanReport, StreamedWorkbookHoldsTheCellsOfTheWholeOne)
+{
+    QTemporaryDir dir;
+    const char *setting = std::getenv("SURVEYCALC_DIFF_POINTS");
+    const long long wanted = std::min(190000LL, 13 * (setting && *setting ? std::atoll(setting) : 150));
+    const auto known = scanfixture::MakeScan(30, 0.01, static_cast<int>(std::max(1LL, wanted / 50)), 50); // 1,950 points
+    std::vector<survey::ScanPoint> points;
+    std::vector<survey::ScanResult> results;
+    for (const auto &k : known) {
+        const int i = static_cast<int>(points.size());
+        points.push_back({i + 1, i % 7 == 0 ? QStringLiteral("1e3") : k.name, k.x, k.y, k.z});
+        survey::ScanResult r;
+        r.verdict = i % 11 == 0 ? survey::ScanVerdict::Outside
+            : i % 13 == 0       ? survey::ScanVerdict::Failed
+            : k.amount > 0      ? survey::ScanVerdict::Over
+                                : survey::ScanVerdict::Under;
+        if (r.checked()) {
+            r.amount = k.amount;
+            r.station = k.station;
+            r.routeOffset = k.y - points.back().y;
+        }
+        if (r.verdict == survey::ScanVerdict::Failed)
+            r.failure = QStringLiteral("点不在线路范围内");
+        results.push_back(r);
+    }
+    const std::vector<survey::BadLine> bad = {{3, QStringLiteral("a,1"), QStringLiteral("列数不足")},
+                                              {9, QStringLiteral("b,x,2,3"), QStringLiteral("不是数字")}};
+    ScanReportData data;
+    data.points = &points;
+    data.results = &results;
+    data.badLines = &bad;
+    data.statistics = survey::ComputeScanStatistics(results, data.tolerance);
+    const QString streamed = dir.filePath(QStringLiteral("streamed.xlsx"));
+    const QString whole = dir.filePath(QStringLiteral("whole.xlsx"));
+    WriteScanWorkbook(data, streamed);
+    automation::WriteXlsx(*ScanWorkbook(data), whole);
+    const auto a = automation::ReadXlsx(streamed);
+    const auto b = automation::ReadXlsx(whole);
+    ASSERT_EQ(a->sheetCount(), 3);
+    ASSERT_EQ(a->sheetCount(), b->sheetCount());
+    EXPECT_EQ(a->activeSheetIndex(), b->activeSheetIndex());
+    for (int i = 0; i < a->sheetCount(); ++i) {
+        const automation::Worksheet &x = *a->sheet(i);
+        const automation::Worksheet &y = *b->sheet(i);
+        EXPECT_EQ(x.name(), y.name());
+        ASSERT_EQ(x.usedRows(), y.usedRows()) << i;
+        ASSERT_EQ(x.usedColumns(), y.usedColumns()) << i;
+        EXPECT_EQ(x.activeCell().row, y.activeCell().row);
+        EXPECT_EQ(x.activeCell().column, y.activeCell().column);
+        for (int r = 1; r <= x.usedRows(); ++r)
+            ASSERT_EQ(x.rowTexts(r), y.rowTexts(r)) << x.name().toStdString() << " row " << r;
+    }
+    EXPECT_EQ(a->sheet(0)->usedRows(), static_cast<int>(points.size()) + 1);
+    EXPECT_EQ(a->sheet(2)->rowTexts(3), QStringList({"9", QStringLiteral("不是数字"), "b,x,2,3"}));
 }
 
 // The chart's bars are as wide as their bands along the station axis and stay
