@@ -9,6 +9,7 @@
 #include "core/base/messages.h"
 #include "core/base/numberformat.h"
 #include "core/files/texttable.h"
+#include "core/stations/foundstation.h"
 #include "core/tunnel/sectionlibrary.h"
 
 #include <QAbstractTableModel>
@@ -107,7 +108,7 @@ public:
         const survey::ScanPoint &p = m_points[i];
         const survey::ScanResult &r = m_results->results[i];
         return QStringList{p.name, survey::FormatGeneral(p.x), survey::FormatGeneral(p.y), survey::FormatGeneral(p.z)}
-               + survey::ThicknessPointTexts(*m_sections, m_layer, StationLabel(m_equations, r.station), r,
+               + survey::ThicknessPointTexts(*m_sections, m_layer, survey::FoundStationText(m_equations, r.station), r,
                                              m_results->places[i], m_results->thickness[i], m_maximumGap);
     }
 
