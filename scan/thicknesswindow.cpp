@@ -126,8 +126,9 @@ public:
             return {};
         if (role == Qt::DisplayRole)
             return rowTexts(index.row()).value(index.column());
-        if (role == Qt::TextAlignmentRole && index.column() > 0)
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment((isText(index.column()) ? Qt::AlignLeft : Qt::AlignRight)
+                                                     | Qt::AlignVCenter));
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -138,6 +139,9 @@ public:
     }
 
 private:
+    // The name, the section's outline, class and layer, and the verdict; the rest are numbers and stations.
+    static bool isText(int column) { return column == 0 || (column >= 5 && column <= 7) || column == 11; }
+
     std::vector<survey::ScanPoint> m_points;
     const survey::ThicknessScanResults *m_results = nullptr;
     std::shared_ptr<const survey::TunnelSections> m_sections;
@@ -320,12 +324,10 @@ QTabWidget *LayerThicknessWindow::createResultTabs()
     ResultView->setModel(m_model);
     ResultView->setSelectionBehavior(QAbstractItemView::SelectRows);
     ResultView->verticalHeader()->setDefaultSectionSize(ResultView->fontMetrics().height() + 6);
-    ResultView->horizontalHeader()->setStretchLastSection(true);
     SummaryView = new QTableView;
     SummaryView->setObjectName(QStringLiteral("SummaryView"));
     SummaryView->setAccessibleName(QStringLiteral("分段统计"));
     SummaryView->setModel(m_summaryModel);
-    SummaryView->horizontalHeader()->setStretchLastSection(true);
     Tabs->addTab(ResultView, QStringLiteral("逐点厚度"));
     Tabs->addTab(SummaryView, QStringLiteral("分段统计"));
     return Tabs;
