@@ -1,4 +1,5 @@
 #include "scan/thicknesswindow.h"
+#include "scan/scanformfields.h"
 #include "scan/scanstations.h"
 
 #include "widgets/cancelkey.h"
@@ -41,25 +42,11 @@ constexpr int kPollMilliseconds = 100;
 constexpr int kProgressMaximum = 1000;
 constexpr int kReadingShare = 100;
 constexpr int kGuessLines = 12;
-constexpr int kMostColumns = 64;
-constexpr int kMostSkipLines = 1000;
 constexpr double kDefaultBandWidth = 1;   // m
 constexpr double kMostBandWidth = 1000;   // m
 // The layers a thickness is measured of, in the order of the list.
 const survey::SectionLayer kLayers[] = {survey::SectionLayer::Support, survey::SectionLayer::Lining};
-const survey::ScanSeparator kSeparators[] = {survey::ScanSeparator::Comma, survey::ScanSeparator::Blanks,
-                                             survey::ScanSeparator::Tab, survey::ScanSeparator::Semicolon};
 const QString FromWindowText = QStringLiteral("未选文件，按“断面分配表”窗口的表");
-
-QSpinBox *ColumnBox(const QString &name, int minimum)
-{
-    auto *s = new QSpinBox;
-    s->setObjectName(name);
-    s->setRange(minimum, kMostColumns);
-    if (minimum == 0)
-        s->setSpecialValueText(QStringLiteral("无"));
-    return s;
-}
 
 QPushButton *Button(const QString &name, const QString &text)
 {
@@ -150,25 +137,9 @@ private:
     double m_maximumGap = survey::AreaLimits::DefaultMaximumGap;
 };
 
-survey::ScanFormat ThicknessScanFile::format() const
+ScanFormatFields ThicknessScanFile::fields() const
 {
-    survey::ScanFormat f;
-    f.separator = kSeparators[std::max(0, SeparatorBox->currentIndex())];
-    f.columns = {NameColumn->value() - 1, XColumn->value() - 1, YColumn->value() - 1, ZColumn->value() - 1};
-    f.skipLines = SkipLines->value();
-    return f;
-}
-
-void ThicknessScanFile::showFormat(const survey::ScanFormat &f)
-{
-    for (int i = 0; i < static_cast<int>(std::size(kSeparators)); ++i)
-        if (kSeparators[i] == f.separator)
-            SeparatorBox->setCurrentIndex(i);
-    NameColumn->setValue(f.columns.name + 1);
-    XColumn->setValue(f.columns.x + 1);
-    YColumn->setValue(f.columns.y + 1);
-    ZColumn->setValue(f.columns.z + 1);
-    SkipLines->setValue(f.skipLines);
+    return {SeparatorBox, NameColumn, XColumn, YColumn, ZColumn, SkipLines};
 }
 
 // What the worker thread fills and the window reads once it has finished.
@@ -233,17 +204,12 @@ QGroupBox *LayerThicknessWindow::createScanBox(ThicknessScanFile &file, const QS
     file.FileLabel = new QLabel(QStringLiteral("未打开文件"));
     file.FileLabel->setObjectName(prefix + QStringLiteral("Label"));
     form->addRow(file.OpenButton, file.FileLabel);
-    file.SeparatorBox = new QComboBox;
-    file.SeparatorBox->setObjectName(prefix + QStringLiteral("SeparatorBox"));
-    file.SeparatorBox->addItems({QStringLiteral("逗号"), QStringLiteral("空格"), QStringLiteral("制表符"),
-                                 QStringLiteral("分号")});
-    file.NameColumn = ColumnBox(prefix + QStringLiteral("NameColumn"), 0);
-    file.XColumn = ColumnBox(prefix + QStringLiteral("XColumn"), 1);
-    file.YColumn = ColumnBox(prefix + QStringLiteral("YColumn"), 1);
-    file.ZColumn = ColumnBox(prefix + QStringLiteral("ZColumn"), 1);
-    file.SkipLines = ColumnBox(prefix + QStringLiteral("SkipLines"), 0);
-    file.SkipLines->setSpecialValueText(QString());
-    file.SkipLines->setRange(0, kMostSkipLines);
+    file.SeparatorBox = ScanSeparatorBox(prefix + QStringLiteral("SeparatorBox"));
+    file.NameColumn = ScanColumnBox(prefix + QStringLiteral("NameColumn"), 0);
+    file.XColumn = ScanColumnBox(prefix + QStringLiteral("XColumn"), 1);
+    file.YColumn = ScanColumnBox(prefix + QStringLiteral("YColumn"), 1);
+    file.ZColumn = ScanColumnBox(prefix + QStringLiteral("ZColumn"), 1);
+    file.SkipLines = ScanSkipLinesBox(prefix + QStringLiteral("SkipLines"));
     form->addRow(BuddyLabel(QStringLiteral("分隔符"), file.SeparatorBox), file.SeparatorBox);
     form->addRow(BuddyLabel(QStringLiteral("点名列"), file.NameColumn), file.NameColumn);
     auto *xyz = new QHBoxLayout;
@@ -344,7 +310,7 @@ bool LayerThicknessWindow::loadScan(ThicknessScanFile &file, const QString &path
     file.path = path;
     file.FileLabel->setText(QStringLiteral("%1（%2 KB）").arg(QFileInfo(path).fileName()).arg(file.bytes.size() / 1024));
     file.FileLabel->setToolTip(QDir::toNativeSeparators(path));
-    file.showFormat(survey::GuessScanFormat(survey::PreviewLines(file.bytes, kGuessLines)));
+    file.fields().show(survey::GuessScanFormat(survey::PreviewLines(file.bytes, kGuessLines)));
     return true;
 }
 
@@ -438,8 +404,8 @@ void LayerThicknessWindow::RunClick()
     Run *r = m_run.get();
     const QByteArray beforeBytes = Before.bytes;
     const QByteArray afterBytes = After.bytes;
-    const survey::ScanFormat beforeFormat = Before.format();
-    const survey::ScanFormat afterFormat = After.format();
+    const survey::ScanFormat beforeFormat = Before.fields().format();
+    const survey::ScanFormat afterFormat = After.fields().format();
     const survey::ScanTables tables{m_route.texts(), m_profile.texts(), {}};
     m_worker = QThread::create([r, beforeBytes, afterBytes, beforeFormat, afterFormat, tables] {
         r->before = survey::ParseScanPoints(beforeBytes, beforeFormat, &r->readPerMille, &r->control.cancel);
@@ -522,17 +488,7 @@ void LayerThicknessWindow::runFinished()
         summary[static_cast<qsizetype>(k)][0] = StationLabel(run->equations, r.statistics[k].from);
         summary[static_cast<qsizetype>(k)][1] = StationLabel(run->equations, r.statistics[k].to);
     }
-    m_summaryModel->clear();
-    m_summaryModel->setHorizontalHeaderLabels(survey::ThicknessStatisticsHeader());
-    for (const QStringList &row : summary) {
-        QList<QStandardItem *> items;
-        for (const QString &text : row) {
-            auto *item = new QStandardItem(text);
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            items.append(item);
-        }
-        m_summaryModel->appendRow(items);
-    }
+    FillTextModel(*m_summaryModel, survey::ThicknessStatisticsHeader(), summary);
     ResultView->resizeColumnsToContents();
     SummaryView->resizeColumnsToContents();
 

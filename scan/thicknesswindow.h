@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include "scan/scanformfields.h"
+
 #include "core/stations/stationfield.h"
 #include "core/tunnel/scanpoints.h"
 #include "core/tunnel/thicknessscan.h"
@@ -54,8 +56,7 @@ struct ThicknessScanFile {
     QSpinBox *YColumn = nullptr;
     QSpinBox *ZColumn = nullptr;
     QSpinBox *SkipLines = nullptr;
-    survey::ScanFormat format() const;
-    void showFormat(const survey::ScanFormat &format);
+    ScanFormatFields fields() const;
 };
 
 class LayerThicknessWindow : public QMainWindow {
