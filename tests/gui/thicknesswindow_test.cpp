@@ -3,6 +3,7 @@
 // that every thickness is the difference of their radii; stations across the
 // equation chains; the sections from a file or from the assignment window.
 #include "tests/gui/equationchains.h"
+#include "tests/gui/scanrunwait.h"
 #include "tests/gui/windowsfixture.h"
 #include "tests/sectionfixture.h"
 
@@ -16,8 +17,6 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -97,16 +96,6 @@ QList<Expected> WriteScans(const QTemporaryDir &dir, QString &before, QString &a
     before = WritePoints(dir, QStringLiteral("喷前.csv"), rock);
     after = WritePoints(dir, QStringLiteral("喷后.csv"), face);
     return expected;
-}
-
-bool WaitForRun(const LayerThicknessWindow &w)
-{
-    constexpr int kLimitMilliseconds = 240000; // a loaded two-core machine
-    QElapsedTimer t;
-    t.start();
-    while (w.Running() && t.elapsed() < kLimitMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return !w.Running();
 }
 
 int Column(const QAbstractItemModel &m, const QString &header)
