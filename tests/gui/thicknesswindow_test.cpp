@@ -18,6 +18,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -221,4 +222,39 @@ TEST_F(ThicknessWindowTest, SectionsFromTheAssignmentWindow)
     ASSERT_EQ(rows.rowCount(), expected.size());
     EXPECT_NEAR(Cell(rows, 0, QStringLiteral("厚度(m)")).toDouble(), expected[0].thickness, kMillimetre);
     EXPECT_EQ(Cell(rows, 0, QStringLiteral("实测点里程")), QStringLiteral("220"));
+}
+
+// Esc stops a run of long scans (the two scans a hundred times over): what
+// was measured is shown, no more; the next run goes through.
+TEST_F(ThicknessWindowTest, EscStopsTheRun)
+{
+    QTemporaryDir dir;
+    SetEquationChains(*equationWindow);
+    QString before, after;
+    const QList<Expected> expected = WriteScans(dir, before, after);
+    constexpr int kTimes = 300;
+    for (const QString &path : {before, after}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray text = f.readAll();
+        const QByteArray body = text.mid(text.indexOf('\n') + 1);
+        for (int k = 1; k < kTimes; ++k)
+            f.write(body);
+    }
+    LayerThicknessWindow *w = layerThicknessWindow;
+    ASSERT_TRUE(w->LoadBefore(before));
+    ASSERT_TRUE(w->LoadAfter(after));
+    ASSERT_TRUE(w->LoadSections(WriteAssignment(dir)));
+    w->RunButton->click();
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    ASSERT_TRUE(WaitForRun(*w));
+    EXPECT_TRUE(w->StatusLabel->text().startsWith(QStringLiteral("计算已取消"))) << w->StatusLabel->text().toStdString();
+    EXPECT_LT(w->ResultView->model()->rowCount(), expected.size() * kTimes);
+    EXPECT_TRUE(w->RunButton->isEnabled());
+
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    w->RunButton->click();
+    ASSERT_TRUE(WaitForRun(*w));
+    EXPECT_EQ(w->ResultView->model()->rowCount(), expected.size() * kTimes);
 }
