@@ -421,7 +421,7 @@ void LayerThicknessWindow::RunClick()
         try {
             r->results = survey::MeasureThicknessScan(tables, *r->sections, r->layer, r->bandWidth,
                                                       survey::AreaLimits::DefaultMaximumGap, r->before.points,
-                                                      r->after.points, 0, &r->control);
+                                                      r->after.points, 0, &r->control, r->equations);
         } catch (const survey::CalcError &e) {
             r->error = e.message();
         }
@@ -482,11 +482,11 @@ void LayerThicknessWindow::runFinished()
     m_model->setRun(std::move(after), m_results.get(), run->sections, run->layer, run->equations,
                     survey::AreaLimits::DefaultMaximumGap);
 
-    // The per-band rows, their stations as the result table writes them.
+    // The per-band rows, their stations as K-texts, as the scan window's statistics give them.
     QList<QStringList> summary = survey::ThicknessStatisticsRows(r.statistics, *run->sections);
     for (std::size_t k = 0; k + 1 < r.statistics.size(); ++k) {
-        summary[static_cast<qsizetype>(k)][0] = StationLabel(run->equations, r.statistics[k].from);
-        summary[static_cast<qsizetype>(k)][1] = StationLabel(run->equations, r.statistics[k].to);
+        summary[static_cast<qsizetype>(k)][0] = StationLabel(run->equations, r.statistics[k].displayedFrom);
+        summary[static_cast<qsizetype>(k)][1] = StationLabel(run->equations, r.statistics[k].displayedTo);
     }
     FillTextModel(*m_summaryModel, survey::ThicknessStatisticsHeader(), summary);
     ResultView->resizeColumnsToContents();

@@ -426,6 +426,42 @@ TEST(LayerThicknessBetweenScans, WholeScansOnSeveralThreads)
     EXPECT_TRUE(none.results.empty());
 }
 
+// Bands cut in displayed stations: internal 199.8 and 200.2 lie on either
+// side of the short chain (displayed 199.8 and 250.2), so their profiles
+// stay apart though one band of internal stations would hold both; the rock
+// lies 0.1 m out at the first and 0.2 m at the second, the face 0.2 m inside
+// it at both.
+TEST(LayerThicknessBetweenScans, BandsAcrossAChainKeepTheirProfilesApart)
+{
+    const World w;
+    const TunnelSections s = Sections();
+    const ScanTables tables{w.routeTable->texts(), w.profile->texts(), {}};
+    const double R = kRadiusB + 0.6; // B's excavation line
+    std::vector<ScanPoint> before, after;
+    for (const double station : {199.8, 200.2}) {
+        const double over = station < 200 ? 0.1 : 0.2;
+        for (int d = 20; d <= 160; d += 5) {
+            const Polar rock = OnArc(kWallB, R + over, d * kPi / 180);
+            before.push_back(w.at(station, rock.xn, rock.yn));
+            const Polar face = OnArc(kWallB, R + over - 0.2, (d + 2) * kPi / 180);
+            if (d < 160)
+                after.push_back(w.at(station, face.xn, face.yn));
+        }
+    }
+    const ThicknessScanResults r = MeasureThicknessScan(tables, s, SectionLayer::Support, 1.0,
+                                                        AreaLimits::DefaultMaximumGap, before, after, 0, nullptr,
+                                                        ShortChain());
+    ASSERT_EQ(r.results.size(), after.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        ASSERT_EQ(r.thickness[i].status, ThicknessStatus::Measured) << i;
+        EXPECT_NEAR(r.thickness[i].thickness, 0.2, kMillimetre) << i;
+    }
+    const QList<QStringList> texts = ThicknessStatisticsRows(r.statistics, s);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0].mid(0, 2), (QStringList{"199.5", "200"}));
+    EXPECT_EQ(texts[1].mid(0, 2), (QStringList{"250", "250.5"}));
+}
+
 // A section the design turns with the road: A over K0+100..K0+150 turned by
 // atan(6 %) about (Xn -0.5, Yn -2). Points planted a known amount outside
 // the turned excavation line (the arc of A's centre turned about the pivot,

@@ -23,9 +23,9 @@ std::size_t RunPoints(const ScanTables &tables, std::size_t count, int threads, 
 ThicknessScanResults MeasureThicknessScan(const ScanTables &tables, const TunnelSections &sections,
                                           SectionLayer layer, double bandWidth, double maximumGap,
                                           const std::vector<ScanPoint> &before, const std::vector<ScanPoint> &after,
-                                          int threads, ScanRunControl *control)
+                                          int threads, ScanRunControl *control, const StationEquations &equations)
 {
-    ThicknessProfiles profiles(sections, layer, bandWidth, maximumGap);
+    ThicknessProfiles profiles(sections, layer, bandWidth, maximumGap, equations);
     ScanRunControl own;
     ScanRunControl &run = control ? *control : own;
     ThicknessScanResults out;
@@ -76,7 +76,7 @@ ThicknessScanResults MeasureThicknessScan(const ScanTables &tables, const Tunnel
     out.places.resize(out.measured);
     out.thickness.resize(out.measured);
 
-    ThicknessStatisticsBuilder statistics(bandWidth);
+    ThicknessStatisticsBuilder statistics(bandWidth, equations);
     for (std::size_t i = 0; i < out.measured; ++i)
         if (out.results[i].checked())
             statistics.add(out.thickness[i]);

@@ -30,12 +30,14 @@ struct ThicknessScanResults {
     bool cancelled = false;
 };
 
-// Throws CalcError for a band width below MinimumScanBandWidth; a point whose
-// band number cannot be held fails with that message as its result.
+// The bands are cut in the displayed stations of `equations`. Throws
+// CalcError for a band width below MinimumScanBandWidth; a point whose band
+// number cannot be held fails with that message as its result.
 ThicknessScanResults MeasureThicknessScan(const ScanTables &tables, const TunnelSections &sections,
                                           SectionLayer layer, double bandWidth, double maximumGap,
                                           const std::vector<ScanPoint> &before, const std::vector<ScanPoint> &after,
-                                          int threads = 0, ScanRunControl *control = nullptr);
+                                          int threads = 0, ScanRunControl *control = nullptr,
+                                          const StationEquations &equations = {});
 
 // "合格", "厚度不足", or why the point has no thickness: its failure, 超出断面,
 // 未分配断面, or ThicknessStatusText.
