@@ -70,9 +70,16 @@ struct Expected {
     double thickness; // < 0: none
 };
 
-// Writes both scans; answers the points after in their order.
-QList<Expected> WriteScans(const QTemporaryDir &dir, QString &before, QString &after)
+struct TwoScans {
+    QString before;
+    QString after;
+    QList<Expected> expected; // the points after in their order
+};
+
+// Writes both scans, their stations read across the equation chains.
+TwoScans WriteScans(const QTemporaryDir &dir)
 {
+    SetEquationChains(*equationWindow);
     const World w;
     QList<std::pair<QString, ScanPoint>> rock, face;
     QList<Expected> expected;
@@ -94,9 +101,8 @@ QList<Expected> WriteScans(const QTemporaryDir &dir, QString &before, QString &a
             expected.append({name, QString::number(kStations[k] + 50), d == kBeyondDegrees ? -1 : t});
         }
     }
-    before = WritePoints(dir, QStringLiteral("喷前.csv"), rock);
-    after = WritePoints(dir, QStringLiteral("喷后.csv"), face);
-    return expected;
+    return {WritePoints(dir, QStringLiteral("喷前.csv"), rock), WritePoints(dir, QStringLiteral("喷后.csv"), face),
+            expected};
 }
 
 int Column(const QAbstractItemModel &m, const QString &header)
@@ -117,9 +123,7 @@ QString Cell(const QAbstractItemModel &m, int row, const QString &header)
 TEST_F(ThicknessWindowTest, ThicknessesAreTheRadiiBetweenTwoArcScans)
 {
     QTemporaryDir dir;
-    SetEquationChains(*equationWindow);
-    QString before, after;
-    const QList<Expected> expected = WriteScans(dir, before, after);
+    const auto [before, after, expected] = WriteScans(dir);
     Form1->LayerThickness1->trigger();
     LayerThicknessWindow *w = layerThicknessWindow;
     ASSERT_TRUE(w->isVisible());
@@ -203,9 +207,7 @@ TEST_F(ThicknessWindowTest, ThicknessesAreTheRadiiBetweenTwoArcScans)
 TEST_F(ThicknessWindowTest, SectionsFromTheAssignmentWindow)
 {
     QTemporaryDir dir;
-    SetEquationChains(*equationWindow);
-    QString before, after;
-    const QList<Expected> expected = WriteScans(dir, before, after);
+    const auto [before, after, expected] = WriteScans(dir);
     LayerThicknessWindow *w = layerThicknessWindow;
     ASSERT_TRUE(w->LoadBefore(before));
     ASSERT_TRUE(w->LoadAfter(after));
@@ -224,14 +226,12 @@ TEST_F(ThicknessWindowTest, SectionsFromTheAssignmentWindow)
     EXPECT_EQ(Cell(rows, 0, QStringLiteral("实测点里程")), QStringLiteral("220"));
 }
 
-// Esc stops a run of long scans (the two scans a hundred times over): what
+// Esc stops a run of long scans (the two scans three hundred times over): what
 // was measured is shown, no more; the next run goes through.
 TEST_F(ThicknessWindowTest, EscStopsTheRun)
 {
     QTemporaryDir dir;
-    SetEquationChains(*equationWindow);
-    QString before, after;
-    const QList<Expected> expected = WriteScans(dir, before, after);
+    const auto [before, after, expected] = WriteScans(dir);
     constexpr int kTimes = 300;
     for (const QString &path : {before, after}) {
         QFile f(path);
