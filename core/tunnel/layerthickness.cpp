@@ -46,12 +46,18 @@ ThicknessProfiles::ThicknessProfiles(const TunnelSections &sections, SectionLaye
         throw CalcError(QStringLiteral("断面间距不能小于1毫米"));
 }
 
-void ThicknessProfiles::addBefore(const SectionVerdict &v)
+ThicknessProfiles::BeforeSample ThicknessProfiles::sampleOf(const SectionVerdict &v) const
 {
     if (!v.scan.checked())
-        return;
-    m_profiles[{ScanBandAt(m_equations, v.scan.station, m_bandWidth), v.range}].push_back(
-        {v.outlinePosition, v.baseAmount, AngleFromOrigin(v.footXn, v.footYn)});
+        return {};
+    return {true, ScanBandAt(m_equations, v.scan.station, m_bandWidth), v.range, v.outlinePosition, v.baseAmount,
+            AngleFromOrigin(v.footXn, v.footYn)};
+}
+
+void ThicknessProfiles::add(const BeforeSample &b)
+{
+    if (b.used)
+        m_profiles[{b.band, b.range}].push_back({b.position, b.amount, b.angle});
 }
 
 void ThicknessProfiles::finish()

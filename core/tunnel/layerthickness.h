@@ -61,7 +61,21 @@ public:
     // A point of the scan before; one that was not judged on a section
     // (failed, off the outline) is not used. Throws CalcError for a station
     // whose band number cannot be held.
-    void addBefore(const SectionVerdict &before);
+    void addBefore(const SectionVerdict &before) { add(sampleOf(before)); }
+    // The same in two steps, for a scan before judged on several threads:
+    // what a point adds (any thread; a small part of its verdict), then
+    // added in the file's order so that the profiles do not depend on the
+    // threads.
+    struct BeforeSample {
+        bool used = false; // judged on a section
+        ScanBand band;
+        int range = -1;
+        double position = 0;
+        double amount = 0;
+        double angle = 0;
+    };
+    BeforeSample sampleOf(const SectionVerdict &before) const;
+    void add(const BeforeSample &sample);
     // Once every point before is added: orders the profiles. measure() may
     // then run on several threads at once.
     void finish();

@@ -30,29 +30,26 @@ ThicknessScanResults MeasureThicknessScan(const ScanTables &tables, const Tunnel
     ScanRunControl &run = control ? *control : own;
     ThicknessScanResults out;
 
-    // The verdicts before are kept until all are in, so that the profiles
-    // take them in the file's order whatever thread judged them.
-    std::vector<SectionVerdict> verdicts(before.size());
-    const std::size_t judged = RunPoints(tables, before.size(), threads, run, [&](const CentreLine &route, const TextTable &profile, std::size_t i) {
-        verdicts[i] = CheckSectionPoint(route, profile, sections, layer, before[i]);
+    // What each point before adds is kept until all are in, so that the
+    // profiles take them in the file's order whatever thread judged them.
+    std::vector<ThicknessProfiles::BeforeSample> samples(before.size());
+    const std::size_t judged = RunPoints(tables, before.size(), threads, run,
+                                         [&](const CentreLine &route, const TextTable &profile, std::size_t i) {
+        try {
+            samples[i] = profiles.sampleOf(CheckSectionPoint(route, profile, sections, layer, before[i]));
+        } catch (const CalcError &) {
+            // a station past the bands that can be numbered: left out, not used
+        }
     });
     if (run.cancel.load() && judged < before.size()) {
         out.cancelled = true;
         return out;
     }
-    for (const SectionVerdict &v : verdicts) {
-        if (!v.scan.checked()) {
-            ++out.beforeLeftOut;
-            continue;
-        }
-        try {
-            profiles.addBefore(v);
-            ++out.beforeUsed;
-        } catch (const CalcError &) {
-            ++out.beforeLeftOut; // a station past the bands that can be numbered
-        }
+    for (const ThicknessProfiles::BeforeSample &b : samples) {
+        profiles.add(b);
+        ++(b.used ? out.beforeUsed : out.beforeLeftOut);
     }
-    verdicts = {};
+    samples = {};
     profiles.finish();
 
     out.results.resize(after.size());
