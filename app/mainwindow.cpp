@@ -18,6 +18,7 @@
 #include "road/roadtableswindow.h"
 #include "road/slopestakewindow.h"
 #include "scan/scanwindow.h"
+#include "scan/thicknesswindow.h"
 #include "tools/degreestodms.h"
 #include "tools/dmstodegrees.h"
 #include "tools/drawingassistant.h"
@@ -245,6 +246,7 @@ void TForm1::buildMenu()
     N19 = item(tunnel, QStringLiteral("N19"), QStringLiteral("批量计算"));
     SectionView1 = item(tunnel, QStringLiteral("SectionView1"), QStringLiteral("断面图"));
     SectionAssignment1 = item(tunnel, QStringLiteral("SectionAssignment1"), QStringLiteral("断面分配表"));
+    LayerThickness1 = item(tunnel, QStringLiteral("LayerThickness1"), QStringLiteral("两次扫描厚度"));
 
     QMenu *road = menuBar()->addMenu(QStringLiteral("路基"));
     road->setObjectName(QStringLiteral("Road1"));
@@ -284,6 +286,7 @@ void TForm1::buildMenu()
     connect(SectionView1, &QAction::triggered, this, &TForm1::SectionView1Click);
     connect(SectionAssignment1, &QAction::triggered, this, &TForm1::SectionAssignment1Click);
     connect(N19, &QAction::triggered, this, &TForm1::N19Click);
+    connect(LayerThickness1, &QAction::triggered, this, &TForm1::LayerThickness1Click);
     connect(Equations1, &QAction::triggered, this, &TForm1::Equations1Click);
     connect(RoadPoint1, &QAction::triggered, this, &TForm1::RoadPoint1Click);
     connect(RoadEdges1, &QAction::triggered, this, &TForm1::RoadEdges1Click);
@@ -468,6 +471,7 @@ void TForm1::SectionView1Click() { form::ShowWindow(sectionViewWindow); }
 
 void TForm1::SectionAssignment1Click() { form::ShowWindow(sectionAssignmentWindow); }
 void TForm1::N19Click() { form::ShowWindow(Formscan); }
+void TForm1::LayerThickness1Click() { form::ShowWindow(layerThicknessWindow); }
 
 bool TForm1::readEquations(std::optional<survey::StationEquations> &equations)
 {

@@ -89,6 +89,7 @@ public:
     void SectionView1Click(); // sectionViewWindow
     void SectionAssignment1Click(); // sectionAssignmentWindow
     void N19Click();     // Formscan
+    void LayerThickness1Click(); // layerThicknessWindow
     void Equations1Click(); // equationWindow
     void RoadPoint1Click(); // roadPointWindow
     void RoadEdges1Click(); // roadEdgeWindow
@@ -152,6 +153,7 @@ public:
     QAction *SectionView1;
     QAction *SectionAssignment1; // 隧道超欠挖计算: the section assignment table
     QAction *N19;
+    QAction *LayerThickness1; // 隧道超欠挖计算: the thickness of a layer between two scans
     QAction *Equations1; // File menu: the equation table
     QAction *RoadPoint1; // 路基: the design height of a point
     QAction *RoadEdges1;  // 路基: the edge stakes of a run of stations into the workbook

@@ -12,6 +12,7 @@
 #include "road/roadtableswindow.h"
 #include "road/slopestakewindow.h"
 #include "scan/scanwindow.h"
+#include "scan/thicknesswindow.h"
 #include "tools/dmstodegrees.h"
 #include "tools/degreestodms.h"
 #include "tools/drawingassistant.h"
@@ -141,6 +142,7 @@ QString DisplayedFoundStation(double internal)
 
 } // namespace
 TFormscan *Formscan = nullptr;
+LayerThicknessWindow *layerThicknessWindow = nullptr;
 RoadTablesWindow *roadTablesWindow = nullptr;
 RoadPointWindow *roadPointWindow = nullptr;
 RoadEdgeWindow *roadEdgeWindow = nullptr;
@@ -194,6 +196,10 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     Formscan = new TFormscan(dialogs, Form1->ElementTable(), Form4->ProfileTable(), Form6->SectionTable());
     Formscan->setEquations(lineEquations);
     Formscan->setRoadTilt(RoadTilt);
+    layerThicknessWindow = new LayerThicknessWindow(dialogs, excel, Form1->ElementTable(), Form4->ProfileTable());
+    layerThicknessWindow->setEquations(lineEquations);
+    layerThicknessWindow->setRoadTilt(RoadTilt);
+    layerThicknessWindow->setAssignedSections(AssignedSections);
     const survey::TextTable &equationTable = equationWindow->EquationTable();
     planWindow->setEquations(lineEquations, equationTable);
     profileViewWindow->setEquations(lineEquations, equationTable);
@@ -238,6 +244,8 @@ void DestroyWindows()
     profileViewWindow = nullptr;
     delete planWindow;
     planWindow = nullptr;
+    delete layerThicknessWindow;
+    layerThicknessWindow = nullptr;
     delete Formscan;
     Formscan = nullptr;
     delete Form6;

@@ -32,6 +32,7 @@ class ProfileViewWindow;
 class SectionViewWindow;
 class SectionAssignmentWindow;
 class TFormscan;
+class LayerThicknessWindow;
 class EquationWindow;
 class RoadTablesWindow;
 class RoadPointWindow;
@@ -58,6 +59,7 @@ extern ProfileViewWindow *profileViewWindow; // longitudinal profile of the prof
 extern SectionViewWindow *sectionViewWindow; // tunnel section outline and the last checked point
 extern SectionAssignmentWindow *sectionAssignmentWindow; // which section holds at which station
 extern TFormscan *Formscan; // batch over/under-excavation of a point file
+extern LayerThicknessWindow *layerThicknessWindow; // a layer's thickness between two scans
 extern EquationWindow *equationWindow; // station equations (断链表) of the line
 extern RoadTablesWindow *roadTablesWindow; // standard cross-section, superelevation and widening tables
 extern RoadPointWindow *roadPointWindow; // design height and cut or fill of a point of the road body

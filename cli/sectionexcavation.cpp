@@ -11,6 +11,7 @@
 #include "core/line/alignment.h"
 #include "core/stations/stationequations.h"
 #include "core/tunnel/layerthickness.h"
+#include "core/tunnel/thicknessscan.h"
 #include "core/tunnel/sectionstatstable.h"
 #include "core/tunnel/tunnel.h"
 
@@ -170,14 +171,11 @@ void SectionThicknessRows(const survey::Alignment &route, const survey::TextTabl
         survey::ThicknessPoint thickness;
     };
     if (!run.summary) {
-        out.writeRow({QStringLiteral("name"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
-                      QStringLiteral("实测点里程"), QStringLiteral("断面轮廓"), QStringLiteral("衬砌类型"),
-                      QStringLiteral("判断层"), QStringLiteral("断面位置"), QStringLiteral("厚度(m)"),
-                      QStringLiteral("设计厚度(m)"), QStringLiteral("判定")});
+        out.writeRow(QStringList{QStringLiteral("name"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")}
+                     + survey::ThicknessPointHeader());
         out.setTextColumns({0, 4, 5, 6, 7, 11});
     }
     survey::ThicknessStatisticsBuilder statistics(run.bandWidth);
-    const QString layerText = survey::SectionLayerText(run.layer);
     RunPointsInOrder<Measured>(
         after, jobs,
         [&](const PointRecord &p) {
@@ -203,13 +201,11 @@ void SectionThicknessRows(const survey::Alignment &route, const survey::TextTabl
                                   survey::ThicknessStatusText(m.thickness.status, run.maximumGap));
                 return;
             }
-            const survey::SectionRange &range = sections.assignment.ranges()[static_cast<size_t>(v.range)];
             const QString station = equations ? FoundStationText(*equations, v.routeStation)
                                               : survey::FormatGeneral(v.routeStation);
-            out.writeRow({p.name, p.coords[0], p.coords[1], p.coords[2], station, range.outline, range.supportClass,
-                          layerText, survey::FormatGeneral(survey::Round3(v.outlinePosition)),
-                          survey::FormatGeneral(m.thickness.thickness), survey::FormatGeneral(m.thickness.design),
-                          m.thickness.thin ? QStringLiteral("厚度不足") : QStringLiteral("合格")});
+            out.writeRow(QStringList{p.name, p.coords[0], p.coords[1], p.coords[2]}
+                         + survey::ThicknessPointTexts(sections, run.layer, station, v.scan, survey::PlaceOf(v),
+                                                       m.thickness, run.maximumGap));
         },
         report);
     if (run.summary) {

@@ -1,5 +1,6 @@
 #include "scan/scanwindow.h"
 #include "scan/scandxf.h"
+#include "scan/scanformfields.h"
 #include "scan/scanreport.h"
 #include "scan/scanresultmodel.h"
 #include "scan/scanstations.h"
@@ -63,22 +64,6 @@ constexpr int kPollMilliseconds = 100;
 constexpr int kProgressMaximum = 1000;
 constexpr int kReadingShare = 100;
 constexpr double kMillimetresPerMetre = 1000.0;
-// Columns the user may pick from (1-based in the spin boxes; 0 = no name).
-constexpr int kMostColumns = 64;
-
-const survey::ScanSeparator kSeparators[] = {survey::ScanSeparator::Comma, survey::ScanSeparator::Blanks,
-                                             survey::ScanSeparator::Tab, survey::ScanSeparator::Semicolon};
-
-QSpinBox *ColumnBox(const QString &name, int minimum)
-{
-    auto *s = new QSpinBox;
-    s->setObjectName(name);
-    s->setRange(minimum, kMostColumns);
-    if (minimum == 0)
-        s->setSpecialValueText(QStringLiteral("无"));
-    return s;
-}
-
 QDoubleSpinBox *AmountBox(const QString &name, double value, double maximum, int decimals, const QString &suffix)
 {
     auto *s = new QDoubleSpinBox;
@@ -180,17 +165,12 @@ void TFormscan::buildControls()
     fileLayout->addLayout(left, 3);
 
     auto *formatForm = new QFormLayout;
-    SeparatorBox = new QComboBox;
-    SeparatorBox->setObjectName(QStringLiteral("SeparatorBox"));
-    SeparatorBox->addItems({QStringLiteral("逗号"), QStringLiteral("空格"), QStringLiteral("制表符"),
-                            QStringLiteral("分号")});
-    NameColumn = ColumnBox(QStringLiteral("NameColumn"), 0);
-    XColumn = ColumnBox(QStringLiteral("XColumn"), 1);
-    YColumn = ColumnBox(QStringLiteral("YColumn"), 1);
-    ZColumn = ColumnBox(QStringLiteral("ZColumn"), 1);
-    SkipLines = ColumnBox(QStringLiteral("SkipLines"), 0);
-    SkipLines->setSpecialValueText(QString());
-    SkipLines->setRange(0, 1000);
+    SeparatorBox = ScanSeparatorBox(QStringLiteral("SeparatorBox"));
+    NameColumn = ScanColumnBox(QStringLiteral("NameColumn"), 0);
+    XColumn = ScanColumnBox(QStringLiteral("XColumn"), 1);
+    YColumn = ScanColumnBox(QStringLiteral("YColumn"), 1);
+    ZColumn = ScanColumnBox(QStringLiteral("ZColumn"), 1);
+    SkipLines = ScanSkipLinesBox(QStringLiteral("SkipLines"));
     const auto row = [formatForm](const QString &text, QWidget *field) {
         auto *label = new QLabel(text);
         label->setBuddy(field);
@@ -433,23 +413,12 @@ survey::StationEquations TFormscan::runEquations(bool &ok)
 
 survey::ScanFormat TFormscan::currentFormat() const
 {
-    survey::ScanFormat f;
-    f.separator = kSeparators[std::max(0, SeparatorBox->currentIndex())];
-    f.columns = {NameColumn->value() - 1, XColumn->value() - 1, YColumn->value() - 1, ZColumn->value() - 1};
-    f.skipLines = SkipLines->value();
-    return f;
+    return ScanFormatFields{SeparatorBox, NameColumn, XColumn, YColumn, ZColumn, SkipLines}.format();
 }
 
 void TFormscan::showFormat(const survey::ScanFormat &f)
 {
-    for (int i = 0; i < static_cast<int>(std::size(kSeparators)); ++i)
-        if (kSeparators[i] == f.separator)
-            SeparatorBox->setCurrentIndex(i);
-    NameColumn->setValue(f.columns.name + 1);
-    XColumn->setValue(f.columns.x + 1);
-    YColumn->setValue(f.columns.y + 1);
-    ZColumn->setValue(f.columns.z + 1);
-    SkipLines->setValue(f.skipLines);
+    ScanFormatFields{SeparatorBox, NameColumn, XColumn, YColumn, ZColumn, SkipLines}.show(f);
     refreshPreviewTable();
 }
 
@@ -665,25 +634,6 @@ void TFormscan::toleranceChanged()
     refreshStatistics();
 }
 
-namespace {
-
-void FillModel(QStandardItemModel &model, const QStringList &header, const QList<QStringList> &rows)
-{
-    model.clear();
-    model.setHorizontalHeaderLabels(header);
-    for (const QStringList &row : rows) {
-        QList<QStandardItem *> items;
-        for (const QString &text : row) {
-            auto *item = new QStandardItem(text);
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            items.append(item);
-        }
-        model.appendRow(items);
-    }
-}
-
-} // namespace
-
 // The statistics per band and section and per section type, or none after a run on one outline.
 void TFormscan::showSectionStatistics()
 {
@@ -700,9 +650,9 @@ void TFormscan::showSectionStatistics()
     for (std::size_t i = 0; i < m_places.size(); ++i)
         builder.add(results[i], m_places[i]);
     m_sectionStatistics = builder.result();
-    FillModel(*m_statisticsModel, survey::SectionStatisticsHeader(),
-              SectionStatisticsTexts(*m_sectionStatistics, *m_sections, {}, m_model->equations()));
-    FillModel(*m_sectionTypeModel, survey::SectionTypeHeader(), survey::SectionTypeRows(*m_sectionStatistics));
+    FillTextModel(*m_statisticsModel, survey::SectionStatisticsHeader(),
+                  SectionStatisticsTexts(*m_sectionStatistics, *m_sections, {}, m_model->equations()));
+    FillTextModel(*m_sectionTypeModel, survey::SectionTypeHeader(), survey::SectionTypeRows(*m_sectionStatistics));
     if (typeTab < 0)
         Tabs->addTab(SectionTypeView, QStringLiteral("断面类型统计"));
 }
@@ -712,7 +662,7 @@ void TFormscan::refreshStatistics()
     m_statistics = survey::ComputeScanStatistics(m_model->results(), m_model->tolerance(), BandWidth->value(),
                                                  m_model->equations());
     // Stations as K-texts, as the band list and the chart give them.
-    FillModel(*m_statisticsModel, survey::ScanStatisticsHeader(), ScanStatisticsTexts(m_statistics, m_model->equations()));
+    FillTextModel(*m_statisticsModel, survey::ScanStatisticsHeader(), ScanStatisticsTexts(m_statistics, m_model->equations()));
     try {
         showSectionStatistics();
     } catch (const survey::CalcError &e) {

@@ -9,6 +9,7 @@
 #include "core/tunnel/sectioncheck.h"
 #include "core/tunnel/layerthickness.h"
 #include "core/tunnel/scanbatch.h"
+#include "core/tunnel/thicknessscan.h"
 #include "core/tunnel/sectionstats.h"
 #include "core/tunnel/sectionstatstable.h"
 #include "core/tunnel/tunnel.h"
@@ -368,6 +369,97 @@ TEST(LayerThicknessBetweenScans, ArcOffsetScansGiveTheDifferenceOfTheirRadii)
     const QList<QStringList> texts = ThicknessStatisticsRows(rows, s);
     EXPECT_EQ(texts[0].mid(0, 4), (QStringList{"119.5", "120.5", "A", "Ⅴa"}));
     EXPECT_EQ(texts[1][0], QStringLiteral("全部"));
+}
+
+// Whole scans on all cores: a crown sprayed thicker at each station along
+// ten bands measures the difference of the two arcs' radii on one thread and
+// on four alike, a point where no range holds says so, and a run cancelled
+// before it starts gives nothing.
+TEST(LayerThicknessBetweenScans, WholeScansOnSeveralThreads)
+{
+    const World w;
+    const TunnelSections s = Sections();
+    const ScanTables tables{w.routeTable->texts(), w.profile->texts(), {}};
+    const double R = kRadiusA + 0.8 + 0.1; // the rock, 0.1 m outside A's excavation line
+    const auto sprayed = [](int station) { return 0.2 + 0.01 * (station - 120); };
+    std::vector<ScanPoint> before, after;
+    std::vector<double> expected;
+    for (int station = 120; station < 130; ++station)
+        for (int d = 20; d <= 160; d += 5) {
+            const Polar rock = OnArc(kCentreA, R, d * kPi / 180);
+            before.push_back(w.at(station, rock.xn, rock.yn));
+            if (d == 160)
+                continue;
+            const Polar face = OnArc(kCentreA, R - sprayed(station), (d + 2) * kPi / 180);
+            after.push_back(w.at(station, face.xn, face.yn));
+            expected.push_back(sprayed(station));
+        }
+    after.push_back(w.at(255, 6, 0)); // internal 250..260 has no section
+    const double gap = AreaLimits::DefaultMaximumGap;
+    const ThicknessScanResults one = MeasureThicknessScan(tables, s, SectionLayer::Support, 1.0, gap, before, after, 1);
+    const ThicknessScanResults four = MeasureThicknessScan(tables, s, SectionLayer::Support, 1.0, gap, before, after, 4);
+    ASSERT_FALSE(one.cancelled);
+    ASSERT_EQ(one.results.size(), after.size());
+    EXPECT_EQ(one.beforeUsed, static_cast<int>(before.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(one.thickness[i].status, ThicknessStatus::Measured) << i;
+        EXPECT_NEAR(one.thickness[i].thickness, expected[i], kMillimetre) << i;
+        EXPECT_EQ(four.thickness[i].thickness, one.thickness[i].thickness) << i;
+        if (std::fabs(expected[i] - 0.25) > kMillimetre) { // at the design, a millimetre decides
+            EXPECT_EQ(ThicknessVerdictText(one.results[i], one.thickness[i], gap),
+                      expected[i] < 0.25 ? QStringLiteral("厚度不足") : QStringLiteral("合格"))
+                << i;
+        }
+    }
+    EXPECT_EQ(ThicknessVerdictText(one.results.back(), one.thickness.back(), gap), NoSectionText);
+    // A row per band, then the whole scan, which leaves the point with no section out.
+    ASSERT_EQ(one.statistics.size(), 11u);
+    for (int b = 0; b < 10; ++b)
+        EXPECT_NEAR(one.statistics[static_cast<std::size_t>(b)].mean, sprayed(120 + b), kMillimetre) << b;
+    EXPECT_EQ(one.statistics.back().points, static_cast<int>(expected.size()));
+
+    ScanRunControl stopped;
+    stopped.cancel = true;
+    const ThicknessScanResults none =
+        MeasureThicknessScan(tables, s, SectionLayer::Support, 1.0, gap, before, after, 0, &stopped);
+    EXPECT_TRUE(none.cancelled);
+    EXPECT_TRUE(none.results.empty());
+}
+
+// Bands cut in displayed stations: internal 199.8 and 200.2 lie on either
+// side of the short chain (displayed 199.8 and 250.2), so their profiles
+// stay apart though one band of internal stations would hold both; the rock
+// lies 0.1 m out at the first and 0.2 m at the second, the face 0.2 m inside
+// it at both.
+TEST(LayerThicknessBetweenScans, BandsAcrossAChainKeepTheirProfilesApart)
+{
+    const World w;
+    const TunnelSections s = Sections();
+    const ScanTables tables{w.routeTable->texts(), w.profile->texts(), {}};
+    const double R = kRadiusB + 0.6; // B's excavation line
+    std::vector<ScanPoint> before, after;
+    for (const double station : {199.8, 200.2}) {
+        const double over = station < 200 ? 0.1 : 0.2;
+        for (int d = 20; d <= 160; d += 5) {
+            const Polar rock = OnArc(kWallB, R + over, d * kPi / 180);
+            before.push_back(w.at(station, rock.xn, rock.yn));
+            const Polar face = OnArc(kWallB, R + over - 0.2, (d + 2) * kPi / 180);
+            if (d < 160)
+                after.push_back(w.at(station, face.xn, face.yn));
+        }
+    }
+    const ThicknessScanResults r = MeasureThicknessScan(tables, s, SectionLayer::Support, 1.0,
+                                                        AreaLimits::DefaultMaximumGap, before, after, 0, nullptr,
+                                                        ShortChain());
+    ASSERT_EQ(r.results.size(), after.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        ASSERT_EQ(r.thickness[i].status, ThicknessStatus::Measured) << i;
+        EXPECT_NEAR(r.thickness[i].thickness, 0.2, kMillimetre) << i;
+    }
+    const QList<QStringList> texts = ThicknessStatisticsRows(r.statistics, s);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0].mid(0, 2), (QStringList{"199.5", "200"}));
+    EXPECT_EQ(texts[1].mid(0, 2), (QStringList{"250", "250.5"}));
 }
 
 // A section the design turns with the road: A over K0+100..K0+150 turned by

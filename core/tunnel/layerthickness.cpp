@@ -39,19 +39,25 @@ QString ThicknessStatusText(ThicknessStatus status, double maximumGap)
 }
 
 ThicknessProfiles::ThicknessProfiles(const TunnelSections &sections, SectionLayer layer, double bandWidth,
-                                     double maximumGap)
-    : m_sections(&sections), m_layer(layer), m_bandWidth(bandWidth), m_maximumGap(maximumGap)
+                                     double maximumGap, const StationEquations &equations)
+    : m_sections(&sections), m_layer(layer), m_bandWidth(bandWidth), m_maximumGap(maximumGap), m_equations(equations)
 {
     if (!(bandWidth >= MinimumScanBandWidth))
         throw CalcError(QStringLiteral("断面间距不能小于1毫米"));
 }
 
-void ThicknessProfiles::addBefore(const SectionVerdict &v)
+ThicknessProfiles::BeforeSample ThicknessProfiles::sampleOf(const SectionVerdict &v) const
 {
     if (!v.scan.checked())
-        return;
-    m_profiles[{ScanBandOf(v.scan.station, m_bandWidth), v.range}].push_back(
-        {v.outlinePosition, v.baseAmount, AngleFromOrigin(v.footXn, v.footYn)});
+        return {};
+    return {true, ScanBandAt(m_equations, v.scan.station, m_bandWidth), v.range, v.outlinePosition, v.baseAmount,
+            AngleFromOrigin(v.footXn, v.footYn)};
+}
+
+void ThicknessProfiles::add(const BeforeSample &b)
+{
+    if (b.used)
+        m_profiles[{b.band, b.range}].push_back({b.position, b.amount, b.angle});
 }
 
 void ThicknessProfiles::finish()
@@ -66,7 +72,7 @@ ThicknessPoint ThicknessProfiles::measure(const SectionVerdict &v) const
     if (!v.scan.checked())
         throw CalcError(QStringLiteral("该点未按断面判断，量不出厚度"));
     ThicknessPoint p;
-    p.band = ScanBandOf(v.scan.station, m_bandWidth);
+    p.band = ScanBandAt(m_equations, v.scan.station, m_bandWidth);
     p.range = v.range;
     p.design = DesignThickness(m_sections->assignment.ranges()[static_cast<size_t>(v.range)].layers, m_layer);
     const auto it = m_profiles.find({p.band, p.range});
@@ -120,8 +126,13 @@ void ThicknessStatisticsBuilder::add(const ThicknessPoint &p)
     Sum &s = m_rows[{p.band, p.range}];
     s.row.band = p.band;
     s.row.range = p.range;
-    s.row.from = (static_cast<double>(p.band) - 0.5) * m_bandWidth;
-    s.row.to = (static_cast<double>(p.band) + 0.5) * m_bandWidth;
+    if (s.row.points == 0) {
+        const ScanBandEnds ends = EndsOfScanBand(m_equations, p.band, m_bandWidth);
+        s.row.from = ends.from;
+        s.row.to = ends.to;
+        s.row.displayedFrom = ends.displayedFrom;
+        s.row.displayedTo = ends.displayedTo;
+    }
     s.add(p);
     m_whole.add(p);
 }
@@ -152,7 +163,7 @@ QList<QStringList> ThicknessStatisticsRows(const std::vector<ThicknessRow> &rows
         const bool whole = r.range < 0;
         const SectionRange *range = whole ? nullptr : &sections.assignment.ranges()[static_cast<size_t>(r.range)];
         const bool any = r.measured > 0;
-        out.append({whole ? QStringLiteral("全部") : Metres(r.from), whole ? QString() : Metres(r.to),
+        out.append({whole ? QStringLiteral("全部") : Metres(r.displayedFrom.value), whole ? QString() : Metres(r.displayedTo.value),
                     whole ? QString() : range->outline, whole ? QString() : range->supportClass,
                     QString::number(r.points), QString::number(r.measured), any ? Metres(r.minimum) : QString(),
                     any ? Metres(r.maximum) : QString(), any ? Metres(r.mean) : QString(),

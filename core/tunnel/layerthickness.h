@@ -6,8 +6,10 @@
 //
 // Each point lies d metres outside the design inner outline, measured along
 // the outline's normal through its foot, at a place s metres along the
-// outline. The points of the scan before make, per station band and section
-// range, a profile d_before(s), ordered along the outline; a point of the
+// outline. The points of the scan before make, per station band (cut in the
+// displayed stations of the line's equations when given, as the scan
+// statistics cut theirs) and section range, a profile d_before(s), ordered
+// along the outline; a point of the
 // scan after, at s in the same band and range, has the thickness
 //
 //   t = d_before(s) - d_after
@@ -43,7 +45,7 @@ QString ThicknessStatusText(ThicknessStatus status, double maximumGap);
 
 struct ThicknessPoint {
     ThicknessStatus status = ThicknessStatus::NoProfileBefore;
-    long long band = 0;
+    ScanBand band;
     int range = -1;
     double thickness = 0; // metres, rounded to the millimetre; 0 unless Measured
     double design = 0;    // the layer's design thickness in the range, metres
@@ -55,11 +57,25 @@ class ThicknessProfiles {
 public:
     // Throws CalcError for a band width below MinimumScanBandWidth.
     ThicknessProfiles(const TunnelSections &sections, SectionLayer layer, double bandWidth,
-                      double maximumGap = AreaLimits::DefaultMaximumGap);
+                      double maximumGap = AreaLimits::DefaultMaximumGap, const StationEquations &equations = {});
     // A point of the scan before; one that was not judged on a section
     // (failed, off the outline) is not used. Throws CalcError for a station
     // whose band number cannot be held.
-    void addBefore(const SectionVerdict &before);
+    void addBefore(const SectionVerdict &before) { add(sampleOf(before)); }
+    // The same in two steps, for a scan before judged on several threads:
+    // what a point adds (any thread; a small part of its verdict), then
+    // added in the file's order so that the profiles do not depend on the
+    // threads.
+    struct BeforeSample {
+        bool used = false; // judged on a section
+        ScanBand band;
+        int range = -1;
+        double position = 0;
+        double amount = 0;
+        double angle = 0;
+    };
+    BeforeSample sampleOf(const SectionVerdict &before) const;
+    void add(const BeforeSample &sample);
     // Once every point before is added: orders the profiles. measure() may
     // then run on several threads at once.
     void finish();
@@ -79,15 +95,18 @@ private:
     SectionLayer m_layer;
     double m_bandWidth;
     double m_maximumGap;
-    std::map<std::pair<long long, int>, std::vector<Sample>> m_profiles; // by band and range
+    StationEquations m_equations;
+    std::map<std::pair<ScanBand, int>, std::vector<Sample>> m_profiles; // by band and range
 };
 
 // The thicknesses per station band and section range, and over the whole scan.
 struct ThicknessRow {
-    long long band = 0;
+    ScanBand band;
     int range = -1;
-    double from = 0; // the band's stations, metres
+    double from = 0; // the band's internal stations, metres
     double to = 0;
+    DisplayedStation displayedFrom; // and as the drawings write them
+    DisplayedStation displayedTo;
     int points = 0;   // of the scan after, judged on this section
     int measured = 0;
     int thin = 0;
@@ -99,7 +118,10 @@ struct ThicknessRow {
 
 class ThicknessStatisticsBuilder {
 public:
-    explicit ThicknessStatisticsBuilder(double bandWidth) : m_bandWidth(bandWidth) {}
+    explicit ThicknessStatisticsBuilder(double bandWidth, const StationEquations &equations = {})
+        : m_bandWidth(bandWidth), m_equations(equations)
+    {
+    }
     void add(const ThicknessPoint &p);
     // In order of band, then of range; the last row is the whole scan's (range -1).
     std::vector<ThicknessRow> result() const;
@@ -111,11 +133,12 @@ private:
         void add(const ThicknessPoint &p);
     };
     double m_bandWidth;
-    std::map<std::pair<long long, int>, Sum> m_rows;
+    StationEquations m_equations;
+    std::map<std::pair<ScanBand, int>, Sum> m_rows;
     Sum m_whole;
 };
 
-// The rows as texts: 起点里程, 终点里程 (metres), 断面轮廓, 衬砌类型, 点数,
+// The rows as texts: 起点里程, 终点里程 (displayed metres), 断面轮廓, 衬砌类型, 点数,
 // 已量点数, 最小厚度(m), 最大厚度(m), 平均厚度(m), 设计厚度(m), 厚度不足点数;
 // the whole scan's row "全部".
 QStringList ThicknessStatisticsHeader();

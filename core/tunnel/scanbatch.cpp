@@ -99,6 +99,15 @@ std::vector<ScanResult> CheckScanPoints(const ScanTables &tables, const std::vec
     return results;
 }
 
+void RunRouteBlocks(const ScanTables &tables, std::size_t count, int threads, ScanRunControl *control,
+                    const RoutePointChecker &check)
+{
+    RunScanBlocks(count, threads, control, [&]() -> ScanPointChecker {
+        auto own = std::make_shared<const ThreadTables>(tables, false);
+        return [&check, own](std::size_t i) { check(own->routeLine, *own->profile, i); };
+    });
+}
+
 SectionScanResults CheckSectionScanPoints(const ScanTables &tables, const TunnelSections &sections, SectionLayer layer,
                                           const std::vector<ScanPoint> &points, int threads, ScanRunControl *control)
 {
@@ -106,14 +115,12 @@ SectionScanResults CheckSectionScanPoints(const ScanTables &tables, const Tunnel
     notReached.failure = QStringLiteral("已取消");
     SectionScanResults out{std::vector<ScanResult>(points.size(), notReached),
                            std::vector<SectionPointPlace>(points.size())};
-    RunScanBlocks(points.size(), threads, control, [&]() -> ScanPointChecker {
-        auto own = std::make_shared<const ThreadTables>(tables, false);
-        return [&points, &out, &sections, layer, own](std::size_t i) {
-            const SectionVerdict v = CheckSectionPoint(own->routeLine, *own->profile, sections, layer, points[i]);
-            out.results[i] = v.scan;
-            out.places[i] = PlaceOf(v);
-        };
-    });
+    RunRouteBlocks(tables, points.size(), threads, control,
+                   [&](const CentreLine &route, const TextTable &profile, std::size_t i) {
+                       const SectionVerdict v = CheckSectionPoint(route, profile, sections, layer, points[i]);
+                       out.results[i] = v.scan;
+                       out.places[i] = PlaceOf(v);
+                   });
     return out;
 }
 

@@ -51,6 +51,13 @@ using ScanPointChecker = std::function<void(std::size_t index)>;
 void RunScanBlocks(std::size_t count, int threads, ScanRunControl *control,
                    const std::function<ScanPointChecker()> &makeChecker);
 
+// Runs check(route, profile, i) over the points 0..count-1 as RunScanBlocks
+// does, each thread with its own route line and profile built from the
+// tables' texts (the tables' section is not read).
+using RoutePointChecker = std::function<void(const CentreLine &route, const TextTable &profile, std::size_t index)>;
+void RunRouteBlocks(const ScanTables &tables, std::size_t count, int threads, ScanRunControl *control,
+                    const RoutePointChecker &check);
+
 // Checks every point; threads < 1 means DefaultScanThreads(). When cancelled,
 // the points checked are the first control->done ones (workers take blocks in
 // order and finish the block they hold); the rest read Failed with the

@@ -145,7 +145,8 @@ TEST_F(AccessibleTree, MenusListTheirItemsListsTheirEntriesFieldsTheirLabels)
     QStringList names;
     for (QWidget *w : windows)
         names << w->objectName();
-    for (const char *name : {"RoadPointWindow", "RoadTablesWindow", "RoadEdgeWindow", "SlopeStakeWindow"})
+    for (const char *name : {"RoadPointWindow", "RoadTablesWindow", "RoadEdgeWindow", "SlopeStakeWindow",
+                             "LayerThicknessWindow"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
     int menus = 0, boxes = 0, fields = 0;
     for (QWidget *window : windows) {

@@ -1,11 +1,11 @@
 #pragma once
-// Lets the scan window's run finish; false when it takes longer than the limit.
-#include "scan/scanwindow.h"
-
+// Lets a scan window's run (the batch check, the thickness between two
+// scans) finish; false when it takes longer than the limit.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-inline bool WaitForRun(const TFormscan &w)
+template <typename ScanWindow>
+bool WaitForRun(const ScanWindow &w)
 {
     constexpr int kLimitMilliseconds = 240000; // a loaded two-core machine
     QElapsedTimer t;
