@@ -242,9 +242,16 @@ int RunCheck(const CommandLine &line)
             survey::CheckSectionAssignment(*table, equations, QFileInfo(fileName).absolutePath(), limits);
         c.findings = found.assignment;
         results.append(c);
-        for (const survey::OutlineFindings &o : found.outlines)
-            results.append({QStringLiteral("section file ") + Quoted(QDir::toNativeSeparators(o.path)),
+        // An outline is named as the user named the assignment file, joined to
+        // the name the assignment gives it: what the user typed stays in
+        // sight, and the message reads the same on every system.
+        const QDir assignmentFolder(QFileInfo(fileName).absolutePath());
+        for (const survey::OutlineFindings &o : found.outlines) {
+            const QString shown =
+                QDir::cleanPath(QFileInfo(fileName).path() + QLatin1Char('/') + assignmentFolder.relativeFilePath(o.path));
+            results.append({QStringLiteral("section file ") + Quoted(QDir::toNativeSeparators(shown)),
                             survey::ElementTableHeader(), o.findings, {}});
+        }
     }
 
     int count = 0;

@@ -2,6 +2,7 @@
 // for clean tables, 1 for findings, 2 for a file it cannot read.
 #include "clirunner.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -55,6 +56,18 @@ TEST(CliCheck, CellsThatDoNotReadAreFindingsAndMissingFilesFail)
     EXPECT_TRUE(missing.errText().contains(QStringLiteral("cannot read section file"))) << missing.errText().toStdString();
     EXPECT_EQ(RunCli({"check", "--profile", Fixture("grade.ini")}).exitCode, 2);
     EXPECT_EQ(RunCli({"check", "--elements", Fixture("gap.txt"), "--gap", "-1"}).exitCode, 2);
+}
+
+// An outline named by the assignment is reported under the name the user gave
+// the assignment's folder, joined to the outline's own name: the example
+// outline's known joint gap of 15.6 mm at line 6.
+TEST(CliCheck, OutlinesAreNamedBesideTheAssignmentAsGiven)
+{
+    const CliRun run = RunCli({"check", "--elements", Fixture("example.txt"), "--sections", Fixture("sections.txt")});
+    EXPECT_EQ(run.exitCode, 1);
+    const QString expected = QStringLiteral("section file '%1', line 6, field 4 (起点X): position gap 15.6 mm")
+                                 .arg(QDir::toNativeSeparators(Fixture("tunnel-outline.log")));
+    EXPECT_TRUE(QString::fromUtf8(run.out).contains(expected)) << run.out.toStdString();
 }
 
 TEST(CliCheck, TablesTheComputingCommandsRefuseAreNotClean)
