@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <vector>
 
 using ScanSections = WindowsTest;
 
@@ -51,30 +52,38 @@ QString WriteAssignment(const QTemporaryDir &dir)
 
 // Points 0.12 m outside the excavation line of each section, on the arcs,
 // at 148, 149 (A) and 151, 152 (B).
-QString WriteScan(const QTemporaryDir &dir)
+// The points as scan.csv, named P1, P2, ...
+QString WriteScanFile(const QTemporaryDir &dir, const std::vector<survey::ScanPoint> &points)
 {
-    const World w;
     QByteArray text;
     int n = 0;
-    for (const double station : {148.0, 149.0, 151.0, 152.0}) {
-        const bool onA = station < 150;
-        for (int i = 0; i <= 36; ++i) {
-            const double phi = 0.05 + (kPi - 0.1) * i / 36;
-            const Polar p = onA ? OnArc(kCentreA, kRadiusA + 0.8 + 0.12, phi) : OnArc(kWallB, kRadiusB + 0.6 + 0.12, phi);
-            const survey::ScanPoint s = w.at(station, p.xn, p.yn);
-            text += QStringLiteral("P%1,%2,%3,%4\n")
-                        .arg(++n)
-                        .arg(s.x, 0, 'f', 4)
-                        .arg(s.y, 0, 'f', 4)
-                        .arg(s.z, 0, 'f', 4)
-                        .toUtf8();
-        }
-    }
+    for (const survey::ScanPoint &s : points)
+        text += QStringLiteral("P%1,%2,%3,%4\n")
+                    .arg(++n)
+                    .arg(s.x, 0, 'f', 4)
+                    .arg(s.y, 0, 'f', 4)
+                    .arg(s.z, 0, 'f', 4)
+                    .toUtf8();
     const QString path = dir.filePath(QStringLiteral("scan.csv"));
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(text);
     return path;
+}
+
+QString WriteScan(const QTemporaryDir &dir)
+{
+    const World w;
+    std::vector<survey::ScanPoint> points;
+    for (const double station : {148.0, 149.0, 151.0, 152.0}) {
+        const bool onA = station < 150;
+        for (int i = 0; i <= 36; ++i) {
+            const double phi = 0.05 + (kPi - 0.1) * i / 36;
+            const Polar p = onA ? OnArc(kCentreA, kRadiusA + 0.8 + 0.12, phi) : OnArc(kWallB, kRadiusB + 0.6 + 0.12, phi);
+            points.push_back(w.at(station, p.xn, p.yn));
+        }
+    }
+    return WriteScanFile(dir, points);
 }
 
 QStringList HeaderOf(const QAbstractItemModel &m)
@@ -187,22 +196,14 @@ TEST_F(ScanSections, EachPointsRowNamesItsSectionAndIntrusion)
         {149, -0.05, "A.log", "Ⅴa", "侵入净空"}, {149, 0.2, "A.log", "Ⅴa", "侵入二衬"}, {149, 0.92, "A.log", "Ⅴa", ""},
         {151, -0.05, "B.log", "Ⅳa", "侵入净空"}, {151, 0.2, "B.log", "Ⅳa", "侵入二衬"}, {151, 0.72, "B.log", "Ⅳa", ""},
         {90, 0.92, "", "", ""}};
-    QByteArray text;
-    int n = 0;
+    std::vector<survey::ScanPoint> points;
     for (const Planted &p : planted) {
         const bool onB = p.station > 150;
         const Polar at = onB ? OnArc(kWallB, kRadiusB + p.fromInner, 1.2) : OnArc(kCentreA, kRadiusA + p.fromInner, 1.2);
-        const survey::ScanPoint s = world.at(p.station, at.xn, at.yn);
-        text += QStringLiteral("P%1,%2,%3,%4\n").arg(++n).arg(s.x, 0, 'f', 4).arg(s.y, 0, 'f', 4).arg(s.z, 0, 'f', 4).toUtf8();
-    }
-    const QString scan = dir.filePath(QStringLiteral("scan.csv"));
-    {
-        QFile f(scan);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
+        points.push_back(world.at(p.station, at.xn, at.yn));
     }
     TFormscan *w = Formscan;
-    ASSERT_TRUE(w->LoadFile(scan));
+    ASSERT_TRUE(w->LoadFile(WriteScanFile(dir, points)));
     ASSERT_TRUE(w->LoadSections(WriteAssignment(dir)));
     w->RunButton->click();
     ASSERT_TRUE(WaitForRun(*w));
@@ -265,21 +266,14 @@ TEST_F(ScanSections, ASectionTurnedWithTheRoadTablesSuperelevation)
 
     const World w;
     const double theta = std::atan(-0.04);
-    QByteArray text;
+    std::vector<survey::ScanPoint> points;
     for (int i = 0; i < 20; ++i) {
         const Polar p = OnArc(kCentreA, kRadiusA + 0.8 + 0.12, 0.2 + 0.14 * i);
-        const survey::ScanPoint s = w.at(120, p.xn * std::cos(theta) + p.yn * std::sin(theta),
-                                         p.yn * std::cos(theta) - p.xn * std::sin(theta));
-        text += QStringLiteral("P%1,%2,%3,%4\n").arg(i).arg(s.x, 0, 'f', 4).arg(s.y, 0, 'f', 4).arg(s.z, 0, 'f', 4).toUtf8();
-    }
-    const QString scan = dir.filePath(QStringLiteral("scan.csv"));
-    {
-        QFile f(scan);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
+        points.push_back(w.at(120, p.xn * std::cos(theta) + p.yn * std::sin(theta),
+                              p.yn * std::cos(theta) - p.xn * std::sin(theta)));
     }
     TFormscan *w2 = Formscan;
-    ASSERT_TRUE(w2->LoadFile(scan));
+    ASSERT_TRUE(w2->LoadFile(WriteScanFile(dir, points)));
     ASSERT_TRUE(w2->LoadSections(assignment));
     w2->RunButton->click();
     ASSERT_TRUE(WaitForRun(*w2));
