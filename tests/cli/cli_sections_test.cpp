@@ -344,6 +344,25 @@ TEST(CliSections, ThicknessSummaryBandsAcrossAShortChain)
     EXPECT_EQ(i[2].mid(0, 6), (QStringList{"199.5", "200.5", "B", "Ⅳa", "10", "10"}));
     EXPECT_NEAR(i[2][6].toDouble(), 0.18, 0.002);
     EXPECT_NEAR(i[2][7].toDouble(), 0.25, 0.002);
+
+    // The profiles before are cut in the same bands: with no scan before at
+    // 200.3, its points after have none in 250..250.5 with the equations,
+    // and are measured on 199.8's profile in the band they share without.
+    std::vector<std::pair<QString, ScanPoint>> beforeButOne;
+    for (size_t k = 0; k < before.size(); ++k)
+        if (k / 13 != 2)
+            beforeButOne.push_back(before[k]);
+    const QString afterFile = files.dir.filePath(QStringLiteral("after.csv"));
+    ASSERT_TRUE(QFile::rename(files.points, afterFile));
+    files.writePoints(beforeButOne);
+    const QStringList rows{"excavation", "--sections", files.assignment, "--before", files.points, "--after", afterFile};
+    const CliRun cut = RunCli(rows + QStringList{"--equations", files.equations});
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_EQ(cut.rows().size(), 16) << cut.errText().toStdString(); // the header and 15 points
+    EXPECT_EQ(cut.errText().count(QStringLiteral("该断面无前次扫描点")), 5) << cut.errText().toStdString();
+    const CliRun shared = RunCli(rows);
+    EXPECT_EQ(shared.exitCode, 0) << shared.errText().toStdString();
+    EXPECT_EQ(shared.rows().size(), 21);
 }
 
 // check --sections: the generated tunnel's gap between K0+300 and K0+310,
