@@ -222,9 +222,6 @@ int RunExcavation(const CommandLine &line)
             sections->roadTilt = [road](double station) { return survey::RoadTiltAt(*road, station); };
         }
     }
-    if (equations && line.has(QStringLiteral("summary")) && line.has(QStringLiteral("before")))
-        throw UsageError(QStringLiteral("excavation: --summary of --before and --after counts bands of the line's "
-                                        "continuous stations; leave out --equations with it"));
 
     survey::ScanTolerance tolerance;
     double bandWidth = survey::DefaultScanBandWidth;

@@ -99,21 +99,21 @@ void SectionExcavationRows(const survey::Alignment &route, const survey::TextTab
             return RowOutcome::LeftOut(c.leftOut);
         const survey::SectionVerdict &v = c.verdict;
         const survey::ScanResult &s = v.scan;
-        const survey::SectionRange &range = sections.assignment.ranges()[static_cast<size_t>(v.range)];
+        const survey::SectionPointTexts section = survey::SectionPointTextsOf(sections, v.range, v.intrusion);
         RowOutcome row;
         const QString xn = survey::FormatGeneral(s.sectionXn);
         const QString yn = survey::FormatGeneral(s.sectionYn);
         if (s.verdict == survey::ScanVerdict::Outside) {
             const QString off = survey::OutsideLineText;
             row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], off, off, off, xn, yn,
-                         range.outline, range.supportClass, layerText, QString(), QString()};
+                         section.outline, section.supportClass, layerText, QString(), QString()};
             return row;
         }
         const QString station = equations ? FoundStationText(*equations, v.routeStation)
                                           : survey::FormatGeneral(v.routeStation);
         row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], VerdictText(s), OffsetText(v), station, xn, yn,
-                     range.outline, range.supportClass, layerText,
-                     survey::FormatGeneral(survey::Round3(v.outlinePosition)), survey::IntrusionText(v.intrusion)};
+                     section.outline, section.supportClass, layerText,
+                     survey::FormatGeneral(survey::Round3(v.outlinePosition)), section.intrusion};
         return row;
     };
     WritePointRows(points, jobs, compute, out, report);
@@ -151,7 +151,11 @@ void SectionThicknessRows(const survey::Alignment &route, const survey::TextTabl
                           const survey::StationEquations *equations)
 {
     route.stretches(); // parse the route once, before the threads read it
-    survey::ThicknessProfiles profiles(sections, run.layer, run.bandWidth, run.maximumGap);
+    // The profiles and their statistics are cut in displayed stations across
+    // the equations, as the scan statistics are: a band never spans a break.
+    const survey::StationEquations noEquations;
+    const survey::StationEquations &bandEquations = equations ? *equations : noEquations;
+    survey::ThicknessProfiles profiles(sections, run.layer, run.bandWidth, run.maximumGap, bandEquations);
     const auto check = [&](const PointRecord &p) {
         return CheckPoint(route, profile, sections, run.layer, equations, p);
     };
@@ -175,7 +179,7 @@ void SectionThicknessRows(const survey::Alignment &route, const survey::TextTabl
                      + survey::ThicknessPointHeader());
         out.setTextColumns({0, 4, 5, 6, 7, 11});
     }
-    survey::ThicknessStatisticsBuilder statistics(run.bandWidth);
+    survey::ThicknessStatisticsBuilder statistics(run.bandWidth, bandEquations);
     RunPointsInOrder<Measured>(
         after, jobs,
         [&](const PointRecord &p) {

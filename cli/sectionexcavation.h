@@ -48,7 +48,9 @@ void SectionExcavationSummaryRows(const survey::Alignment &route, const survey::
 // along the outline, thickness, the design's and 合格 or 厚度不足; a point of
 // either scan that is not judged on a section, and a point of B with no
 // profile of A around it, is left out, naming why. --summary writes the
-// thicknesses per band and section in their place.
+// thicknesses per band and section in their place. The bands, of the
+// profiles and of the summary, are cut in displayed stations across the
+// equations when given.
 struct ThicknessRun {
     survey::SectionLayer layer = survey::SectionLayer::Support;
     bool summary = false;

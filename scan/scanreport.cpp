@@ -108,6 +108,8 @@ void FillModel(ScanResultModel &model, const ScanReportData &d)
     model.setResults(*d.points, *d.results);
     model.setTolerance(d.tolerance);
     model.setEquations(d.equations);
+    if (d.sections.sections && d.sections.places)
+        model.setSections(d.sections.sections, *d.sections.places);
 }
 
 } // namespace
@@ -118,7 +120,7 @@ std::unique_ptr<automation::Workbook> ScanWorkbook(const ScanReportData &d)
     automation::Worksheet *results = book->addSheet(ResultSheetName);
     ScanResultModel model;
     FillModel(model, d);
-    const QStringList header = ScanResultModel::headerTexts();
+    const QStringList header = model.headerTexts();
     for (int c = 0; c < header.size(); ++c)
         results->setCell(1, c + 1, header[c]);
     for (int r = 0; r < model.rowCount(); ++r) {
@@ -143,7 +145,7 @@ void WriteScanWorkbook(const ScanReportData &d, const QString &path)
     automation::XlsxRowWriter book(path, names);
     ScanResultModel model;
     FillModel(model, d);
-    book.writeRow(ScanResultModel::headerTexts());
+    book.writeRow(model.headerTexts());
     for (int r = 0; r < model.rowCount(); ++r) {
         if (d.step && r % ReportStepRows == 0)
             d.step();

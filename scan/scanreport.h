@@ -2,7 +2,8 @@
 // The report of a checked scan.
 //
 // .xlsx: sheet "超欠挖结果" with the result table as the window shows it
-// (coordinates, stations and amounts stored as numbers), sheet "统计" with
+// (coordinates, stations and amounts stored as numbers; a scan judged on
+// assigned sections with each point's section columns), sheet "统计" with
 // the statistics per band, and sheet "坏行" with the lines left out.
 // PDF (A4 landscape): a first page with the totals and the chart along the
 // tunnel, then the section plots of the worst bands, one a page.
@@ -32,9 +33,12 @@ class Workbook;
 // What a scan judged on assigned sections adds to its report.
 struct ScanSectionReport {
     const survey::SectionStatistics *statistics = nullptr; // nothing for a scan judged on one outline
-    const survey::TunnelSections *sections = nullptr;
+    std::shared_ptr<const survey::TunnelSections> sections;
     QString layer;    // the layer judged against
     QString fileName; // the assignment file
+    // Each result's place on its section: with sections, the result sheet
+    // gives every point's 断面轮廓, 衬砌类型 and 侵限.
+    const std::vector<survey::SectionPointPlace> *places = nullptr;
 };
 
 struct ScanReportData {

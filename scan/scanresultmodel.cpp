@@ -17,6 +17,22 @@ void ScanResultModel::setResults(std::vector<survey::ScanPoint> points, std::vec
     m_points = std::move(points);
     m_results = std::move(results);
     m_results.resize(m_points.size());
+    m_sections.reset();
+    m_pointSections.clear();
+    endResetModel();
+}
+
+void ScanResultModel::setSections(std::shared_ptr<const survey::TunnelSections> sections,
+                                  const std::vector<survey::SectionPointPlace> &places)
+{
+    beginResetModel();
+    m_sections = std::move(sections);
+    m_pointSections.clear();
+    if (m_sections) {
+        m_pointSections.resize(m_results.size());
+        for (std::size_t i = 0; i < m_pointSections.size() && i < places.size(); ++i)
+            m_pointSections[i] = {places[i].range, places[i].intrusion};
+    }
     endResetModel();
 }
 
@@ -24,7 +40,7 @@ void ScanResultModel::setTolerance(const survey::ScanTolerance &t)
 {
     m_tolerance = t;
     if (!m_points.empty())
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1),
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
                            {Qt::BackgroundRole, Qt::DisplayRole});
 }
 
@@ -35,11 +51,14 @@ void ScanResultModel::setEquations(const survey::StationEquations &equations)
         Q_EMIT dataChanged(index(0, Station), index(rowCount() - 1, Station), {Qt::DisplayRole});
 }
 
-QStringList ScanResultModel::headerTexts()
+QStringList ScanResultModel::headerTexts() const
 {
-    return {QStringLiteral("行号"), QStringLiteral("点名"), QStringLiteral("X"), QStringLiteral("Y"),
-            QStringLiteral("Z"), QStringLiteral("里程"), QStringLiteral("偏距"), QStringLiteral("结论"),
-            QStringLiteral("超欠挖(m)"), QStringLiteral("判定")};
+    QStringList header{QStringLiteral("行号"), QStringLiteral("点名"), QStringLiteral("X"), QStringLiteral("Y"),
+                       QStringLiteral("Z"), QStringLiteral("里程"), QStringLiteral("偏距"), QStringLiteral("结论"),
+                       QStringLiteral("超欠挖(m)"), QStringLiteral("判定")};
+    if (m_sections)
+        header << QStringLiteral("断面轮廓") << QStringLiteral("衬砌类型") << QStringLiteral("侵限");
+    return header;
 }
 
 int ScanResultModel::rowCount(const QModelIndex &parent) const
@@ -47,7 +66,14 @@ int ScanResultModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_points.size());
 }
 
-int ScanResultModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int ScanResultModel::columnCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    if (m_sections)
+        return SectionColumnCount;
+    return ColumnCount;
+}
 
 QString ScanResultModel::cellText(int row, int column) const
 {
@@ -78,13 +104,18 @@ QString ScanResultModel::cellText(int row, int column) const
         return QString();
     default: break;
     }
+    if (m_sections && column >= SectionOutline && column < SectionColumnCount) {
+        const PointSection &s = m_pointSections[static_cast<std::size_t>(row)];
+        const survey::SectionPointTexts texts = survey::SectionPointTextsOf(*m_sections, s.range, s.intrusion);
+        return column == SectionOutline ? texts.outline : column == SupportClass ? texts.supportClass : texts.intrusion;
+    }
     return QString();
 }
 
 QStringList ScanResultModel::rowTexts(int row) const
 {
     QStringList out;
-    for (int c = 0; c < ColumnCount; ++c)
+    for (int c = 0; c < columnCount(); ++c)
         out.append(cellText(row, c));
     return out;
 }
@@ -99,8 +130,9 @@ QVariant ScanResultModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole: return cellText(row, index.column());
     case Qt::BackgroundRole: return scanlook::RowColour(r, m_tolerance);
     case Qt::TextAlignmentRole:
-        return index.column() == Name || index.column() == Verdict ? QVariant()
-                                                                   : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return index.column() == Name || index.column() == Verdict || index.column() >= ColumnCount
+            ? QVariant()
+            : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case SortRole: {
         const survey::ScanPoint &p = m_points[static_cast<std::size_t>(row)];
         switch (index.column()) {
@@ -114,6 +146,9 @@ QVariant ScanResultModel::data(const QModelIndex &index, int role) const
         case Verdict: return static_cast<int>(r.verdict);
         case Amount: return r.amount;
         case Judgement: return static_cast<int>(survey::ClassifyScanResult(r, m_tolerance));
+        case SectionOutline:
+        case SupportClass: return cellText(row, index.column());
+        case SectionIntrusion: return static_cast<int>(m_pointSections[static_cast<std::size_t>(row)].intrusion);
         default: break;
         }
         return {};

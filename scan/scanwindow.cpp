@@ -595,6 +595,7 @@ void TFormscan::runFinished()
     }
     m_model->setResults(std::move(m_run->file.points), std::move(m_run->results));
     m_model->setEquations(m_run->equations);
+    m_model->setSections(m_sections, m_places);
     m_run.reset();
     m_outline = SampleOutline(m_section);
 
@@ -759,8 +760,8 @@ ScanReportData TFormscan::reportData() const
     ScanReportData d{QFileInfo(m_path).fileName(), &m_model->points(), &m_model->results(), &m_badLines,
                      m_model->tolerance(), m_statistics, BandWidth->value(), m_outline, m_model->equations(), {}};
     if (m_sectionStatistics) {
-        d.sections = {&*m_sectionStatistics, m_sections.get(), survey::SectionLayerText(m_layer),
-                      QFileInfo(m_sectionsPath).fileName()};
+        d.sections = {&*m_sectionStatistics, m_sections, survey::SectionLayerText(m_layer),
+                      QFileInfo(m_sectionsPath).fileName(), &m_places};
         d.bandOutline = [this](const survey::BandStatistics &band) { return bandOutline(band); };
     }
     return d;

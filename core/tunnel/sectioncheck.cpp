@@ -101,6 +101,14 @@ SectionPointPlace PlaceOf(const SectionVerdict &v)
     return {v.range, v.noSection, v.intrusion, v.layerOffset, v.outlinePosition, v.footXn, v.footYn, v.curvature};
 }
 
+SectionPointTexts SectionPointTextsOf(const TunnelSections &sections, int range, Intrusion intrusion)
+{
+    if (range < 0)
+        return {};
+    const SectionRange &r = sections.assignment.ranges()[static_cast<size_t>(range)];
+    return {r.outline, r.supportClass, IntrusionText(intrusion)};
+}
+
 SectionVerdict CheckSectionPoint(const CentreLine &route, const TextTable &profile, const TunnelSections &sections,
                                  SectionLayer layer, const ScanPoint &p)
 {

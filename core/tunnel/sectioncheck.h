@@ -90,6 +90,16 @@ struct SectionPointPlace {
 };
 SectionPointPlace PlaceOf(const SectionVerdict &verdict);
 
+// A point's section in a table of points: 断面轮廓 and 衬砌类型 of the range
+// it was judged on and its 侵限 (IntrusionText); blanks for a point judged on
+// no range (range -1).
+struct SectionPointTexts {
+    QString outline;
+    QString supportClass;
+    QString intrusion;
+};
+SectionPointTexts SectionPointTextsOf(const TunnelSections &sections, int range, Intrusion intrusion);
+
 // One point; every CalcError becomes a Failed result, as CheckScanPoint's.
 // The sections' outlines must have been checked (LoadTunnelSections,
 // MakeTunnelSections do it).

@@ -267,8 +267,8 @@ TEST(CliSections, ThicknessBetweenTwoScans)
         EXPECT_EQ(row[11], QString::fromUtf8(expected[k].verdict));
     }
 
-    // The summary: the band at 120 and the whole scan. It counts bands of
-    // continuous stations, so without the equations (nothing after 200 here).
+    // The summary: the band at 120 and the whole scan (nothing after the
+    // chain here, so the same without the equations).
     QStringList summary = args;
     summary.removeAt(summary.indexOf("--equations") + 1);
     summary.removeAll("--equations");
@@ -284,6 +284,85 @@ TEST(CliSections, ThicknessBetweenTwoScans)
     const CliRun half = RunCli({"excavation", "--sections", files.assignment, "--after", files.points});
     EXPECT_EQ(half.exitCode, 2);
     EXPECT_TRUE(half.errText().contains("give both")) << half.errText().toStdString();
+}
+
+// --before --after --summary with --equations: the thickness bands are cut
+// in displayed stations, as the scan statistics are. Both scans stand on B
+// at internal 199.3, 199.8, 200.3 and 200.8 across the short chain 200 =
+// 250, with 初支 (design 0.2) sprayed 0.15, 0.18, 0.25 and 0.3 thick. By
+// hand, with 1 m bands centred on whole displayed metres and cut at the
+// chain's back (200) and ahead (250) stations:
+//   199.3 -> 198.5..199.5   199.8 -> 199.5..200 (back station)
+//   250.3 -> 250..250.5 (ahead station)   250.8 -> 250.5..251.5
+// and without the equations 199.8 and 200.3 share the band 199.5..200.5.
+TEST(CliSections, ThicknessSummaryBandsAcrossAShortChain)
+{
+    const TunnelFiles files;
+    const World w;
+    const double R = kRadiusB + 0.6; // B's excavation line
+    const double stations[] = {199.3, 199.8, 200.3, 200.8};
+    const double sprayed[] = {0.15, 0.18, 0.25, 0.3};
+    std::vector<std::pair<QString, ScanPoint>> before, after;
+    for (int k = 0; k < 4; ++k) {
+        for (int d = 30; d <= 150; d += 10) {
+            const Polar p = OnArc(kWallB, R + 0.1, d * kPi / 180);
+            before.push_back({QStringLiteral("r%1").arg(before.size()), w.at(stations[k], p.xn, p.yn)});
+        }
+        for (int d = 52; d <= 132; d += 20) {
+            const Polar p = OnArc(kWallB, R + 0.1 - sprayed[k], d * kPi / 180);
+            after.push_back({QStringLiteral("s%1").arg(after.size()), w.at(stations[k], p.xn, p.yn)});
+        }
+    }
+    files.writePoints(before);
+    const QString beforeFile = files.dir.filePath(QStringLiteral("before.csv"));
+    ASSERT_TRUE(QFile::rename(files.points, beforeFile));
+    files.writePoints(after);
+    const QStringList args{"excavation", "--sections", files.assignment, "--before", beforeFile,
+                           "--after", files.points, "--summary"};
+    const CliRun displayed = RunCli(args + QStringList{"--equations", files.equations});
+    ASSERT_EQ(displayed.exitCode, 0) << displayed.errText().toStdString();
+    const auto d = displayed.rows();
+    ASSERT_EQ(d.size(), 6) << displayed.errText().toStdString(); // the header, four bands, 全部
+    const struct { const char *from, *to; double thickness; const char *thin; } hand[] = {
+        {"198.5", "199.5", 0.15, "5"}, {"199.5", "200", 0.18, "5"}, {"250", "250.5", 0.25, "0"}, {"250.5", "251.5", 0.3, "0"}};
+    for (int k = 0; k < 4; ++k) {
+        const QStringList &row = d[k + 1];
+        EXPECT_EQ(row.mid(0, 6), (QStringList{hand[k].from, hand[k].to, "B", "Ⅳa", "5", "5"})) << k;
+        for (int c : {6, 7, 8})
+            EXPECT_NEAR(row[c].toDouble(), hand[k].thickness, 0.002) << k << " column " << c;
+        EXPECT_EQ(row[9], QStringLiteral("0.2"));
+        EXPECT_EQ(row[10], QString::fromUtf8(hand[k].thin)) << k;
+    }
+    EXPECT_EQ(d[5].mid(0, 6), (QStringList{"全部", "", "", "", "20", "20"}));
+    EXPECT_EQ(d[5][10], QStringLiteral("10"));
+
+    // Without the equations the two points either side of the chain share a band.
+    const CliRun internal = RunCli(args);
+    ASSERT_EQ(internal.exitCode, 0) << internal.errText().toStdString();
+    const auto i = internal.rows();
+    ASSERT_EQ(i.size(), 5);
+    EXPECT_EQ(i[2].mid(0, 6), (QStringList{"199.5", "200.5", "B", "Ⅳa", "10", "10"}));
+    EXPECT_NEAR(i[2][6].toDouble(), 0.18, 0.002);
+    EXPECT_NEAR(i[2][7].toDouble(), 0.25, 0.002);
+
+    // The profiles before are cut in the same bands: with no scan before at
+    // 200.3, its points after have none in 250..250.5 with the equations,
+    // and are measured on 199.8's profile in the band they share without.
+    std::vector<std::pair<QString, ScanPoint>> beforeButOne;
+    for (size_t k = 0; k < before.size(); ++k)
+        if (k / 13 != 2)
+            beforeButOne.push_back(before[k]);
+    const QString afterFile = files.dir.filePath(QStringLiteral("after.csv"));
+    ASSERT_TRUE(QFile::rename(files.points, afterFile));
+    files.writePoints(beforeButOne);
+    const QStringList rows{"excavation", "--sections", files.assignment, "--before", files.points, "--after", afterFile};
+    const CliRun cut = RunCli(rows + QStringList{"--equations", files.equations});
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_EQ(cut.rows().size(), 16) << cut.errText().toStdString(); // the header and 15 points
+    EXPECT_EQ(cut.errText().count(QStringLiteral("该断面无前次扫描点")), 5) << cut.errText().toStdString();
+    const CliRun shared = RunCli(rows);
+    EXPECT_EQ(shared.exitCode, 0) << shared.errText().toStdString();
+    EXPECT_EQ(shared.rows().size(), 21);
 }
 
 // check --sections: the generated tunnel's gap between K0+300 and K0+310,

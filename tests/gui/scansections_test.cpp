@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <vector>
 
 using ScanSections = WindowsTest;
 
@@ -51,30 +52,38 @@ QString WriteAssignment(const QTemporaryDir &dir)
 
 // Points 0.12 m outside the excavation line of each section, on the arcs,
 // at 148, 149 (A) and 151, 152 (B).
-QString WriteScan(const QTemporaryDir &dir)
+// The points as scan.csv, named P1, P2, ...
+QString WriteScanFile(const QTemporaryDir &dir, const std::vector<survey::ScanPoint> &points)
 {
-    const World w;
     QByteArray text;
     int n = 0;
-    for (const double station : {148.0, 149.0, 151.0, 152.0}) {
-        const bool onA = station < 150;
-        for (int i = 0; i <= 36; ++i) {
-            const double phi = 0.05 + (kPi - 0.1) * i / 36;
-            const Polar p = onA ? OnArc(kCentreA, kRadiusA + 0.8 + 0.12, phi) : OnArc(kWallB, kRadiusB + 0.6 + 0.12, phi);
-            const survey::ScanPoint s = w.at(station, p.xn, p.yn);
-            text += QStringLiteral("P%1,%2,%3,%4\n")
-                        .arg(++n)
-                        .arg(s.x, 0, 'f', 4)
-                        .arg(s.y, 0, 'f', 4)
-                        .arg(s.z, 0, 'f', 4)
-                        .toUtf8();
-        }
-    }
+    for (const survey::ScanPoint &s : points)
+        text += QStringLiteral("P%1,%2,%3,%4\n")
+                    .arg(++n)
+                    .arg(s.x, 0, 'f', 4)
+                    .arg(s.y, 0, 'f', 4)
+                    .arg(s.z, 0, 'f', 4)
+                    .toUtf8();
     const QString path = dir.filePath(QStringLiteral("scan.csv"));
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(text);
     return path;
+}
+
+QString WriteScan(const QTemporaryDir &dir)
+{
+    const World w;
+    std::vector<survey::ScanPoint> points;
+    for (const double station : {148.0, 149.0, 151.0, 152.0}) {
+        const bool onA = station < 150;
+        for (int i = 0; i <= 36; ++i) {
+            const double phi = 0.05 + (kPi - 0.1) * i / 36;
+            const Polar p = onA ? OnArc(kCentreA, kRadiusA + 0.8 + 0.12, phi) : OnArc(kWallB, kRadiusB + 0.6 + 0.12, phi);
+            points.push_back(w.at(station, p.xn, p.yn));
+        }
+    }
+    return WriteScanFile(dir, points);
 }
 
 QStringList HeaderOf(const QAbstractItemModel &m)
@@ -169,6 +178,65 @@ TEST_F(ScanSections, ReportGroupedBySectionTypeAndBackToOneOutline)
     EXPECT_EQ(HeaderOf(*w->StatisticsView->model()), survey::ScanStatisticsHeader());
 }
 
+// Each point's row names its section and intrusion: A's points at 149 lie
+// 0.05 m inside the design inner outline (侵入净空), 0.2 m outside it, within
+// the 0.45 m lining (侵入二衬), and 0.12 m beyond the excavation line; B's at
+// 151 likewise against its own outline and 0.35 m lining; a point at 90, no
+// range's, has none. The workbook's result sheet holds the same texts.
+TEST_F(ScanSections, EachPointsRowNamesItsSectionAndIntrusion)
+{
+    QTemporaryDir dir;
+    const World world;
+    struct Planted {
+        double station;
+        double fromInner; // radial, m, + outside the design inner outline
+        const char *outline, *supportClass, *intrusion;
+    };
+    const Planted planted[] = {
+        {149, -0.05, "A.log", "Ⅴa", "侵入净空"}, {149, 0.2, "A.log", "Ⅴa", "侵入二衬"}, {149, 0.92, "A.log", "Ⅴa", ""},
+        {151, -0.05, "B.log", "Ⅳa", "侵入净空"}, {151, 0.2, "B.log", "Ⅳa", "侵入二衬"}, {151, 0.72, "B.log", "Ⅳa", ""},
+        {90, 0.92, "", "", ""}};
+    std::vector<survey::ScanPoint> points;
+    for (const Planted &p : planted) {
+        const bool onB = p.station > 150;
+        const Polar at = onB ? OnArc(kWallB, kRadiusB + p.fromInner, 1.2) : OnArc(kCentreA, kRadiusA + p.fromInner, 1.2);
+        points.push_back(world.at(p.station, at.xn, at.yn));
+    }
+    TFormscan *w = Formscan;
+    ASSERT_TRUE(w->LoadFile(WriteScanFile(dir, points)));
+    ASSERT_TRUE(w->LoadSections(WriteAssignment(dir)));
+    w->RunButton->click();
+    ASSERT_TRUE(WaitForRun(*w));
+    const ScanResultModel &m = w->Results();
+    ASSERT_EQ(m.rowCount(), 7);
+    const QStringList sectionColumns{QStringLiteral("断面轮廓"), QStringLiteral("衬砌类型"), QStringLiteral("侵限")};
+    EXPECT_EQ(HeaderOf(m), m.headerTexts());
+    ASSERT_EQ(m.headerTexts().mid(ScanResultModel::ColumnCount), sectionColumns);
+    const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
+    dialogs.files = {xlsx};
+    w->ExcelButton->click();
+    const auto book = automation::ReadXlsx(xlsx);
+    const auto *sheet = book->sheet(0);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(sheet->cell(1, ScanResultModel::ColumnCount + c + 1), sectionColumns[c]);
+    for (int r = 0; r < 7; ++r) {
+        const QStringList expected{QString::fromUtf8(planted[r].outline), QString::fromUtf8(planted[r].supportClass),
+                                   QString::fromUtf8(planted[r].intrusion)};
+        EXPECT_EQ(m.rowTexts(r).mid(ScanResultModel::ColumnCount), expected) << r << m.rowTexts(r).join(',').toStdString();
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(sheet->cell(r + 2, ScanResultModel::ColumnCount + c + 1), expected[c]) << r;
+    }
+    EXPECT_EQ(m.results()[6].verdict, survey::ScanVerdict::Failed);
+    EXPECT_NEAR(m.results()[2].amount, 0.12, kMillimetre);
+
+    // Back on the one outline the table has its ten columns again.
+    w->NoSectionsButton->click();
+    w->RunButton->click();
+    ASSERT_TRUE(WaitForRun(*w));
+    EXPECT_EQ(m.columnCount(), ScanResultModel::ColumnCount);
+    EXPECT_EQ(m.rowTexts(0).size(), ScanResultModel::ColumnCount);
+}
+
 TEST_F(ScanSections, AnAssignmentThatDoesNotReadIsShownAndNotTaken)
 {
     QTemporaryDir dir;
@@ -198,21 +266,14 @@ TEST_F(ScanSections, ASectionTurnedWithTheRoadTablesSuperelevation)
 
     const World w;
     const double theta = std::atan(-0.04);
-    QByteArray text;
+    std::vector<survey::ScanPoint> points;
     for (int i = 0; i < 20; ++i) {
         const Polar p = OnArc(kCentreA, kRadiusA + 0.8 + 0.12, 0.2 + 0.14 * i);
-        const survey::ScanPoint s = w.at(120, p.xn * std::cos(theta) + p.yn * std::sin(theta),
-                                         p.yn * std::cos(theta) - p.xn * std::sin(theta));
-        text += QStringLiteral("P%1,%2,%3,%4\n").arg(i).arg(s.x, 0, 'f', 4).arg(s.y, 0, 'f', 4).arg(s.z, 0, 'f', 4).toUtf8();
-    }
-    const QString scan = dir.filePath(QStringLiteral("scan.csv"));
-    {
-        QFile f(scan);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
+        points.push_back(w.at(120, p.xn * std::cos(theta) + p.yn * std::sin(theta),
+                              p.yn * std::cos(theta) - p.xn * std::sin(theta)));
     }
     TFormscan *w2 = Formscan;
-    ASSERT_TRUE(w2->LoadFile(scan));
+    ASSERT_TRUE(w2->LoadFile(WriteScanFile(dir, points)));
     ASSERT_TRUE(w2->LoadSections(assignment));
     w2->RunButton->click();
     ASSERT_TRUE(WaitForRun(*w2));
