@@ -91,7 +91,7 @@ ThicknessPoint ThicknessProfiles::measure(const SectionVerdict &v) const
     }
     const Sample &b = *upper;
     const Sample &a = upper == s.begin() ? b : *(upper - 1);
-    if (std::fabs(b.angle - a.angle) > m_maximumGap) {
+    if (AngleGap(a.angle, b.angle) > m_maximumGap) {
         p.status = ThicknessStatus::GapTooWide;
         return p;
     }
