@@ -35,14 +35,12 @@ struct SlopeSegment {
     SlopeVertex start;
     SlopeVertex end;       // for an endless stage, one metre of height out
     bool endless = false;  // the last stage without height: runs on past `end`
-    // Height per metre outwards.
-    double grade() const { return (end.height - start.height) / (end.offset - start.offset); }
 };
 
 struct SlopeLine {
     SlopeKind kind = SlopeKind::Fill;
     SlopeVertex hinge;
-    std::vector<SlopeSegment> segments; // from the hinge outwards, none of zero width
+    std::vector<SlopeSegment> segments; // from the hinge outwards, none of zero length; a ditch wall may stand upright
     size_t firstSlope = 0; // the first segment after the ditch: where the search starts
     // The start of the slope proper: the hinge, or the ditch's outer top.
     SlopeVertex slopeStart() const { return firstSlope < segments.size() ? segments[firstSlope].start : hinge; }
