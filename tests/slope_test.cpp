@@ -206,6 +206,8 @@ TEST(SlopeCatch, AnUprightDitchWallKeepsItsDepth)
         EXPECT_NEAR(line.slopeStart().height, 100, 1e-12);
         EXPECT_NEAR(line.heightAt((k.bottomFrom + k.bottomTo) / 2), 99.4, 1e-12);
         EXPECT_NEAR(line.heightAt(5), 100, 1e-12); // the hinge itself, above an upright inner wall
+        EXPECT_NEAR(line.heightAt(k.slopeFrom), 100, 1e-12); // the top of an upright outer wall
+        EXPECT_NEAR(line.heightAt(k.slopeFrom + 1), 101, 1e-12);
         const CatchPoint c = CatchOnGround(line, GroundLine::Level(102));
         EXPECT_NEAR(c.offset, k.slopeFrom + 2, 1e-12);
         // Catch point, outer top, the bottom's two ends, hinge.
@@ -451,6 +453,8 @@ TEST(GroundSections, ReadsHdmTextAndGathersShots)
         {"BEGIN,100\n1,2\n1,3\n", "地面线第1行：该断面有偏距相同的两点"},
         {"BEGIN\n", "地面线第1行：BEGIN 后缺少里程"},
         {"BEGIN,100\n7\n", "地面线第2行：须为“偏距,高程”"},
+        {"BEGIN,100\n0,100\n1e308,-1e308\n", "地面线第3行：偏距 '1e308' 超出范围（绝对值不大于 1000000000 米）"},
+        {"BEGIN,100\n0,100\n5,-2e9\n", "地面线第3行：高程 '-2e9' 超出范围（绝对值不大于 1000000000 米）"},
     };
     for (const auto &b : bad)
         EXPECT_EQ(FailureOf([&] { ReadGroundSections(QString::fromUtf8(b.text), kNoEquations); }),

@@ -93,10 +93,24 @@ SlopeVertex SlopeLine::reach() const
 
 double SlopeLine::heightAt(double offset) const
 {
-    for (const SlopeSegment &s : segments)
-        if (offset <= s.end.offset)
-            return checkedFinite(Interpolate(s.start, s.end, std::max(offset, s.start.offset)));
-    return checkedFinite(Interpolate(segments.back().start, segments.back().end, offset));
+    if (offset <= segments.front().start.offset)
+        return segments.front().start.height;
+    const SlopeSegment *on = nullptr;
+    for (const SlopeSegment &s : segments) {
+        if (s.start.offset > offset)
+            break;
+        if (offset > s.end.offset)
+            continue;
+        // At an upright ditch wall the line is its top: the hinge, or where
+        // the slope starts, rather than the ditch's bottom beside it.
+        if (!(s.end.offset > s.start.offset))
+            return std::max(s.start.height, s.end.height);
+        if (!on)
+            on = &s;
+    }
+    if (!on)
+        on = &segments.back();
+    return checkedFinite(Interpolate(on->start, on->end, offset));
 }
 
 GroundLine::GroundLine(std::vector<SlopeVertex> vertices, bool continued)

@@ -47,7 +47,8 @@ struct SlopeLine {
     // The last stage's end; for an endless stage, its start.
     SlopeVertex reach() const;
     // The design height at an offset beyond the hinge; an endless stage runs on,
-    // a stage with an end is continued at its grade.
+    // a stage with an end is continued at its grade; at an upright ditch wall,
+    // the wall's top.
     double heightAt(double offset) const;
 };
 
