@@ -42,8 +42,7 @@ ThicknessProfiles::ThicknessProfiles(const TunnelSections &sections, SectionLaye
                                      double maximumGap, const StationEquations &equations)
     : m_sections(&sections), m_layer(layer), m_bandWidth(bandWidth), m_maximumGap(maximumGap), m_equations(equations)
 {
-    if (!(bandWidth >= MinimumScanBandWidth))
-        throw CalcError(QStringLiteral("断面间距不能小于1毫米"));
+    CheckScanBandWidth(bandWidth);
 }
 
 ThicknessProfiles::BeforeSample ThicknessProfiles::sampleOf(const SectionVerdict &v) const
