@@ -400,7 +400,7 @@ QString HelpText()
         "              or more) it takes the ground's slope from them and repeats until two trials agree\n"
         "              within 0.0005 m (at most 30 trials), saying whether they did (if not, the catch\n"
         "              point is taken where the slope meets the line through the shots). --guard D adds\n"
-        "              an offset stake (护桩) D metres beyond the catch point.\n"
+        "              an offset stake (护桩) D metres beyond the catch point (0 < D <= 100).\n"
         "              --points FILE (name,X,Y,H): the same a row a point (offsets left negative; 移距\n"
         "              positive outwards).\n"
         "              --ground FILE: ground sections as HDM text (a line BEGIN,station, then offset,height\n"

@@ -17,6 +17,7 @@
 #include "core/line/alignment.h"
 #include "core/road/groundsections.h"
 #include "core/road/roadpoint.h"
+#include "core/road/slopestake.h"
 #include "core/road/slopetexts.h"
 
 #include <cstdio>
@@ -77,8 +78,14 @@ survey::SlopeStakeRequest RequestOptions(const CommandLine &line, const SlopeRun
     survey::SlopeStakeRequest r;
     if (line.has(QStringLiteral("station")))
         r.station = run.stations().toInternal(DisplayedStationOption(line, QStringLiteral("station"), run.stations()));
-    if (line.has(QStringLiteral("guard")))
+    if (line.has(QStringLiteral("guard"))) {
         r.guardDistance = NumberOption(line, QStringLiteral("guard"), 0);
+        try {
+            survey::CheckGuardDistance(*r.guardDistance);
+        } catch (const survey::CalcError &e) {
+            throw UsageError(QStringLiteral("--guard: ") + e.message());
+        }
+    }
     return r;
 }
 

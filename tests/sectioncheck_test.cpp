@@ -371,6 +371,37 @@ TEST(LayerThicknessBetweenScans, ArcOffsetScansGiveTheDifferenceOfTheirRadii)
     EXPECT_EQ(texts[1][0], QStringLiteral("全部"));
 }
 
+// Walls reaching 1 m below the origin: the left wall crosses the direction
+// where the angle about the origin turns from +180° to -180°. Two samples
+// before on either side of it lie a few degrees apart, not 360, so a point
+// after between them is measured: the rock 0.1 m outside the excavation
+// line, the support 0.25 m thick on the wall, at every height.
+TEST(LayerThicknessBetweenScans, TheLeftWallBelowTheOriginIsNoGap)
+{
+    const World w;
+    const QString arcEnd = FormatGeneral(3 + kPi * 6);
+    const QList<QStringList> deepWalls = {OutlineHeader(),
+                                          {"右墙", "0", "3", "-1", "6", "0", "无", "0", "0"},
+                                          {"拱", "3", arcEnd, "2", "6", "0", "左", "6", "6"},
+                                          {"左墙", arcEnd, FormatGeneral(3 + kPi * 6 + 3), "2", "-6", "180", "无", "0", "0"}};
+    auto table = MakeSectionAssignmentTable();
+    table->addRow();
+    table->setRowTexts(1, {"K0+100", "K0+150", "C", "Ⅴa", "0.45", "0.25", "0.1"});
+    const TunnelSections s = MakeTunnelSections(*table, ShortChain(), {{"C", deepWalls}});
+    const double wall = 6 + 0.8; // the excavation line of the left wall
+    ThicknessProfiles profiles(s, SectionLayer::Support, 1.0);
+    for (double xn = -0.9; xn < 2; xn += 0.2)
+        profiles.addBefore(CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Support, w.at(120, xn, -(wall + 0.1))));
+    profiles.finish();
+    for (const double xn : {-0.8, -0.4, 0.0, 0.4, 0.8, 1.2}) {
+        const SectionVerdict after =
+            CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Support, w.at(120, xn, -(wall + 0.1 - 0.25)));
+        const ThicknessPoint t = profiles.measure(after);
+        ASSERT_EQ(t.status, ThicknessStatus::Measured) << xn;
+        EXPECT_NEAR(t.thickness, 0.25, 0.002) << xn;
+    }
+}
+
 // Whole scans on all cores: a crown sprayed thicker at each station along
 // ten bands measures the difference of the two arcs' radii on one thread and
 // on four alike, a point where no range holds says so, and a run cancelled

@@ -183,6 +183,45 @@ TEST(SlopeCatch, RefusesAGroundItNeverMeets)
               QStringLiteral("地面线未到铰点（距中线5米）"));
 }
 
+// A ditch wall of ratio 0 stands upright: its depth still counts, so the
+// ditch's bottom lies a depth below the hinge and the slope starts at the top
+// of its outer wall. Hinge (5, 100), ditch 0.6 wide and 0.6 deep, then 1:1 up
+// to level ground at 102.
+TEST(SlopeCatch, AnUprightDitchWallKeepsItsDepth)
+{
+    const struct {
+        double inner, outer;
+        double bottomFrom, bottomTo, slopeFrom;
+    } cases[] = {
+        {0, 1, 5, 5.6, 6.2},
+        {0, 0, 5, 5.6, 5.6},
+        {1, 0, 5.6, 6.2, 6.2},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << "inner 1:" << k.inner << ", outer 1:" << k.outer);
+        SlopeRule rule = Rule(SlopeKind::Cut, {SlopeStage{1, std::nullopt, 0, 0, 1}});
+        rule.ditch = SlopeDitch{0.6, 0.6, k.inner, k.outer};
+        const SlopeLine line = MakeSlopeLine(rule, {5, 100});
+        EXPECT_NEAR(line.slopeStart().offset, k.slopeFrom, 1e-12);
+        EXPECT_NEAR(line.slopeStart().height, 100, 1e-12);
+        EXPECT_NEAR(line.heightAt((k.bottomFrom + k.bottomTo) / 2), 99.4, 1e-12);
+        EXPECT_NEAR(line.heightAt(5), 100, 1e-12); // the hinge itself, above an upright inner wall
+        EXPECT_NEAR(line.heightAt(k.slopeFrom), 100, 1e-12); // the top of an upright outer wall
+        EXPECT_NEAR(line.heightAt(k.slopeFrom + 1), 101, 1e-12);
+        const CatchPoint c = CatchOnGround(line, GroundLine::Level(102));
+        EXPECT_NEAR(c.offset, k.slopeFrom + 2, 1e-12);
+        // Catch point, outer top, the bottom's two ends, hinge.
+        const std::vector<SlopeBreak> report = SlopeReport(line, c);
+        ASSERT_EQ(report.size(), 5u);
+        const double offsets[] = {k.slopeFrom + 2, k.slopeFrom, k.bottomTo, k.bottomFrom, 5};
+        const double heights[] = {102, 100, 99.4, 99.4, 100};
+        for (size_t i = 0; i < 5; ++i) {
+            EXPECT_NEAR(report[i].at.offset, offsets[i], 1e-12) << i;
+            EXPECT_NEAR(report[i].at.height, heights[i], 1e-12) << i;
+        }
+    }
+}
+
 // The report runs from the catch point back to the hinge through every break.
 TEST(SlopeCatch, ReportListsEveryBreakBackToTheHinge)
 {
@@ -368,6 +407,31 @@ TEST(SlopeStakePoint, Refusals)
     EXPECT_EQ(failure(900, 2012, 90), OutsideLineText);
 }
 
+// The guard stake stands outside the catch point: a distance of 0, inward or
+// beyond 100 m would put a stake on the slope, across the road or off any map.
+TEST(SlopeStakePoint, RefusesAGuardDistanceOutOfRange)
+{
+    const StraightRoad fixture;
+    const Alignment line = fixture.line();
+    const RoadDesign road = fixture.road();
+    const SlopeDesign fills = ReadSlopeDesign(*SlopeTable({{"0", "400", "右", "填", "1.5", ""}}), kNoEquations);
+    const auto stake = [&](double guard) {
+        SlopeStakeRequest r;
+        r.shot = {1200, 2012, 90};
+        r.guardDistance = guard;
+        return StakeSlopePoint(line, *fixture.profile, road, fills, r);
+    };
+    for (double guard : {0.0, -1.0, -100.0, 100.5, 1e308})
+        EXPECT_TRUE(FailureOf([&] { stake(guard); }).startsWith(QStringLiteral("护桩距离")))
+            << guard << ": " << FailureOf([&] { stake(guard); }).toStdString();
+    EXPECT_EQ(FailureOf([&] { stake(-1); }), QStringLiteral("护桩距离-1米：须大于0且不大于100米"));
+    for (double guard : {0.5, 100.0}) {
+        const SlopeStake s = stake(guard);
+        ASSERT_TRUE(s.guard) << guard;
+        EXPECT_NEAR(s.guard->offset, s.catchPoint.offset + guard, 1e-9) << guard;
+    }
+}
+
 TEST(GroundSections, ReadsHdmTextAndGathersShots)
 {
     const std::vector<GroundSection> s =
@@ -389,6 +453,8 @@ TEST(GroundSections, ReadsHdmTextAndGathersShots)
         {"BEGIN,100\n1,2\n1,3\n", "地面线第1行：该断面有偏距相同的两点"},
         {"BEGIN\n", "地面线第1行：BEGIN 后缺少里程"},
         {"BEGIN,100\n7\n", "地面线第2行：须为“偏距,高程”"},
+        {"BEGIN,100\n0,100\n1e308,-1e308\n", "地面线第3行：偏距 '1e308' 超出范围（绝对值不大于 1000000000 米）"},
+        {"BEGIN,100\n0,100\n5,-2e9\n", "地面线第3行：高程 '-2e9' 超出范围（绝对值不大于 1000000000 米）"},
     };
     for (const auto &b : bad)
         EXPECT_EQ(FailureOf([&] { ReadGroundSections(QString::fromUtf8(b.text), kNoEquations); }),

@@ -1,5 +1,6 @@
 #include "core/road/groundsections.h"
 #include "core/base/calcerror.h"
+#include "core/base/stationrange.h"
 #include "core/base/numberformat.h"
 #include "core/files/gridfile.h"
 #include "core/line/inverse.h"
@@ -31,6 +32,10 @@ double Number(int line, const QString &text, const char *what)
     double v = 0;
     if (!TryParseNumber(text, v))
         Refuse(line, QStringLiteral("%1 '%2' 不是数字").arg(QString::fromUtf8(what), text));
+    // Beyond any site: the slope's pieces against such a ground would overflow.
+    if (!(std::fabs(v) <= MaxCoordinate))
+        Refuse(line, QStringLiteral("%1 '%2' 超出范围（绝对值不大于 %3 米）")
+                         .arg(QString::fromUtf8(what), text, FormatGeneral(MaxCoordinate)));
     return v;
 }
 

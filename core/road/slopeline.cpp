@@ -12,11 +12,12 @@ namespace {
 QString Metres(double v) { return FormatGeneral(Round3(v)); }
 
 // Appends a segment from the line's last vertex by a run and a rise; one of
-// zero width (a berm of width 0, a ditch without bottom) is left out.
+// zero length (a berm of width 0, a ditch without bottom) is left out. A
+// ditch wall of ratio 0 stands upright: no run, but its rise counts.
 void Append(SlopeLine &line, SlopeSegmentKind kind, int stage, double run, double rise, bool endless = false)
 {
     const SlopeVertex from = line.segments.empty() ? line.hinge : line.segments.back().end;
-    if (!(run > 0))
+    if (run == 0 && rise == 0)
         return;
     SlopeSegment s;
     s.kind = kind;
@@ -45,8 +46,11 @@ void AppendStages(SlopeLine &line, const SlopeRule &rule)
     }
 }
 
+// An upright piece (a ditch wall of ratio 0) has the height of its start.
 double Interpolate(SlopeVertex a, SlopeVertex b, double offset)
 {
+    if (!(b.offset > a.offset))
+        return a.height;
     return a.height + (b.height - a.height) * (offset - a.offset) / (b.offset - a.offset);
 }
 
@@ -89,10 +93,24 @@ SlopeVertex SlopeLine::reach() const
 
 double SlopeLine::heightAt(double offset) const
 {
-    for (const SlopeSegment &s : segments)
-        if (offset <= s.end.offset)
-            return checkedFinite(Interpolate(s.start, s.end, std::max(offset, s.start.offset)));
-    return checkedFinite(Interpolate(segments.back().start, segments.back().end, offset));
+    if (offset <= segments.front().start.offset)
+        return segments.front().start.height;
+    const SlopeSegment *on = nullptr;
+    for (const SlopeSegment &s : segments) {
+        if (s.start.offset > offset)
+            break;
+        if (offset > s.end.offset)
+            continue;
+        // At an upright ditch wall the line is its top: the hinge, or where
+        // the slope starts, rather than the ditch's bottom beside it.
+        if (!(s.end.offset > s.start.offset))
+            return std::max(s.start.height, s.end.height);
+        if (!on)
+            on = &s;
+    }
+    if (!on)
+        on = &segments.back();
+    return checkedFinite(Interpolate(on->start, on->end, offset));
 }
 
 GroundLine::GroundLine(std::vector<SlopeVertex> vertices, bool continued)

@@ -35,21 +35,20 @@ struct SlopeSegment {
     SlopeVertex start;
     SlopeVertex end;       // for an endless stage, one metre of height out
     bool endless = false;  // the last stage without height: runs on past `end`
-    // Height per metre outwards.
-    double grade() const { return (end.height - start.height) / (end.offset - start.offset); }
 };
 
 struct SlopeLine {
     SlopeKind kind = SlopeKind::Fill;
     SlopeVertex hinge;
-    std::vector<SlopeSegment> segments; // from the hinge outwards, none of zero width
+    std::vector<SlopeSegment> segments; // from the hinge outwards, none of zero length; a ditch wall may stand upright
     size_t firstSlope = 0; // the first segment after the ditch: where the search starts
     // The start of the slope proper: the hinge, or the ditch's outer top.
     SlopeVertex slopeStart() const { return firstSlope < segments.size() ? segments[firstSlope].start : hinge; }
     // The last stage's end; for an endless stage, its start.
     SlopeVertex reach() const;
     // The design height at an offset beyond the hinge; an endless stage runs on,
-    // a stage with an end is continued at its grade.
+    // a stage with an end is continued at its grade; at an upright ditch wall,
+    // the wall's top.
     double heightAt(double offset) const;
 };
 

@@ -125,9 +125,18 @@ std::vector<SlopeBreak> SlopeReport(const SlopeLine &slope, const CatchPoint &c)
     return report;
 }
 
+void CheckGuardDistance(double distance)
+{
+    if (!(distance > 0 && distance <= MaxGuardDistance))
+        throw CalcError(QStringLiteral("护桩距离%1米：须大于0且不大于%2米")
+                            .arg(FormatGeneral(distance), FormatGeneral(MaxGuardDistance)));
+}
+
 SlopeStake StakeSlopePoint(const CentreLine &line, const TextTable &profile, const RoadDesign &road,
                            const SlopeDesign &slopes, const SlopeStakeRequest &request)
 {
+    if (request.guardDistance)
+        CheckGuardDistance(*request.guardDistance);
     SlopeStake r;
     const InverseResult found = FoundOnLine(line, request.shot.x, request.shot.y);
     r.shotStation = found.station;

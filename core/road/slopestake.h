@@ -39,6 +39,8 @@ struct RoadDesign;
 constexpr int MaxSlopeTrials = 30;
 // Half a millimetre: the catch point is shown to the millimetre.
 constexpr double SlopeTrialTolerance = 0.0005;
+// A guard stake stands outside its catch point, within this many metres.
+constexpr double MaxGuardDistance = 100;
 
 // The slope of one side at a section, for a ground line: cut where the ground
 // at the hinge is at or above it, else fill; the rule of that kind and its
@@ -121,8 +123,11 @@ struct SlopeStake {
     std::optional<SlopePlanePoint> guard;
 };
 
-// Throws CalcError for a shot off the line's ends or on the road body (not
-// beyond the hinge), a station the road or slope tables do not cover, and a
+// Throws CalcError unless 0 < distance <= MaxGuardDistance.
+void CheckGuardDistance(double distance);
+
+// Throws CalcError for a guard distance CheckGuardDistance refuses, a shot
+// off the line's ends or on the road body (not beyond the hinge), a station the road or slope tables do not cover, and a
 // ground the slope does not meet (CatchOnGround).
 SlopeStake StakeSlopePoint(const CentreLine &line, const TextTable &profile, const RoadDesign &road,
                            const SlopeDesign &slopes, const SlopeStakeRequest &request);

@@ -42,8 +42,7 @@ ThicknessProfiles::ThicknessProfiles(const TunnelSections &sections, SectionLaye
                                      double maximumGap, const StationEquations &equations)
     : m_sections(&sections), m_layer(layer), m_bandWidth(bandWidth), m_maximumGap(maximumGap), m_equations(equations)
 {
-    if (!(bandWidth >= MinimumScanBandWidth))
-        throw CalcError(QStringLiteral("断面间距不能小于1毫米"));
+    CheckScanBandWidth(bandWidth);
 }
 
 ThicknessProfiles::BeforeSample ThicknessProfiles::sampleOf(const SectionVerdict &v) const
@@ -91,7 +90,7 @@ ThicknessPoint ThicknessProfiles::measure(const SectionVerdict &v) const
     }
     const Sample &b = *upper;
     const Sample &a = upper == s.begin() ? b : *(upper - 1);
-    if (std::fabs(b.angle - a.angle) > m_maximumGap) {
+    if (AngleGap(a.angle, b.angle) > m_maximumGap) {
         p.status = ThicknessStatus::GapTooWide;
         return p;
     }

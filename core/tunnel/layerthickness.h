@@ -55,7 +55,7 @@ struct ThicknessPoint {
 // The profiles of the scan before.
 class ThicknessProfiles {
 public:
-    // Throws CalcError for a band width below MinimumScanBandWidth.
+    // Throws CalcError for a band width CheckScanBandWidth refuses.
     ThicknessProfiles(const TunnelSections &sections, SectionLayer layer, double bandWidth,
                       double maximumGap = AreaLimits::DefaultMaximumGap, const StationEquations &equations = {});
     // A point of the scan before; one that was not judged on a section

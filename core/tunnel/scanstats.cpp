@@ -65,6 +65,14 @@ ScanBandEnds EndsOfScanBand(const StationEquations &equations, const ScanBand &b
     return ends;
 }
 
+void CheckScanBandWidth(double width)
+{
+    if (!(width >= MinimumScanBandWidth))
+        throw CalcError(QStringLiteral("断面间距不能小于1毫米"));
+    if (!(width <= MaximumScanBandWidth))
+        throw CalcError(QStringLiteral("断面间距不能大于%1米").arg(FormatGeneral(MaximumScanBandWidth)));
+}
+
 ScanStatisticsBuilder::ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth,
                                              const StationEquations &equations)
     : ScanStatisticsBuilder(tolerance, bandWidth, std::make_shared<const StationEquations>(equations))
@@ -76,8 +84,7 @@ ScanStatisticsBuilder::ScanStatisticsBuilder(const ScanTolerance &tolerance, dou
     : m_tolerance(tolerance), m_bandWidth(bandWidth), m_equations(std::move(equations)),
       m_bands(static_cast<size_t>(m_equations->segmentCount()))
 {
-    if (!(bandWidth >= MinimumScanBandWidth) || !std::isfinite(bandWidth))
-        throw CalcError(QStringLiteral("断面间距不能小于1毫米"));
+    CheckScanBandWidth(bandWidth);
 }
 
 void ScanStatisticsBuilder::add(const ScanResult &r)

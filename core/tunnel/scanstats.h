@@ -59,6 +59,13 @@ inline constexpr double DefaultScanBandWidth = 1.0;
 // Narrower bands would only split one section into empty slices, and their
 // numbers would leave the range a band index can hold.
 inline constexpr double MinimumScanBandWidth = 0.001;
+// The widest band, metres: a kilometre already holds a whole tunnel's
+// statistics in one row; wider ones would only print ends far off any route.
+inline constexpr double MaximumScanBandWidth = 1000;
+
+// Throws CalcError for a band width outside MinimumScanBandWidth ..
+// MaximumScanBandWidth.
+void CheckScanBandWidth(double width);
 
 // The band of a station: floor(station / width + 1/2). Throws CalcError for
 // a station whose band number cannot be held.
@@ -91,7 +98,7 @@ ScanBandEnds EndsOfScanBand(const StationEquations &equations, const ScanBand &b
 // stream: what is held grows with the number of bands, not of points.
 class ScanStatisticsBuilder {
 public:
-    // Throws CalcError for a band width below MinimumScanBandWidth. The bands
+    // Throws CalcError for a band width CheckScanBandWidth refuses. The bands
     // are cut in the displayed stations of `equations`.
     ScanStatisticsBuilder(const ScanTolerance &tolerance, double bandWidth,
                           const StationEquations &equations = {});
@@ -122,7 +129,7 @@ private:
     long long m_index = 0;
 };
 
-// Throws CalcError for a band width below MinimumScanBandWidth.
+// Throws CalcError for a band width CheckScanBandWidth refuses.
 ScanStatistics ComputeScanStatistics(const std::vector<ScanResult> &results, const ScanTolerance &tolerance,
                                      double bandWidth = DefaultScanBandWidth,
                                      const StationEquations &equations = {});

@@ -9,17 +9,6 @@
 namespace survey {
 namespace {
 
-// The difference of two angles brought into (-180, 180], degrees, as a size.
-double AngleGap(double from, double to)
-{
-    double d = std::fmod(to - from, 360.0);
-    if (d > 180)
-        d -= 360;
-    else if (d <= -180)
-        d += 360;
-    return std::fabs(d);
-}
-
 // The strip's area per metre of outline at a sample.
 double StripWidth(const ProfileSample &s, double layerOffset)
 {
@@ -31,6 +20,16 @@ double StripWidth(const ProfileSample &s, double layerOffset)
 double AngleFromOrigin(double xn, double yn)
 {
     return std::atan2(xn, yn) / kRadiansPerDegree;
+}
+
+double AngleGap(double from, double to)
+{
+    double d = std::fmod(to - from, 360.0);
+    if (d > 180)
+        d -= 360;
+    else if (d <= -180)
+        d += 360;
+    return std::fabs(d);
 }
 
 ProfileArea ComputeProfileArea(std::vector<ProfileSample> samples, double layerOffset, double rightFoot,

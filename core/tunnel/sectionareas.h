@@ -63,6 +63,10 @@ struct ProfileArea {
 // in (-180, 180], from +Yn (the right) towards +Xn (up).
 double AngleFromOrigin(double xn, double yn);
 
+// The size of the turn from one angle to another, degrees in [0, 180]: two
+// angles either side of the left (+180° and -180°) lie close.
+double AngleGap(double from, double to);
+
 // The area of one profile between the layer lying layerOffset outside the
 // inner outline and the samples. The outline's feet are at the angles
 // rightFoot and leftFoot; the samples may come in any order.

@@ -70,7 +70,7 @@ struct SectionStatistics {
 
 class SectionStatisticsBuilder {
 public:
-    // Throws CalcError for a band width below MinimumScanBandWidth, and for
+    // Throws CalcError for a band width CheckScanBandWidth refuses, and for
     // an outline whose feet cannot be computed.
     SectionStatisticsBuilder(const TunnelSections &sections, const ScanTolerance &tolerance, double bandWidth,
                              const AreaLimits &limits = {}, const StationEquations &equations = {});

@@ -31,7 +31,7 @@ struct ThicknessScanResults {
 };
 
 // The bands are cut in the displayed stations of `equations`. Throws
-// CalcError for a band width below MinimumScanBandWidth; a point whose band
+// CalcError for a band width CheckScanBandWidth refuses; a point whose band
 // number cannot be held fails with that message as its result.
 ThicknessScanResults MeasureThicknessScan(const ScanTables &tables, const TunnelSections &sections,
                                           SectionLayer layer, double bandWidth, double maximumGap,

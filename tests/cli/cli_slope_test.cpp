@@ -126,6 +126,9 @@ TEST(CliSlope, RefusesWhatItCannotDo)
         {"bad slopes", {"slope", "--point", "1050,2012,98", "--slopes", Fixture("slope-section.txt")},
          "边坡表第1行“填挖”"},
         {"on the road", {"slope", "--point", "1050,2004,98"}, "实测点在路基范围内：距中线4米，右侧铰点距中线5米"},
+        {"guard inward", {"slope", "--point", "1050,2012,98.5", "--guard", "-1"}, "--guard: 护桩距离-1米：须大于0且不大于100米"},
+        {"guard at the catch point", {"slope", "--points", "-", "--guard", "0"}, "--guard: 护桩距离0米"},
+        {"guard off the map", {"slope", "--point", "1050,2012,98.5", "--guard", "1e308"}, "--guard: 护桩距离"},
     };
     for (const Case &c : cases) {
         QStringList args = c.args;
