@@ -229,9 +229,11 @@ int RunExcavation(const CommandLine &line)
         tolerance.underTolerance = MillimetreOption(line, QStringLiteral("under-tolerance"), tolerance.underTolerance);
         tolerance.overAllowance = MillimetreOption(line, QStringLiteral("over-allowance"), tolerance.overAllowance);
         bandWidth = NumberOption(line, QStringLiteral("band"), bandWidth);
-        if (!(bandWidth >= survey::MinimumScanBandWidth) || !std::isfinite(bandWidth))
-            throw UsageError(QStringLiteral("--band %1：断面间距不能小于1毫米（0.001 m）")
-                                 .arg(Quoted(line.value(QStringLiteral("band")))));
+        try {
+            survey::CheckScanBandWidth(bandWidth);
+        } catch (const survey::CalcError &e) {
+            throw UsageError(QStringLiteral("--band %1：").arg(Quoted(line.value(QStringLiteral("band")))) + e.message());
+        }
     }
 
     if (!line.has(QStringLiteral("summary")) && points.count() >= 0)

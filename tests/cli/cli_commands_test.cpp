@@ -379,11 +379,13 @@ TEST(CliExcavation, SummaryIsTheBandStatistics)
             << narrow.errText().toStdString();
         EXPECT_TRUE(narrow.out.isEmpty()) << band;
     }
-    // A band over a kilometre would only print ends far off any route (-5E307 for 1e308).
+    // A band over a kilometre would only print ends far off any route (-5E307
+    // for 1e308); it is refused naming the option too.
     for (const char *band : {"1000.001", "1e308"}) {
         const CliRun wide = RunCli({"excavation", "--points", file, "--summary", "--band", band});
         EXPECT_EQ(wide.exitCode, 2) << band;
-        EXPECT_TRUE(wide.errText().contains(QStringLiteral("断面间距不能大于1000米"))) << wide.errText().toStdString();
+        EXPECT_TRUE(wide.errText().contains(QStringLiteral("--band '%1'：断面间距不能大于1000米").arg(band)))
+            << wide.errText().toStdString();
         EXPECT_TRUE(wide.out.isEmpty()) << band;
     }
 }
