@@ -146,7 +146,7 @@ TEST_F(AccessibleTree, MenusListTheirItemsListsTheirEntriesFieldsTheirLabels)
     for (QWidget *w : windows)
         names << w->objectName();
     for (const char *name : {"RoadPointWindow", "RoadTablesWindow", "RoadEdgeWindow", "SlopeStakeWindow",
-                             "LayerThicknessWindow"})
+                             "LayerThicknessWindow", "SectionAssignmentWindow"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
     int menus = 0, boxes = 0, fields = 0;
     for (QWidget *window : windows) {
