@@ -41,10 +41,6 @@ namespace {
 constexpr int kOpeningWidth = 980;
 constexpr int kOpeningHeight = 680;
 constexpr int kColumnWidth = 80;
-// Shots within this distance of the last shot's station, on its side, belong
-// to the station being staked: the surveyor walks along the normal, never
-// quite on it.
-constexpr double kSameStation = 1.0;
 // Lines of a ground point file looked at to guess its separator and columns.
 constexpr int kPreviewLines = 20;
 
@@ -291,8 +287,7 @@ void SlopeStakeWindow::ComputeClick()
             request.earlier = m_shots;
         survey::SlopeStake s = survey::StakeSlopePoint(m_line, m_profile, road, slopes, request);
         // A shot of another station or side starts that station afresh.
-        const bool sameStation = m_last && m_last->side == s.side && std::fabs(m_last->station - s.station) <= kSameStation;
-        if (!sameStation) {
+        if (!m_last || !survey::SameSlopeStation(*m_last, s)) {
             m_shots.clear();
             if (!request.earlier.empty()) {
                 request.earlier.clear();

@@ -407,6 +407,29 @@ TEST(SlopeStakePoint, Refusals)
     EXPECT_EQ(failure(900, 2012, 90), OutsideLineText);
 }
 
+// Shots belong to the station being staked when they lie on its side within
+// a metre of it along the line: the surveyor walks along the normal.
+TEST(SlopeStakePoint, SameStationIsASideAndAMetre)
+{
+    SlopeStake last;
+    last.side = RoadSide::Right;
+    last.station = 200;
+    const struct {
+        RoadSide side;
+        double station;
+        bool same;
+    } cases[] = {
+        {RoadSide::Right, 200, true},    {RoadSide::Right, 200.999, true}, {RoadSide::Right, 199, true},
+        {RoadSide::Right, 201.001, false}, {RoadSide::Right, 198.9, false}, {RoadSide::Left, 200, false},
+    };
+    for (const auto &c : cases) {
+        SlopeStake next;
+        next.side = c.side;
+        next.station = c.station;
+        EXPECT_EQ(SameSlopeStation(last, next), c.same) << c.station;
+    }
+}
+
 // The guard stake stands outside the catch point: a distance of 0, inward or
 // beyond 100 m would put a stake on the slope, across the road or off any map.
 TEST(SlopeStakePoint, RefusesAGuardDistanceOutOfRange)

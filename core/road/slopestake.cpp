@@ -132,6 +132,11 @@ void CheckGuardDistance(double distance)
                             .arg(FormatGeneral(distance), FormatGeneral(MaxGuardDistance)));
 }
 
+bool SameSlopeStation(const SlopeStake &last, const SlopeStake &next)
+{
+    return last.side == next.side && std::fabs(last.station - next.station) <= SameSlopeStationDistance;
+}
+
 SlopeStake StakeSlopePoint(const CentreLine &line, const TextTable &profile, const RoadDesign &road,
                            const SlopeDesign &slopes, const SlopeStakeRequest &request)
 {

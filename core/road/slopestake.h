@@ -132,6 +132,14 @@ void CheckGuardDistance(double distance);
 SlopeStake StakeSlopePoint(const CentreLine &line, const TextTable &profile, const RoadDesign &road,
                            const SlopeDesign &slopes, const SlopeStakeRequest &request);
 
+// Shots within this distance (metres) of the last one's station, on its
+// side, belong to the station being staked: the surveyor walks along the
+// normal, never quite on it.
+inline constexpr double SameSlopeStationDistance = 1.0;
+// Whether `next` stakes the same station and side as `last`, so that the
+// shots of `last` describe its ground.
+bool SameSlopeStation(const SlopeStake &last, const SlopeStake &next);
+
 // A ground section: signed offsets (left negative) and heights at a station.
 struct GroundPoint {
     double offset = 0;
