@@ -59,12 +59,6 @@ SectionPointCheck CheckPoint(const survey::Alignment &route, const survey::TextT
     return c;
 }
 
-// "超挖0.35", "欠挖0.12": the verdict against the layer as the one-click window writes it.
-QString VerdictText(const survey::ScanResult &s)
-{
-    return survey::ScanVerdictText(s.verdict) + survey::FormatGeneral(std::fabs(s.amount));
-}
-
 QString OffsetText(const survey::SectionVerdict &v)
 {
     return survey::OffsetText(v.routeSide, std::fabs(v.scan.routeOffset));
@@ -111,7 +105,7 @@ void SectionExcavationRows(const survey::Alignment &route, const survey::TextTab
         }
         const QString station = equations ? FoundStationText(*equations, v.routeStation)
                                           : survey::FormatGeneral(v.routeStation);
-        row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], VerdictText(s), OffsetText(v), station, xn, yn,
+        row.cells = {p.name, p.coords[0], p.coords[1], p.coords[2], survey::ScanAmountText(s), OffsetText(v), station, xn, yn,
                      section.outline, section.supportClass, layerText,
                      survey::FormatGeneral(survey::Round3(v.outlinePosition)), section.intrusion};
         return row;

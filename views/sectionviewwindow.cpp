@@ -140,7 +140,7 @@ void SectionViewWindow::judgeOnAssignment(std::optional<views::SectionMark> &mar
     mark->Yn = s.sectionYn;
     mark->verdict = s.verdict == survey::ScanVerdict::Outside
                         ? survey::OutsideLineText
-                        : survey::ScanVerdictText(s.verdict) + survey::FormatGeneral(std::fabs(s.amount));
+                        : survey::ScanAmountText(s);
     mark->layers = views::SectionLayerLines(range.layers.lining, range.layers.support, range.layers.reserve);
     note = QStringLiteral("（%1）").arg(survey::SectionLayerText(layer));
     if (v.intrusion != survey::Intrusion::None)

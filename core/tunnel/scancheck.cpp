@@ -3,6 +3,8 @@
 #include "core/base/numberformat.h"
 #include "core/tunnel/tunnel.h"
 
+#include <cmath>
+
 namespace survey {
 namespace {
 
@@ -21,6 +23,11 @@ QString ScanVerdictText(ScanVerdict verdict)
     case ScanVerdict::Failed: break;
     }
     return QStringLiteral("计算失败");
+}
+
+QString ScanAmountText(const ScanResult &result)
+{
+    return ScanVerdictText(result.verdict) + FormatGeneral(std::fabs(result.amount));
 }
 
 ScanResult ScanResultOf(const ExcavationResult &r)

@@ -37,6 +37,9 @@ struct ScanResult {
 
 // The short texts of the verdicts: "超挖", "欠挖", "超出断面", "计算失败".
 QString ScanVerdictText(ScanVerdict verdict);
+// A checked point's verdict with its amount, as the one-click window writes
+// it: "超挖0.35", "欠挖0.12".
+QString ScanAmountText(const ScanResult &result);
 
 // The typed result of a finished chain.
 ScanResult ScanResultOf(const ExcavationResult &r);
