@@ -208,17 +208,19 @@ int RunExcavation(const CommandLine &line)
     const auto equations = LoadEquationsOption(
         line, survey::LineExtent{route.element(1).startStation, route.element(route.count()).endStation});
     const auto sections = LoadSectionsOption(line, equations.get());
-    // A section turned with the road needs the road's superelevation.
-    std::shared_ptr<const survey::RoadDesign> road;
+    // A section turned with the road needs the road's superelevation; the
+    // first range that turns is named when it is not given.
     if (sections) {
-        for (const survey::SectionRange &r : sections->assignment.ranges()) {
-            if (!r.rotateWithRoad || road)
-                continue;
+        const std::vector<survey::SectionRange> &ranges = sections->assignment.ranges();
+        const auto turning =
+            std::find_if(ranges.begin(), ranges.end(), [](const survey::SectionRange &r) { return r.rotateWithRoad; });
+        if (turning != ranges.end()) {
             if (!line.has(QStringLiteral("superelevation")))
                 throw UsageError(QStringLiteral("excavation: line %1 of the section assignment turns its section with "
                                                 "the superelevation (超高旋转); give --superelevation FILE")
-                                     .arg(r.row + 1));
-            road = std::make_shared<const survey::RoadDesign>(LoadRoadDesignOptions(line, equations ? *equations : survey::StationEquations()));
+                                     .arg(turning->row + 1));
+            const auto road = std::make_shared<const survey::RoadDesign>(
+                LoadRoadDesignOptions(line, equations ? *equations : survey::StationEquations()));
             sections->roadTilt = [road](double station) { return survey::RoadTiltAt(*road, station); };
         }
     }
