@@ -31,10 +31,17 @@ namespace {
 constexpr int kOpeningWidth = 520;
 constexpr int kOpeningHeight = 420;
 
-// The internal station a range field means: blank is the line's end.
-double RangeStation(const std::optional<survey::StationEquations> &equations, const QLineEdit *edit, double lineEnd)
+// The internal station a station text means, a K-text or metres, as the other
+// road windows read theirs (an empty table reads both forms too).
+double InternalStation(const survey::StationEquations &equations, const QString &text)
 {
-    return edit->text().trimmed().isEmpty() ? lineEnd : survey::ReadStationField(equations, edit->text());
+    return equations.toInternal(equations.read(text));
+}
+
+// The internal station a range field means: blank is the line's end.
+double RangeStation(const survey::StationEquations &equations, const QLineEdit *edit, double lineEnd)
+{
+    return edit->text().trimmed().isEmpty() ? lineEnd : InternalStation(equations, edit->text());
 }
 
 } // namespace
@@ -114,9 +121,8 @@ void RoadEdgeWindow::OutputClick()
     if (!busy)
         return;
     try {
-        const std::optional<survey::StationEquations> source = m_equations ? m_equations() : std::nullopt;
-        const survey::StationEquations equations = source.value_or(survey::StationEquations());
-        const survey::RoadDesign road = ReadRoadTables(m_tables, equations);
+        survey::StationEquations equations;
+        const survey::RoadDesign road = ReadRoadTables(m_tables, m_equations, equations);
         if (m_line.count() == 0)
             throw survey::CalcError(survey::EmptyElementTableText);
         const survey::EdgeStakeLayout layout = survey::EdgeStakeLayoutOf(road);
@@ -127,13 +133,13 @@ void RoadEdgeWindow::OutputClick()
         std::optional<survey::StationBatch> run;
         std::vector<survey::BatchStation> listed;
         if (ByIntervalButton->isChecked()) {
-            const double from = RangeStation(source, FromEdit, m_line.element(1).startStation);
-            const double to = RangeStation(source, ToEdit, m_line.element(m_line.count()).endStation);
+            const double from = RangeStation(equations, FromEdit, m_line.element(1).startStation);
+            const double to = RangeStation(equations, ToEdit, m_line.element(m_line.count()).endStation);
             run.emplace(equations, from, to, survey::ParseNumber(IntervalEdit->text()));
         } else {
             static const QRegularExpression separators(QStringLiteral("[\\s,，]+"));
             for (const QString &text : StationList->toPlainText().split(separators, Qt::SkipEmptyParts)) {
-                const double internal = survey::ReadStationField(source, text);
+                const double internal = InternalStation(equations, text);
                 listed.push_back({internal, equations.toDisplayed(internal), -1});
             }
             if (listed.empty())

@@ -204,6 +204,21 @@ TEST_F(RoadWindowsTest, EdgeStakesIntoTheWorkbook)
     ASSERT_EQ(dialogs.shown.size(), 3);
     EXPECT_EQ(dialogs.shown[2].caption, QStringLiteral("错误"));
     EXPECT_EQ(spreadsheet.workbooksAdded, 2);
+
+    // Stations as the drawings write them read with no equation table too,
+    // as in the other road windows.
+    roadEdgeWindow->FromEdit->setText(QStringLiteral("K0+000"));
+    roadEdgeWindow->ToEdit->setText(QStringLiteral("K0+100"));
+    roadEdgeWindow->OutputClick();
+    EXPECT_EQ(spreadsheet.workbooksAdded, 3);
+    EXPECT_EQ(spreadsheet.cell(2, 1), QStringLiteral("0"));
+    EXPECT_EQ(spreadsheet.cell(4, 1), QStringLiteral("100"));
+    roadEdgeWindow->ByListButton->setChecked(true);
+    roadEdgeWindow->StationList->setPlainText(QStringLiteral("K0+150"));
+    roadEdgeWindow->OutputClick();
+    EXPECT_EQ(spreadsheet.workbooksAdded, 4);
+    EXPECT_EQ(spreadsheet.cell(2, 1), QStringLiteral("150"));
+    EXPECT_EQ(spreadsheet.cell(2, 11), QStringLiteral("404501.29"));
 }
 
 // The LandXML window fills the road tables from a file's designed sections
