@@ -41,8 +41,10 @@ struct ElementOffset {
 
 // What the attempts of one integration found: for attempt j (1-based),
 // change[j] = max(|Sx - Px|, |Sy - Py|), the larger of the two differences the
-// stopping rule compares; attempts is the accepted attempt. The fast inverse
-// search proves from it which attempts nearby stations accept.
+// stopping rule compares; attempts is the accepted attempt. An attempt proven
+// rejected without being summed holds a lower bound of its difference instead,
+// and an accepted one proven so an upper bound: what the fast inverse search
+// needs to prove from it which attempts nearby stations accept.
 struct IntegrationTrace {
     int attempts = 0;
     double change[MaxIntegrationAttempts + 1] = {};
@@ -55,6 +57,9 @@ struct IntegrationTrace {
 ElementOffset IntegrateElement(double a, double l, double L, double Re, double Rs);
 // The same integration, the same sums, also filling trace.
 ElementOffset IntegrateElementTraced(double a, double l, double L, double Re, double Rs, IntegrationTrace &trace);
+// The same sums, summing every attempt in turn from the first (the
+// reference the other two are tested against); trace holds exact differences.
+ElementOffset IntegrateElementPlain(double a, double l, double L, double Re, double Rs, IntegrationTrace &trace);
 
 // The point of an element at any station (extrapolated outside the element).
 StakePoint ElementPoint(const Tinput &element, double station);

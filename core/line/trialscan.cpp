@@ -1,4 +1,5 @@
 #include "core/line/trialscan.h"
+#include "core/line/attemptplan.h"
 #include "core/base/calcerror.h"
 #include "core/files/texttable.h"
 
@@ -48,12 +49,9 @@ double AngleReach(const ElementShape &sh, double lmax)
     return std::fabs(sh.a0) + lmax / std::fabs(sh.rs) + std::fabs(sh.C) * lmax * lmax / 2.0;
 }
 
-// Rounding of a computed n-part sum against its exact value, per component,
-// metres: the terms' angles (a few units of the last place of theta each), the
-// cosine or sine, the product with h and the running sum, and h itself.
 double Rounding(double n, double lmax, double angle)
 {
-    return 4.0 * lmax * kEps * (n + 4.0 + 10.0 * angle);
+    return SumRounding(n, lmax, angle);
 }
 
 // Midpoint rule error of one component with n = 1 part over [0, l], metres:
