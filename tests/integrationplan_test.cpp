@@ -3,7 +3,8 @@
 // differences are the reference for the bounds the proof writes into the
 // trace.
 //
-// SURVEYCALC_DIFF_INTEGRATIONS raises the number of random integrations for a
+// SURVEYCALC_DIFF_INTEGRATIONS and SURVEYCALC_DIFF_ELEMENTS raise the number
+// of random integrations and of elements searched for attempt changes, for a
 // longer run by hand.
 #include "core/base/calcerror.h"
 #include "core/line/geometry.h"
@@ -131,7 +132,8 @@ TEST(IntegrationPlan, GivesThePlainSumsWhereTheAcceptedAttemptChanges)
 {
     std::mt19937_64 rng(7);
     int changesSeen = 0;
-    for (int element = 0; element < 40; ++element) {
+    const long long elements = Setting("SURVEYCALC_DIFF_ELEMENTS", 40);
+    for (long long element = 0; element < elements; ++element) {
         const Element e = RandomElement(rng);
         constexpr int kSteps = 60;
         double previous = 0;

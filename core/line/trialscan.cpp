@@ -49,11 +49,6 @@ double AngleReach(const ElementShape &sh, double lmax)
     return std::fabs(sh.a0) + lmax / std::fabs(sh.rs) + std::fabs(sh.C) * lmax * lmax / 2.0;
 }
 
-double Rounding(double n, double lmax, double angle)
-{
-    return SumRounding(n, lmax, angle);
-}
-
 // Midpoint rule error of one component with n = 1 part over [0, l], metres:
 // |l|^3 max|f''| / 24 with |f''| <= theta'^2 + |theta''|; n parts divide it by n^2.
 double MidpointError(const ElementShape &sh, double lmax, double kappa)
@@ -89,7 +84,7 @@ bool Tame(const Alignment &alignment, int row, double l1, double l2)
     const double kappa = std::max({Kappa(sh, 0), Kappa(sh, l1), Kappa(sh, l2)});
     const double err = MidpointError(sh, lmax, kappa);
     const double last = MaxIntegrationAttempts;
-    const double change = err / Pow4(last) + err / Pow4(last - 1) + 2 * Rounding(kMaxParts, lmax, angle);
+    const double change = err / Pow4(last) + err / Pow4(last - 1) + 2 * SumRounding(kMaxParts, lmax, angle);
     return change <= IntegrationTolerance / 2;
 }
 
@@ -125,7 +120,7 @@ std::vector<Alignment::StretchRun> StretchRunsOf(const Alignment &alignment,
             // within the integration's error of it (one attempt at the least).
             const double lmax = std::max(std::fabs(l1), std::fabs(l2));
             const double kappa = std::max({Kappa(sh, 0), Kappa(sh, l1), Kappa(sh, l2)});
-            const double err = kSqrt2 * (MidpointError(sh, lmax, kappa) + Rounding(kMaxParts, lmax, AngleReach(sh, lmax)));
+            const double err = kSqrt2 * (MidpointError(sh, lmax, kappa) + SumRounding(kMaxParts, lmax, AngleReach(sh, lmax)));
             reaches.push_back({e.startX, e.startY, lmax + err, std::fabs(e.startX) + std::fabs(e.startY) + 2 * lmax});
         }
         if (run.tame && !reaches.empty()) {
@@ -270,20 +265,20 @@ double TrialScan::lowerBound(const Anchor &a, int row, double l1, double l2) con
         // most slope(j) per metre, each computed to within 2 Rounding (two sums).
         int proven = 1; // attempts below this one are rejected all over [l1, l2]
         for (int j = 1; j < a.attempts; ++j) {
-            if (change[j] - 4 * Rounding(double(j) * j, lmax, angle) - slope(j) * reach > IntegrationTolerance)
+            if (change[j] - 4 * SumRounding(double(j) * j, lmax, angle) - slope(j) * reach > IntegrationTolerance)
                 proven = j + 1;
             else
                 break;
         }
         const int k = a.attempts;
         sameAttempt = proven == k
-            && change[k] + 4 * Rounding(double(k) * k, lmax, angle) + slope(k) * reach <= IntegrationTolerance;
+            && change[k] + 4 * SumRounding(double(k) * k, lmax, angle) + slope(k) * reach <= IntegrationTolerance;
         lowest = std::max(lowest, proven);
         if (sameAttempt) // the sums move with l as smoothly as the line itself
-            off += reach * kSqrt2 * g2 / (24.0 * Pow4(k)) + 2 * kSqrt2 * Rounding(double(k) * k, lmax, angle);
+            off += reach * kSqrt2 * g2 / (24.0 * Pow4(k)) + 2 * kSqrt2 * SumRounding(double(k) * k, lmax, angle);
     }
     if (!sameAttempt)
-        off += a.err + kSqrt2 * (midpoint / Pow4(lowest) + Rounding(kMaxParts, lmax, angle));
+        off += a.err + kSqrt2 * (midpoint / Pow4(lowest) + SumRounding(kMaxParts, lmax, angle));
 
     // Coordinates are rounded when the start point is added and when the distance is formed.
     const double coordinates = 16.0 * kEps
@@ -344,7 +339,7 @@ double TrialScan::coarseBound(const Span &span) const
     const double kappa = std::max({Kappa(sh, 0), Kappa(sh, l1), Kappa(sh, l2)});
     const int lowest = (l1 > kFirstAttemptReach || l2 < -kFirstAttemptReach) ? 2 : 1;
     const double err = kSqrt2 * (MidpointError(sh, lmax, kappa) / Pow4(lowest)
-                                 + Rounding(kMaxParts, lmax, AngleReach(sh, lmax)));
+                                 + SumRounding(kMaxParts, lmax, AngleReach(sh, lmax)));
     const double toStart = Distance(e.startX, e.startY, m_x, m_y);
     const double coordinates = 16.0 * kEps
         * (std::fabs(e.startX) + std::fabs(e.startY) + std::fabs(m_x) + std::fabs(m_y) + 2 * lmax + toStart + 1.0);
@@ -406,7 +401,7 @@ void TrialScan::evaluate(int row, long long k)
     const double kappa = std::max(Kappa(sh, 0), Kappa(sh, a.l));
     a.err = kSqrt2
         * (MidpointError(sh, lmax, kappa) / Pow4(a.attempts)
-           + Rounding(double(a.attempts) * a.attempts, lmax, AngleReach(sh, lmax)));
+           + SumRounding(double(a.attempts) * a.attempts, lmax, AngleReach(sh, lmax)));
     a.changes = m_changes.size();
     m_changes.insert(m_changes.end(), change, change + a.attempts);
     m_anchors.push_back(a);
