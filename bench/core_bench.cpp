@@ -32,8 +32,18 @@
 //                            worker keeping its points: 4.6 of the route's
 //                            6 trial stations a point and 6.1 of the
 //                            outline's 6.7 come from the cache)
-// A point alone still integrates every station it tries; in a run the points
-// of a scan meet the same trial stations again and again.
+// In a run the points of a scan meet the same trial stations again and again.
+//
+// Pinned to two cores (taskset -c 6,7, load average 1.3 to 2.0), before and
+// after the integration summed only the attempt it accepts where it proves the
+// earlier ones rejected (attemptplan), medians of three repetitions:
+//   BM_PointAtStation_Example  2,684 ns -> 728 ns
+//   BM_Inverse_Example         0.025 ms -> 0.011 ms
+//   BM_Inverse_LongLine        0.024 ms -> 0.013 ms
+//   BM_TunnelChain_Example     0.059 ms -> 0.026 ms (a point alone, with texts)
+//   BM_TunnelChain_Values      0.056 ms -> 0.023 ms
+//   BM_TunnelChain_Run/0       0.054 ms -> 0.022 ms
+//   BM_TunnelChain_Run/1       0.018 ms -> 0.013 ms
 #include "bench/generated_alignment.h"
 #include "core/line/alignment.h"
 #include "core/designdata/exampletables.h"

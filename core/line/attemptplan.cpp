@@ -34,11 +34,6 @@ double More(double a, double b)
 
 } // namespace
 
-double SumRounding(double n, double lmax, double angle)
-{
-    return 4.0 * lmax * kEps * (n + 4.0 + 10.0 * angle);
-}
-
 AttemptPlan PlanAttempts(double a0, double l, double Rs, double C, double *change)
 {
     const AttemptPlan none;

@@ -26,13 +26,18 @@
 //   // if plan.accepted, plan.first is accepted and trace.change[first] its upper bound.
 #include "core/line/geometry.h"
 
+#include <limits>
+
 namespace survey {
 
 // Rounding of a computed n-part sum over [0, l] (|l| <= lmax, tangent angles
 // within `angle` radians) against the exact midpoint sum, per component,
 // metres: the terms' angles (a few units of the last place of theta each), the
 // cosine or sine, the product with h and the running sum, and h itself.
-double SumRounding(double n, double lmax, double angle);
+inline double SumRounding(double n, double lmax, double angle)
+{
+    return 4.0 * lmax * std::numeric_limits<double>::epsilon() * (n + 4.0 + 10.0 * angle);
+}
 
 struct AttemptPlan {
     int first = 1;         // the first attempt not proven rejected

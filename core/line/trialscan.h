@@ -32,7 +32,9 @@
 namespace survey {
 
 // The most integration parts one search may sum: the parts of every attempt of
-// every trial it evaluates, about a second's work. The steepest real element
+// every trial it evaluates, counted as if each attempt were summed (most are
+// proven rejected and skipped), so that a search stops where it always did;
+// about a second's work at the most. The steepest real element
 // tried, a 500 m transition into a 60 m radius (it turns 239 degrees), needs
 // under 2e7 for its worst point. An element far beyond road geometry that the
 // bounds cannot prune (a 318 km transition, found by fuzzing) would need 3e9,
