@@ -34,12 +34,12 @@
 //                            outline's 6.7 come from the cache)
 // In a run the points of a scan meet the same trial stations again and again.
 //
-// Pinned to two cores (taskset -c 6,7, load average 1.3 to 2.0), before and
+// Pinned to two cores (taskset -c 6,7, load average 0.7 to 2.0), before and
 // after the integration summed only the attempt it accepts where it proves the
 // earlier ones rejected (attemptplan), medians of three repetitions:
-//   BM_PointAtStation_Example  2,684 ns -> 728 ns
+//   BM_PointAtStation_Example  2,684 ns -> 719 ns
 //   BM_Inverse_Example         0.025 ms -> 0.011 ms
-//   BM_Inverse_LongLine        0.024 ms -> 0.013 ms
+//   BM_Inverse_LongLine        0.024 ms -> 0.012 ms
 //   BM_TunnelChain_Example     0.059 ms -> 0.026 ms (a point alone, with texts)
 //   BM_TunnelChain_Values      0.056 ms -> 0.023 ms
 //   BM_TunnelChain_Run/0       0.054 ms -> 0.022 ms
