@@ -536,3 +536,51 @@ TEST(SectionRotation, ATurnedSectionJudgesPointsOnItsTurnedOutline)
     EXPECT_EQ(failed.scan.verdict, ScanVerdict::Failed);
     EXPECT_TRUE(failed.scan.failure.contains(QStringLiteral("断面分配表第1行要求断面随超高旋转"))) << failed.scan.failure.toStdString();
 }
+
+// Drawn turned: the outline table turned as the check turns the section is
+// still A's half circle, now about the turned centre, and a point the check
+// turned back comes back to where it was measured.
+TEST(SectionRotation, ATurnedSectionIsDrawnWhereTheCheckTurnedIt)
+{
+    const World w;
+    auto table = MakeSectionAssignmentTable();
+    table->addRow();
+    table->setRowTexts(1, {"K0+100", "K0+150", "A", "Ⅴa", "0.45", "0.25", "0.1", "", "", "是", "-0.5", "-2"});
+    TunnelSections s = MakeTunnelSections(*table, StationEquations(), {{"A", OutlineA()}});
+    s.roadTilt = [](double) { return -0.06; };
+    const double theta = std::atan(-0.06);
+    const double pivotXn = -0.5, pivotYn = -2;
+    const auto turned = [&](Polar p) {
+        const double u = p.yn - pivotYn, v = p.xn - pivotXn;
+        return Polar{pivotXn + u * std::sin(theta) + v * std::cos(theta),
+                     pivotYn + u * std::cos(theta) - v * std::sin(theta)};
+    };
+    const Polar measured = turned(OnArc(kCentreA, kRadiusA + 0.8 + 0.12, 1.1));
+    const SectionVerdict v = CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Excavation, w.at(130, measured.xn, measured.yn));
+    ASSERT_TRUE(v.scan.checked()) << v.scan.failure.toStdString();
+    EXPECT_DOUBLE_EQ(v.place.rotation, theta);
+    const SectionPoint back = TurnedWithSection(v.place, v.scan.sectionXn, v.scan.sectionYn);
+    EXPECT_NEAR(back.Xn, measured.xn, kMillimetre);
+    EXPECT_NEAR(back.Yn, measured.yn, kMillimetre);
+
+    TextTable upright(ElementColumn::Count, 0);
+    FillTable(upright, OutlineHeader(), OutlineA().mid(1));
+    const auto drawn = TurnedOutlineTable(upright, v.place);
+    const Alignment outline(*drawn);
+    constexpr double kIntegrated = 1e-4; // the engine's arcs are integrated to about 1e-5 m
+    const Polar centre = turned({kCentreA, 0});
+    const Polar start = turned(OnArc(kCentreA, kRadiusA, 0));
+    const auto first = outline.pointAt(0);
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first->X, start.xn, 1e-9);
+    EXPECT_NEAR(first->Y, start.yn, 1e-9);
+    for (double at = 0; at <= kPi * kRadiusA; at += 0.7) {
+        const auto p = outline.pointAt(at);
+        ASSERT_TRUE(p) << at;
+        EXPECT_NEAR(std::hypot(p->X - centre.xn, p->Y - centre.yn), kRadiusA, kIntegrated) << at;
+    }
+    // Its end, a half turn on, lies across the turned centre from its start.
+    const auto end = outline.pointAt(kPi * kRadiusA);
+    EXPECT_NEAR(end->X, 2 * centre.xn - start.xn, kIntegrated);
+    EXPECT_NEAR(end->Y, 2 * centre.yn - start.yn, kIntegrated);
+}

@@ -6,6 +6,7 @@
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
 
+#include "core/base/angles.h"
 #include "core/base/calcerror.h"
 #include "core/base/messages.h"
 #include "core/base/numberformat.h"
@@ -108,33 +109,38 @@ void SectionViewWindow::setAssignment(const survey::CentreLine &route, const sur
     Refresh();
 }
 
-void SectionViewWindow::judgeOnAssignment(std::optional<views::SectionMark> &mark, QString &note)
+std::optional<survey::SectionPlace> SectionViewWindow::judgeOnAssignment(std::optional<views::SectionMark> &mark,
+                                                                        QString &note)
 {
     std::shared_ptr<const survey::TunnelSections> sections;
     try {
         sections = m_sections();
     } catch (const survey::CalcError &e) {
         note = e.message();
-        return;
+        return std::nullopt;
     }
     LayerBox->setEnabled(sections != nullptr);
     const std::optional<survey::ScanPoint> point = m_point ? m_point() : std::nullopt;
     if (!sections || !point)
-        return;
+        return std::nullopt;
     const auto layer = static_cast<survey::SectionLayer>(std::max(0, LayerBox->currentIndex()));
     const survey::SectionVerdict v = survey::CheckSectionPoint(*m_route, *m_profile, *sections, layer, *point);
     if (v.noSection) {
         note = survey::NoSectionText;
-        return;
+        return std::nullopt;
     }
     const survey::ScanResult &s = v.scan;
     if (v.range < 0 || s.verdict == survey::ScanVerdict::Failed) {
         note = s.failure;
-        return;
+        return std::nullopt;
     }
     const survey::SectionRange &range = sections->assignment.ranges()[static_cast<std::size_t>(v.range)];
     m_shown = sections;
-    m_assignedOutline = std::make_unique<survey::SampledLine>(*sections->library.table(range.outline));
+    const survey::TextTable &upright = *sections->library.table(range.outline);
+    const bool turned = v.place.rotation != 0;
+    if (turned)
+        m_turnedOutline = survey::TurnedOutlineTable(upright, v.place);
+    m_assignedOutline = std::make_unique<survey::SampledLine>(turned ? *m_turnedOutline : upright);
     Canvas->setOutline(*m_assignedOutline);
     mark->Xn = s.sectionXn;
     mark->Yn = s.sectionYn;
@@ -146,6 +152,13 @@ void SectionViewWindow::judgeOnAssignment(std::optional<views::SectionMark> &mar
     if (v.intrusion != survey::Intrusion::None)
         note += survey::IntrusionText(v.intrusion);
     note += QStringLiteral("  断面 %1 %2").arg(range.outline, range.supportClass);
+    if (!turned)
+        return std::nullopt;
+    const double degrees = v.place.rotation * survey::kDegreesPerRadian;
+    note += QStringLiteral("，随超高%1旋转%2°（Xn、Yn为转回后的值）")
+                .arg(degrees > 0 ? QStringLiteral("逆时针") : QStringLiteral("顺时针"))
+                .arg(survey::FormatGeneral(survey::Round3(std::fabs(degrees))));
+    return v.place;
 }
 
 void SectionViewWindow::Refresh()
@@ -153,11 +166,13 @@ void SectionViewWindow::Refresh()
     Canvas->mark() = m_lastCheck ? m_lastCheck() : std::nullopt;
     Canvas->setOutline(m_outline);
     m_assignedOutline.reset();
+    m_turnedOutline.reset();
     m_shown.reset();
     auto &m = Canvas->mark();
     QString note;
+    std::optional<survey::SectionPlace> turn;
     if (m_sections && m)
-        judgeOnAssignment(m, note);
+        turn = judgeOnAssignment(m, note);
     QString text = QStringLiteral("尚未计算超欠挖");
     if (m) {
         text = QStringLiteral("实测点 Xn=%1 Yn=%2").arg(m->Xn).arg(m->Yn);
@@ -166,6 +181,11 @@ void SectionViewWindow::Refresh()
         text += QStringLiteral("  ") + m->verdict + note;
     }
     LastCheckLabel->setText(text);
+    if (turn) {
+        const survey::SectionPoint measured = survey::TurnedWithSection(*turn, m->Xn, m->Yn);
+        m->Xn = measured.Xn;
+        m->Yn = measured.Yn;
+    }
     Canvas->refit();
     Canvas->update();
 }

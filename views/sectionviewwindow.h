@@ -14,8 +14,10 @@
 #include "views/sectionpainter.h"
 #include "views/zoomcanvas.h"
 
+#include "core/files/texttable.h"
 #include "core/line/sampledline.h"
 #include "core/tunnel/scanpoints.h"
+#include "core/tunnel/tunnel.h"
 
 #include <QWidget>
 #include <functional>
@@ -84,8 +86,11 @@ public:
 private:
     QLayout *createBottomRow();
     // The point judged on its assigned section, into the mark and the
-    // canvas's outline; the note says why not when it cannot be.
-    void judgeOnAssignment(std::optional<views::SectionMark> &mark, QString &note);
+    // canvas's outline; the note says why not when it cannot be. A section
+    // turned with the road is drawn turned; the turn is returned, so that the
+    // point can be drawn where it was measured (the mark holds it turned back,
+    // as the results give it).
+    std::optional<survey::SectionPlace> judgeOnAssignment(std::optional<views::SectionMark> &mark, QString &note);
 
     DialogService &m_dialogs;
     survey::SampledLine m_outline;
@@ -95,5 +100,6 @@ private:
     SectionsSource m_sections;
     PointSource m_point;
     std::shared_ptr<const survey::TunnelSections> m_shown; // holds the drawn section's table
+    std::unique_ptr<survey::TextTable> m_turnedOutline; // the drawn section turned with the road
     std::unique_ptr<survey::SampledLine> m_assignedOutline;
 };

@@ -128,6 +128,7 @@ SectionVerdict CheckSectionPoint(const CentreLine &route, const TextTable &profi
                 place.pivotXn = assigned.pivotXn;
                 place.pivotYn = assigned.pivotYn;
             }
+            v.place = place;
             return place;
         };
         ExcavationResult r;

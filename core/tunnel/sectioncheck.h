@@ -24,6 +24,7 @@
 #include "core/line/inverse.h"
 #include "core/tunnel/scancheck.h"
 #include "core/tunnel/sectionlibrary.h"
+#include "core/tunnel/tunnel.h"
 
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,7 @@ struct SectionVerdict {
     ElevationResult elevation; // the profile's answer at the route station
     LineSide routeSide = LineSide::Outside; // of the route, once the route search found the point
     int range = -1;          // the assignment range judged on; -1 when none
+    SectionPlace place;      // ... where its section lies: offsets, and its turn with the road
     double routeStation = 0; // internal station rounded to the millimetre, once the route search found the point
     double baseAmount = 0;   // against the design inner outline, metres, + outside
     double layerOffset = 0;  // of the chosen layer in this range, metres

@@ -1,6 +1,9 @@
 #include "core/tunnel/tunnel.h"
 #include "core/base/calcerror.h"
 #include "core/base/numberformat.h"
+#include "core/base/angles.h"
+#include "core/files/texttable.h"
+#include "core/line/elementtable.h"
 
 #include <cmath>
 #include <optional>
@@ -224,6 +227,38 @@ ExcavationResult RunExcavation(const CentreLine &route, const TextTable &profile
     ExcavationResult r;
     RunExcavationInto(r, route, profile, section, xa, ya, za, routeHooks, sectionHooks);
     return r;
+}
+
+SectionPoint TurnedWithSection(const SectionPlace &place, double xn, double yn)
+{
+    const double c = std::cos(place.rotation);
+    const double s = std::sin(place.rotation);
+    const double u = yn - place.pivotYn; // across, right positive
+    const double v = xn - place.pivotXn; // up
+    return {checkedFinite(place.pivotXn + u * s + v * c), checkedFinite(place.pivotYn + u * c - v * s)};
+}
+
+std::unique_ptr<TextTable> TurnedOutlineTable(const TextTable &outline, const SectionPlace &place)
+{
+    auto turned = std::make_unique<TextTable>(outline.columns(), 0);
+    turned->setTexts(outline.texts());
+    turned->setFixedRows(outline.fixedRows());
+    const int count = CountElements(outline);
+    for (int row = 1; row <= count; ++row) {
+        Tinput e;
+        try {
+            e = ReadElement(outline, row);
+        } catch (const CalcError &) {
+            continue;
+        }
+        const SectionPoint start = TurnedWithSection(place, e.startX, e.startY);
+        turned->setCell(row, ElementColumn::StartX, FormatGeneral(start.Xn));
+        turned->setCell(row, ElementColumn::StartY, FormatGeneral(start.Yn));
+        // An azimuth runs clockwise from Xn towards Yn: a counter-clockwise turn takes it back.
+        turned->setCell(row, ElementColumn::StartAzimuth,
+                        FormatGeneral(checkedFinite(e.startAzimuth - place.rotation * kDegreesPerRadian)));
+    }
+    return turned;
 }
 
 } // namespace survey

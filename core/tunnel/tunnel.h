@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace survey {
 
@@ -171,6 +172,17 @@ struct SectionPlace {
     double pivotXn = 0;
     double pivotYn = 0;
 };
+// A point of the outline as its table gives it (upright), where it lies once
+// the section is turned as `place` turns it: counter-clockwise by
+// place.rotation radians looking up the stations, about (pivotXn, pivotYn).
+// RunExcavationValues turns a measured point back the other way.
+SectionPoint TurnedWithSection(const SectionPlace &place, double xn, double yn);
+
+// The outline table turned as `place` turns it, for drawing: each element's
+// start point turned, its start azimuth less the rotation; lengths, turns and
+// radii as they are. A row that does not read is copied unchanged.
+std::unique_ptr<TextTable> TurnedOutlineTable(const TextTable &outline, const SectionPlace &place);
+
 // Asked with the route station rounded to the millimetre, as its text shows it.
 using SectionAtStation = std::function<SectionPlace(double station)>;
 // RunExcavationValues with the section picked by the point's route station;

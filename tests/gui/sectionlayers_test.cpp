@@ -7,12 +7,14 @@
 #include "tests/sectionfixture.h"
 
 #include "app/mainwindow.h"
+#include "road/roadtableswindow.h"
 #include "tunnel/assignmentwindow.h"
 #include "tunnel/excavationwindow.h"
 #include "views/sectionexport.h"
 #include "views/sectionviewwindow.h"
 #include "widgets/parametertable.h"
 
+#include "core/base/numberformat.h"
 #include "core/files/gridfile.h"
 #include "core/line/elementtable.h"
 #include "core/tunnel/sectionlibrary.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -115,6 +118,64 @@ TEST_F(SectionLayers, TheViewJudgesOnTheAssignedSectionAndDrawsItsLayers)
     EXPECT_TRUE(view->LastCheckLabel->text().endsWith(survey::NoSectionText)) << view->LastCheckLabel->text().toStdString();
     EXPECT_EQ(&view->Canvas->outline(), &view->Outline());
     EXPECT_TRUE(view->Canvas->mark()->layers.empty());
+}
+
+// A range that turns with the road: its section drawn turned by the road's
+// tilt about the stated point, and the one-click window's point drawn where it
+// was measured; the label keeps the coordinates the check turned back.
+TEST_F(SectionLayers, ASectionTurnedWithTheRoadIsDrawnTurned)
+{
+    QTemporaryDir dir;
+    SaveTable(OutlineA(), survey::ElementColumn::Count, dir.filePath(QStringLiteral("A.log")));
+    const QString path = dir.filePath(QStringLiteral("断面分配.txt"));
+    SaveTable({survey::SectionAssignmentHeader(),
+               {"K0+100", "K0+150", "A.log", "Ⅴa", "0.45", "0.25", "0.1", "", "", "是", "-0.5", "-2"}},
+              survey::AssignmentColumn::Count, path);
+    dialogs.files = {path};
+    sectionAssignmentWindow->OpenButton->click();
+    // Full superelevation over the curve: 4 % on the left, -4 % on the right.
+    roadTablesWindow->SuperelevationTable().setRowTexts(
+        1, {"JD1", "81.018", "131.884", "203.755", "259.14", "4", "-4", "绕内边", "两段", "行车道/硬路肩", ""});
+    const double theta = std::atan(roadTablesWindow->RoadTilt(survey::StationEquations())(140));
+    ASSERT_GT(std::fabs(theta), 0.01);
+    const double pivotXn = -0.5, pivotYn = -2;
+    const auto turned = [&](Polar p) {
+        const double u = p.yn - pivotYn, v = p.xn - pivotXn;
+        return Polar{pivotXn + u * std::sin(theta) + v * std::cos(theta),
+                     pivotYn + u * std::cos(theta) - v * std::sin(theta)};
+    };
+
+    const Polar measured = turned(OnArc(kCentreA, kRadiusA + 0.8 + 0.07, kPi / 3));
+    Form1->SectionView1->trigger();
+    CheckInOneClick(140, measured.xn, measured.yn);
+    SectionViewWindow *view = sectionViewWindow;
+    const QString label = view->LastCheckLabel->text();
+    // 0.07 m out, give or take the millimetre the coordinates are rounded to twice.
+    EXPECT_TRUE(label.contains(QRegularExpression(QStringLiteral("超挖0\\.0(69|7|71)（开挖轮廓线）"))))
+        << label.toStdString();
+    EXPECT_TRUE(label.endsWith(QStringLiteral("断面 A.log Ⅴa，随超高%1旋转%2°（Xn、Yn为转回后的值）")
+                                   .arg(theta > 0 ? QStringLiteral("逆时针") : QStringLiteral("顺时针"))
+                                   .arg(survey::FormatGeneral(survey::Round3(std::fabs(theta) * 180 / kPi)))))
+        << label.toStdString();
+    ASSERT_TRUE(view->Canvas->mark().has_value());
+    EXPECT_NEAR(view->Canvas->mark()->Xn, measured.xn, kMillimetre);
+    EXPECT_NEAR(view->Canvas->mark()->Yn, measured.yn, kMillimetre);
+    // The drawn arc starts at A's start turned, and its layers go with it.
+    const auto &arc = view->Canvas->outline().elements().at(0);
+    const Polar start = turned(OnArc(kCentreA, kRadiusA, 0));
+    EXPECT_NEAR(arc.points.front().X, start.xn, 1e-4);
+    EXPECT_NEAR(arc.points.front().Y, start.yn, 1e-4);
+    const Polar centre = turned({kCentreA, 0});
+    const auto drawing = views::SectionDxfDrawing(view->Canvas->outline(), view->Canvas->mark(), 100);
+    int lines = 0;
+    for (const auto &line : drawing.polylines) {
+        if (line.layer != QStringLiteral("LINING"))
+            continue;
+        const double offset = view->Canvas->mark()->layers[static_cast<size_t>(lines++)].offset;
+        for (const auto &vertex : line.vertices) // CAD x = Yn, y = Xn
+            ASSERT_NEAR(std::hypot(vertex.x - centre.yn, vertex.y - centre.xn), kRadiusA + offset, 1e-4);
+    }
+    EXPECT_EQ(lines, 3);
 }
 
 TEST_F(SectionLayers, AnUnsavedTableSaysWhereItsOutlinesMustBe)
