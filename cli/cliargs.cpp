@@ -38,7 +38,8 @@ const QList<CommandSyntax> &Commands()
         {"section", {"elements", "profile", "cross-section", "superelevation", "widening", "station", "from", "to",
                      "interval", "offset", "points", "out", "jobs", "stations", "equations", "edges", "layer"}},
         {"slope", {"elements", "profile", "cross-section", "superelevation", "widening", "slopes", "equations",
-                   "point", "shot", "station", "guard", "points", "jobs", "ground", "ground-points", "group", "out"}},
+                   "point", "shot", "station", "guard", "points", "jobs", "ground", "ground-points", "group", "out",
+                   "dxf"}},
     };
     return commands;
 }
@@ -136,6 +137,10 @@ void CheckCombination(const CommandLine &line)
             throw UsageError(QStringLiteral("slope: --jobs goes with --points"));
         if (line.has("group") && !line.has("ground-points"))
             throw UsageError(QStringLiteral("slope: --group goes with --ground-points"));
+        if (line.has("dxf") && staking)
+            throw UsageError(QStringLiteral("slope: --dxf goes with --ground or --ground-points"));
+        if (line.has("dxf") && !line.value("dxf").endsWith(QLatin1String(".dxf"), Qt::CaseInsensitive))
+            throw UsageError(QStringLiteral("slope: --dxf needs a file name ending in .dxf, not %1").arg(Quoted(line.value("dxf"))));
         return;
     } else if (c == QLatin1String("check")) {
         if (!line.has("elements"))
@@ -305,7 +310,7 @@ QString HelpText()
         "                            (--point X,Y,H [--shot X,Y,H ...] [--station S] [--guard D] |\n"
         "                             --points FILE|- [--station S] [--guard D] [--jobs N] |\n"
         "                             --ground FILE | --ground-points FILE|- [--group M])\n"
-        "                            [--out FILE.csv|FILE.xlsx]\n"
+        "                            [--out FILE.csv|FILE.xlsx] [--dxf FILE.dxf]\n"
         "  surveycalc-cli import     FILE.xml [--alignment NAME] --elements-out F.txt [--profile-out F.ini]\n"
         "                            [--equations-out F.txt] [--cross-section-out F.txt]\n"
         "                            [--superelevation-out F.txt] [--stations k|m]\n"
@@ -407,7 +412,10 @@ QString HelpText()
         "              lines, left negative); --ground-points FILE (name,X,Y,H): measured ground points,\n"
         "              a run of points within --group M (default 0.5) of the run's first station making\n"
         "              one section. A row a station and side: the catch point's offset, X, Y and H; a side\n"
-        "              whose ground does not meet the slope is left out, saying why.\n"
+        "              whose ground does not meet the slope is left out, saying why. --dxf FILE.dxf also\n"
+        "              draws the catch points, joined along the route on each side: tops of cuts on layer\n"
+        "              坡口线, toes of fills on 坡脚线, at (Y, X, H); a line breaks where a side turns from\n"
+        "              cut to fill or has no catch point.\n"
         "  import      one alignment of a LandXML 1.0-1.2 file into an element file and, when it has a\n"
         "              design profile, a profile file; --alignment picks one of several. The element\n"
         "              rows are listed on standard output, warnings (joints that do not meet, station\n"

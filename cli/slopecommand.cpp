@@ -12,6 +12,9 @@
 #include "cli/tableoutput.h"
 #include "cli/terminal.h"
 
+#include "automation/server.h"
+#include "automation/slopedxf.h"
+
 #include "core/base/calcerror.h"
 #include "core/base/numberformat.h"
 #include "core/line/alignment.h"
@@ -224,6 +227,8 @@ int RunSections(const CommandLine &line, const SlopeRun &run)
     if (sections.empty())
         PrintError(QStringLiteral("note: %1 holds no ground section").arg(source));
     CheckRowsFit(outPath, 2 * static_cast<long long>(sections.size()) + 1);
+    const QString dxfPath = line.value(QStringLiteral("dxf"));
+    std::vector<survey::SectionCatch> drawn; // every section, in order, for the drawing
     const auto out = OpenTableOutput(outPath);
     out->writeRow({QStringLiteral("里程"), QStringLiteral("侧别"), QStringLiteral("填挖"), QStringLiteral("坡口坡脚"),
                    QStringLiteral("位置"), QStringLiteral("偏距"), QStringLiteral("X"), QStringLiteral("Y"),
@@ -236,6 +241,7 @@ int RunSections(const CommandLine &line, const SlopeRun &run)
         try {
             const survey::SectionCatch c =
                 survey::CatchPointsOfSection(*run.route, *run.profile, run.road, run.slopes, g);
+            drawn.push_back(c);
             for (const survey::SideCatch *s : {&c.left, &c.right}) {
                 if (s->failure) {
                     report.rowLeftOut(name + QStringLiteral(" ") + survey::RoadSideText(s->side) + QStringLiteral("侧"),
@@ -249,10 +255,18 @@ int RunSections(const CommandLine &line, const SlopeRun &run)
             }
         } catch (const survey::CalcError &e) {
             report.rowLeftOut(name, e.message());
+            drawn.push_back(survey::FailedSectionCatch(g.station, e.message()));
         }
     }
     report.finish();
     out->finish();
+    if (!dxfPath.isEmpty()) {
+        try {
+            WriteSlopeDxf(drawn, dxfPath);
+        } catch (const automation::AutomationError &e) {
+            throw FatalError(QStringLiteral("cannot write %1: %2").arg(Quoted(dxfPath), e.message()));
+        }
+    }
     return report.rowsLeftOut() > 0 ? ExitRowsLeftOut : ExitSuccess;
 }
 

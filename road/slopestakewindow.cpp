@@ -1,5 +1,5 @@
 #include "road/slopestakewindow.h"
-#include "road/slopedxf.h"
+#include "automation/slopedxf.h"
 #include "road/slopesectionplot.h"
 #include "widgets/dialogservice.h"
 #include "widgets/formstyle.h"
@@ -397,11 +397,10 @@ void SlopeStakeWindow::runBatch(const std::vector<survey::GroundSection> &sectio
     for (size_t k = 0; k < sections.size(); ++k) {
         const survey::GroundSection &g = sections[k];
         survey::SectionCatch c;
-        c.station = g.station;
         try {
             c = survey::CatchPointsOfSection(m_line, m_profile, road, slopes, g);
         } catch (const survey::CalcError &e) {
-            c.left.failure = c.right.failure = e.message();
+            c = survey::FailedSectionCatch(g.station, e.message());
         }
         m_batch.push_back(c);
         m_batchStations.push_back(survey::FoundStationText(equations, g.station));

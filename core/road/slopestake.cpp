@@ -215,6 +215,10 @@ SlopeStake StakeSlopePoint(const CentreLine &line, const TextTable &profile, con
 SectionCatch CatchPointsOfSection(const CentreLine &line, const TextTable &profile, const RoadDesign &road,
                                   const SlopeDesign &slopes, const GroundSection &ground)
 {
+    // A station off the line fails as a whole, before either side looks for
+    // a catch point it could not place.
+    if (!line.pointAt(ground.station))
+        throw CalcError(StationOutsideLineText);
     SectionCatch c;
     c.station = ground.station;
     c.section = SectionOf(profile, road, ground.station);
@@ -235,6 +239,16 @@ SectionCatch CatchPointsOfSection(const CentreLine &line, const TextTable &profi
             s.failure = e.message();
         }
     }
+    return c;
+}
+
+SectionCatch FailedSectionCatch(double station, const QString &why)
+{
+    SectionCatch c;
+    c.station = station;
+    c.left.side = RoadSide::Left;
+    c.right.side = RoadSide::Right;
+    c.left.failure = c.right.failure = why;
     return c;
 }
 

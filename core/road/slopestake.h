@@ -173,4 +173,8 @@ struct SectionCatch {
 SectionCatch CatchPointsOfSection(const CentreLine &line, const TextTable &profile, const RoadDesign &road,
                                   const SlopeDesign &slopes, const GroundSection &ground);
 
+// A station whose own failure CatchPointsOfSection threw: both sides carry it,
+// so that a run of sections keeps its place (and a drawn line breaks there).
+SectionCatch FailedSectionCatch(double station, const QString &why);
+
 } // namespace survey

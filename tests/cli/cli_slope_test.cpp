@@ -6,6 +6,9 @@
 // deep with 1:1 sides, then 1:1).
 #include "clirunner.h"
 
+#include "automation/codepage936.h"
+#include "automation/dxffile.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -106,6 +109,55 @@ TEST(CliSlope, GroundSectionsFromHdmAndFromPoints)
     EXPECT_EQ(pointRows[1].mid(1), rows[1].mid(1));
     EXPECT_EQ(pointRows[2].mid(1), rows[2].mid(1));
     EXPECT_EQ(pointRows[1][0], "40"); // the mean of the four stations
+}
+
+// The same sections drawn: station 40's fill and 60's fill on the right make
+// one 坡脚线; on the left 40 is a cut and 60 a fill, so no line joins them,
+// and station 80 has no catch point on either side. Each catch point is also a
+// point at (Y, X, H), as the table gives it.
+TEST(CliSlope, GroundSectionsDrawnIntoADxf)
+{
+    QTemporaryDir dir;
+    const QString dxf = dir.filePath("slopes.dxf");
+    const CliRun run = RunCli(QStringList{"slope", "--ground", Fixture("slope-ground.txt"), "--dxf", dxf} + Tables());
+    EXPECT_EQ(run.exitCode, 1) << run.errText().toStdString(); // station 80 is left out, as without --dxf
+    const automation::Drawing d = automation::ReadDxf(dxf);
+    ASSERT_EQ(d.polylines.size(), 1);
+    ASSERT_EQ(d.polylines[0].vertices.size(), 2);
+    const automation::CadPoint a = d.polylines[0].vertices[0], b = d.polylines[0].vertices[1];
+    EXPECT_NEAR(a.x, 2006.765, 1e-3);
+    EXPECT_NEAR(a.y, 1040, 1e-3);
+    EXPECT_NEAR(a.z, 99.224, 1e-3);
+    EXPECT_NEAR(b.x, 2015.2, 1e-3);
+    EXPECT_NEAR(b.y, 1060, 1e-3);
+    EXPECT_NEAR(b.z, 95, 1e-3);
+    EXPECT_EQ(d.points.size(), 4);
+    QFile f(dxf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const auto codePage936 = [](const QString &text) {
+        QByteArray b;
+        for (const char32_t c : text.toUcs4())
+            b += automation::ToCodePage936(c);
+        return b;
+    };
+    EXPECT_TRUE(bytes.contains(codePage936(QStringLiteral("坡脚线"))));
+    EXPECT_TRUE(bytes.contains(codePage936(QStringLiteral("坡口线"))));
+
+    // From measured points, and refused where it has nothing to draw from.
+    const QByteArray shots = "a,1040.1,1970,103.4\nb,1039.9,1995,103.4\nc,1040,2005,99.4\nd,1040,2030,96.9\n";
+    const QString fromPoints = dir.filePath("points.DXF");
+    EXPECT_EQ(RunCli(QStringList{"slope", "--ground-points", "-", "--dxf", fromPoints} + Tables(), shots).exitCode, 0);
+    EXPECT_EQ(automation::ReadDxf(fromPoints).points.size(), 2);
+    const CliRun refused = RunCli(QStringList{"slope", "--points", "-", "--dxf", dxf} + Tables(), shots);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.errText().contains("--dxf goes with --ground or --ground-points")) << refused.errText().toStdString();
+    const CliRun named = RunCli(QStringList{"slope", "--ground", Fixture("slope-ground.txt"), "--dxf", dir.filePath("a.csv")} + Tables());
+    EXPECT_EQ(named.exitCode, 2);
+    EXPECT_TRUE(named.errText().contains("--dxf needs a file name ending in .dxf")) << named.errText().toStdString();
+    const CliRun unwritable = RunCli(QStringList{"slope", "--ground", Fixture("slope-ground.txt"), "--dxf", dir.filePath("no/such/folder/a.dxf")} + Tables());
+    EXPECT_EQ(unwritable.exitCode, 2) << unwritable.errText().toStdString();
+    EXPECT_TRUE(unwritable.errText().contains("cannot write")) << unwritable.errText().toStdString();
 }
 
 TEST(CliSlope, RefusesWhatItCannotDo)

@@ -80,6 +80,26 @@ TEST_F(SlopeWindowTest, MeasuredPointThenASecondShot)
     EXPECT_TRUE(Boxes(dialogs)[0].contains(QStringLiteral("实测点在路基范围内"))) << Boxes(dialogs)[0].toStdString();
 }
 
+// A station beyond the line's end fails as a whole: a row for each side, each
+// named and saying so (a side used to give its ground's own failure instead).
+TEST_F(SlopeWindowTest, AGroundSectionOffTheLineFailsOnBothSides)
+{
+    QTemporaryDir dir;
+    const QString ground = dir.filePath(QStringLiteral("ground.txt"));
+    QFile f(ground);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN,400\n-25,288\n-5,287\n5,282\n25,280\n");
+    f.close();
+    dialogs.files = {ground};
+    slopeStakeWindow->OpenGroundClick();
+    QTableWidget *table = slopeStakeWindow->ResultTable;
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("左"));
+    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("右"));
+    for (int row : {0, 1})
+        EXPECT_EQ(table->item(row, table->columnCount() - 1)->text(), survey::StationOutsideLineText);
+}
+
 TEST_F(SlopeWindowTest, GroundSectionsIntoTheWorkbookAndDxf)
 {
     QTemporaryDir dir;

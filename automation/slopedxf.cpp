@@ -1,4 +1,4 @@
-#include "road/slopedxf.h"
+#include "automation/slopedxf.h"
 
 namespace {
 
