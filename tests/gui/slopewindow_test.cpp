@@ -30,6 +30,18 @@ void Shoot(const QString &x, const QString &y, const QString &h)
     slopeStakeWindow->ComputeClick();
 }
 
+// Opens ground sections written as HDM text into the window's batch.
+void OpenGround(FakeDialogService &dialogs, const QTemporaryDir &dir, const QByteArray &hdm)
+{
+    const QString ground = dir.filePath(QStringLiteral("ground.txt"));
+    QFile f(ground);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(hdm);
+    f.close();
+    dialogs.files = {ground};
+    slopeStakeWindow->OpenGroundClick();
+}
+
 // The texts of the message boxes shown, file dialogs left out.
 QStringList Boxes(const FakeDialogService &dialogs)
 {
@@ -85,13 +97,7 @@ TEST_F(SlopeWindowTest, MeasuredPointThenASecondShot)
 TEST_F(SlopeWindowTest, AGroundSectionOffTheLineFailsOnBothSides)
 {
     QTemporaryDir dir;
-    const QString ground = dir.filePath(QStringLiteral("ground.txt"));
-    QFile f(ground);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("BEGIN,400\n-25,288\n-5,287\n5,282\n25,280\n");
-    f.close();
-    dialogs.files = {ground};
-    slopeStakeWindow->OpenGroundClick();
+    ASSERT_NO_FATAL_FAILURE(OpenGround(dialogs, dir, "BEGIN,400\n-25,288\n-5,287\n5,282\n25,280\n"));
     QTableWidget *table = slopeStakeWindow->ResultTable;
     ASSERT_EQ(table->rowCount(), 2);
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("左"));
@@ -103,14 +109,9 @@ TEST_F(SlopeWindowTest, AGroundSectionOffTheLineFailsOnBothSides)
 TEST_F(SlopeWindowTest, GroundSectionsIntoTheWorkbookAndDxf)
 {
     QTemporaryDir dir;
-    const QString ground = dir.filePath(QStringLiteral("ground.txt"));
-    QFile f(ground);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     // The road's edges lie 5 m out at about 283.57 (station 150) and 283.67 (160).
-    f.write("BEGIN,150\n-25,288\n-5,287\n5,282\n25,280\nBEGIN,160\n-25,288\n-5,287\n5,282\n25,280\n");
-    f.close();
-    dialogs.files = {ground};
-    slopeStakeWindow->OpenGroundClick();
+    ASSERT_NO_FATAL_FAILURE(OpenGround(
+        dialogs, dir, "BEGIN,150\n-25,288\n-5,287\n5,282\n25,280\nBEGIN,160\n-25,288\n-5,287\n5,282\n25,280\n"));
     ASSERT_TRUE(Boxes(dialogs).isEmpty()) << Boxes(dialogs).join('\n').toStdString();
     QTableWidget *table = slopeStakeWindow->ResultTable;
     ASSERT_EQ(table->rowCount(), 4);
