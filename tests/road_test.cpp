@@ -401,6 +401,32 @@ TEST(RoadSection, WideningTransitions)
     EXPECT_DOUBLE_EQ(s.right.halfWidth(), 3.5 + 1.2 + 0.75 + 0.75);
 }
 
+// A superelevation row gives each side its full cross-fall: a side where no
+// part is named to rotate is refused rather than left at its normal crown,
+// in every form and about every axis (a name typed wrong, "车道" for 行车道).
+TEST(RoadSection, ARowThatRotatesNoPartOfASideIsRefused)
+{
+    for (const char *axis : {"绕中线", "绕内边", "绕外边"}) {
+        for (const char *form : {"线性", "两段"}) {
+            const auto super = Table(SuperelevationTableHeader(),
+                                     {{"JD1", "100", "140", "200", "240", "6", "-6", axis, form, "车道", ""}});
+            const RoadDesign road =
+                ReadRoadDesign(*MakeExampleSectionTemplateTable(), *super, *MakeWideningTable(), kNoEquations);
+            EXPECT_EQ(FailureOf([&] { SectionAt(road, 100, 150); }),
+                      QStringLiteral("超高表第1行：里程150处左侧没有旋转部位"))
+                << axis << form;
+            EXPECT_NO_THROW(SectionAt(road, 100, 250)) << axis << form; // outside the row
+        }
+    }
+    // One side named its carriageway otherwise: the right is refused.
+    const auto section = Table(SectionTableHeader(), {{"0", "1000", "左", "行车道", "3.5", "-2", "", ""},
+                                                      {"0", "1000", "右", "车行道", "3.5", "-2", "", ""}});
+    const auto super = Table(SuperelevationTableHeader(),
+                             {{"JD1", "100", "140", "200", "240", "6", "-6", "", "", "行车道", ""}});
+    const RoadDesign road = ReadRoadDesign(*section, *super, *MakeWideningTable(), kNoEquations);
+    EXPECT_EQ(FailureOf([&] { SectionAt(road, 100, 120); }), QStringLiteral("超高表第1行：里程120处右侧没有旋转部位"));
+}
+
 TEST(RoadSection, LinearTransitionBetweenTemplatesAndLayers)
 {
     const auto section = Table(SectionTableHeader(), {{"0", "100", "左", "行车道", "3.5", "-2", "0.04/0.2", ""},

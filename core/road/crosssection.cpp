@@ -224,12 +224,11 @@ RoadSectionAt SectionAt(const RoadDesign &road, double profileHeight, double sta
     if (super) {
         section.superelevationRow = super->row;
         section.runoffProgress = super->stations.progress(x);
-        const bool twoStage = super->form == RunoffForm::TwoStage;
         const RoadSide outer = super->leftFull > super->rightFull ? RoadSide::Left : RoadSide::Right;
+        // Each side is given its full cross-fall: a side none of whose parts
+        // rotates would keep its normal fall and hide the row.
         for (int s = 0; s < 2; ++s) {
-            const bool needed = twoStage || (super->axis == RotationAxis::InnerEdge && sides[s] == OtherSide(outer)) ||
-                                (super->axis == RotationAxis::OuterEdge && sides[s] == outer);
-            if (needed && !work[s].hasBand())
+            if (!work[s].hasBand())
                 throw CalcError(QStringLiteral("超高表第%1行：里程%2处%3侧没有旋转部位")
                                     .arg(super->row)
                                     .arg(road.stationText(x), RoadSideText(sides[s])));

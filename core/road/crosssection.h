@@ -63,8 +63,8 @@ struct RoadSectionAt {
 
 // The section at an internal station, the profile's height there given.
 // Throws CalcError when no template holds the station, when a widening names
-// a part the template lacks, when a superelevation row needs rotating parts a
-// side lacks, or when a height overflows.
+// a part the template lacks, when a side has no part that a superelevation
+// row holding the station rotates, or when a height overflows.
 RoadSectionAt SectionAt(const RoadDesign &road, double profileHeight, double station);
 
 // The cross-fall the rotating parts of each side take at a fraction p (0 to 1)
