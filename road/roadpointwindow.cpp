@@ -205,8 +205,17 @@ void RoadPointWindow::showSection(const survey::RoadSectionAt &section, const su
     SectionPlot->setSection(section, offset, height, lines.first());
 }
 
+void RoadPointWindow::clearResults(std::initializer_list<QLineEdit *> fields)
+{
+    for (QLineEdit *field : fields)
+        field->clear();
+    SectionText->clear();
+    SectionPlot->clear();
+}
+
 void RoadPointWindow::ComputeClick()
 {
+    clearResults({PointXEdit, PointYEdit, PartEdit, HeightEdit, FallEdit, LayersEdit});
     try {
         survey::StationEquations equations;
         const survey::RoadDesign road = readRoad(equations);
@@ -227,6 +236,7 @@ void RoadPointWindow::ComputeClick()
 
 void RoadPointWindow::MeasureClick()
 {
+    clearResults({FoundStationEdit, FoundOffsetEdit, FoundPartEdit, FoundHeightEdit, CutFillEdit});
     try {
         survey::StationEquations equations;
         const survey::RoadDesign road = readRoad(equations);

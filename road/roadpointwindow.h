@@ -16,6 +16,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class DialogService;
@@ -87,6 +88,9 @@ private:
     void showEvent(QShowEvent *event) override;
     void showSection(const survey::RoadSectionAt &section, const survey::RoadDesign &road, double offset,
                      double height);
+    // Empties a command's result fields and the section before it runs, so
+    // that a failure leaves no result of the inputs before.
+    void clearResults(std::initializer_list<QLineEdit *> fields);
 
     DialogService &m_dialogs;
     const survey::Alignment &m_line;

@@ -270,8 +270,18 @@ survey::RoadDesign SlopeStakeWindow::readRoad(survey::StationEquations &equation
     return ReadRoadTables(m_tables, m_equations, equations);
 }
 
+void SlopeStakeWindow::clearPointResults()
+{
+    for (QLineEdit *field : {FoundStationEdit, KindEdit, CatchOffsetEdit, CatchHeightEdit, CatchXEdit, CatchYEdit,
+                             MoveEdit, CutFillEdit, TrialsEdit})
+        field->clear();
+    ReportText->clear();
+    PointPlot->clear();
+}
+
 void SlopeStakeWindow::ComputeClick()
 {
+    clearPointResults();
     try {
         survey::StationEquations equations;
         const survey::RoadDesign road = readRoad(equations);

@@ -109,6 +109,9 @@ private:
     survey::RoadDesign readRoad(survey::StationEquations &equations) const;
     void runBatch(const std::vector<survey::GroundSection> &sections, const QString &source);
     void showPoint(const survey::SlopeStake &s);
+    // Empties the single point's results and its section before it is
+    // computed, so that a failure leaves no result of the shot before.
+    void clearPointResults();
 
     DialogService &m_dialogs;
     automation::Spreadsheet &m_excel;

@@ -146,6 +146,42 @@ TEST_F(RoadWindowsTest, MeasuredPointAgainstAPavementLayer)
     EXPECT_EQ(layers->currentText(), QStringLiteral("路面")); // the third is gone: back to the surface
 }
 
+// A command that fails after one that worked leaves none of the earlier
+// results standing beside the inputs that changed: an offset beyond the edge,
+// then a measured point off the line.
+TEST_F(RoadWindowsTest, AFailureClearsTheResultsBefore)
+{
+    roadPointWindow->StationEdit->setText(QStringLiteral("150"));
+    roadPointWindow->OffsetEdit->setText(QStringLiteral("-3.5"));
+    roadPointWindow->ComputeClick();
+    roadPointWindow->MeasuredXEdit->setText(QStringLiteral("404494.306"));
+    roadPointWindow->MeasuredYEdit->setText(QStringLiteral("598119.466"));
+    roadPointWindow->MeasuredHEdit->setText(QStringLiteral("283.49"));
+    roadPointWindow->MeasureClick();
+    ASSERT_TRUE(dialogs.shown.isEmpty());
+    ASSERT_EQ(roadPointWindow->HeightEdit->text(), QStringLiteral("283.61"));
+    ASSERT_FALSE(roadPointWindow->CutFillEdit->text().isEmpty());
+
+    roadPointWindow->OffsetEdit->setText(QStringLiteral("-9"));
+    roadPointWindow->ComputeClick();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("里程150处距中线9米，超出左侧路基边缘（半宽5米）"));
+    for (const QLineEdit *field : {roadPointWindow->PointXEdit, roadPointWindow->PointYEdit, roadPointWindow->PartEdit,
+                                   roadPointWindow->HeightEdit, roadPointWindow->FallEdit, roadPointWindow->LayersEdit})
+        EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString() << ": " << field->text().toStdString();
+    EXPECT_TRUE(roadPointWindow->SectionText->toPlainText().isEmpty());
+    EXPECT_FALSE(roadPointWindow->SectionPlot->hasSection());
+    EXPECT_FALSE(roadPointWindow->CutFillEdit->text().isEmpty()); // the measured point's inputs did not change
+
+    roadPointWindow->MeasuredXEdit->setText(QStringLiteral("0"));
+    roadPointWindow->MeasureClick();
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    for (const QLineEdit *field : {roadPointWindow->FoundStationEdit, roadPointWindow->FoundOffsetEdit,
+                                   roadPointWindow->FoundPartEdit, roadPointWindow->FoundHeightEdit,
+                                   roadPointWindow->CutFillEdit})
+        EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString() << ": " << field->text().toStdString();
+}
+
 TEST_F(RoadWindowsTest, FailuresAreShownNotComputed)
 {
     roadPointWindow->StationEdit->setText(QStringLiteral("500"));

@@ -90,6 +90,14 @@ TEST_F(SlopeWindowTest, MeasuredPointThenASecondShot)
     Shoot("404498.03", "598118.008", "283");
     ASSERT_EQ(Boxes(dialogs).size(), 1);
     EXPECT_TRUE(Boxes(dialogs)[0].contains(QStringLiteral("实测点在路基范围内"))) << Boxes(dialogs)[0].toStdString();
+    // The shot before left no result behind to be read as this one's.
+    for (const QLineEdit *field :
+         {slopeStakeWindow->FoundStationEdit, slopeStakeWindow->KindEdit, slopeStakeWindow->CatchOffsetEdit,
+          slopeStakeWindow->CatchHeightEdit, slopeStakeWindow->CatchXEdit, slopeStakeWindow->CatchYEdit,
+          slopeStakeWindow->MoveEdit, slopeStakeWindow->CutFillEdit, slopeStakeWindow->TrialsEdit})
+        EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString() << ": " << field->text().toStdString();
+    EXPECT_TRUE(slopeStakeWindow->ReportText->toPlainText().isEmpty());
+    EXPECT_FALSE(slopeStakeWindow->PointPlot->hasSection());
 }
 
 // A station beyond the line's end fails as a whole: a row for each side, each
