@@ -436,6 +436,7 @@ void SlopeStakeWindow::runBatch(const std::vector<survey::GroundSection> &sectio
         }
     }
     m_groundSections = sections;
+    m_groundSource = source;
     GroundLabel->setText(QStringLiteral("地面线：%1，%2个断面，%3个坡口坡脚")
                              .arg(source)
                              .arg(sections.size())
@@ -444,6 +445,12 @@ void SlopeStakeWindow::runBatch(const std::vector<survey::GroundSection> &sectio
         ResultTable->setCurrentCell(0, 0);
     else
         BatchPlot->clear();
+}
+
+void SlopeStakeWindow::rerunBatch()
+{
+    const std::vector<survey::GroundSection> sections = m_groundSections;
+    runBatch(sections, m_groundSource);
 }
 
 void SlopeStakeWindow::ShowBatchSection(int row)
@@ -468,6 +475,7 @@ void SlopeStakeWindow::ExcelClick()
     try {
         if (ResultTable->rowCount() == 0)
             throw survey::CalcError(QStringLiteral("没有坡口坡脚可输出，请先打开地面线"));
+        rerunBatch();
         StationBatch batch;
         batch.header = BatchHeader();
         batch.rowCount = ResultTable->rowCount();
@@ -492,6 +500,7 @@ void SlopeStakeWindow::DxfClick()
     try {
         if (m_batch.empty())
             throw survey::CalcError(QStringLiteral("没有坡口坡脚可导出，请先打开地面线"));
+        rerunBatch();
         const QString path = m_dialogs.saveFileName(
             this, {QStringLiteral("DXF图形|*.dxf"), QStringLiteral("dxf"), QStringLiteral("边坡线"), false, true});
         if (path.isEmpty())

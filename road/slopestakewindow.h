@@ -108,6 +108,10 @@ private:
     // The road and slope tables read with the line's equations; throws CalcError.
     survey::RoadDesign readRoad(survey::StationEquations &equations) const;
     void runBatch(const std::vector<survey::GroundSection> &sections, const QString &source);
+    // The last ground sections' catch points again, from the tables as they
+    // stand, before they are output; throws CalcError for a table that does
+    // not read.
+    void rerunBatch();
     void showPoint(const survey::SlopeStake &s);
     // Empties the single point's results and its section before it is
     // computed, so that a failure leaves no result of the shot before.
@@ -128,4 +132,5 @@ private:
     std::vector<survey::SectionCatch> m_batch;
     std::vector<QString> m_batchStations;
     std::vector<survey::GroundSection> m_groundSections;
+    QString m_groundSource; // the file the ground sections came from, for the label
 };

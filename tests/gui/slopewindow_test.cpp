@@ -9,6 +9,8 @@
 #include "road/slopestakewindow.h"
 
 #include "automation/dxffile.h"
+#include "core/files/texttable.h"
+#include "core/road/slopetable.h"
 
 #include <QAction>
 #include <QFile>
@@ -145,4 +147,47 @@ TEST_F(SlopeWindowTest, GroundSectionsIntoTheWorkbookAndDxf)
     // At (Y, X, H): the first vertex is the left catch point of station 150.
     EXPECT_NEAR(d.polylines[0].vertices[0].x, table->item(0, 7)->text().toDouble(), 1e-3);
     EXPECT_NEAR(d.polylines[0].vertices[0].y, table->item(0, 6)->text().toDouble(), 1e-3);
+}
+
+// The workbook and the DXF file take the catch points of the tables as they
+// stand when the button is pressed: the right fill made 1:2 after the ground
+// was opened moves its toe at station 150 from 5 + 1.5725 / (1/1.5 - 0.1) =
+// 7.775 to 5 + 1.5725 / (1/2 - 0.1) = 8.931 (the hinge 283.5725, the ground
+// falling 1:10 from 282 at 5 m), in the table shown too; then 1:1.75 for the DXF.
+TEST_F(SlopeWindowTest, TheOutputsFollowTheTablesEditedSince)
+{
+    QTemporaryDir dir;
+    ASSERT_NO_FATAL_FAILURE(OpenGround(dialogs, dir, "BEGIN,150\n-25,288\n-5,287\n5,282\n25,280\n"));
+    QTableWidget *table = slopeStakeWindow->ResultTable;
+    ASSERT_EQ(table->rowCount(), 2);
+    ASSERT_EQ(table->item(1, 5)->text(), QStringLiteral("7.775"));
+
+    survey::TextTable &slopes = slopeStakeWindow->SlopeTable();
+    ASSERT_EQ(slopes.cell(5, survey::SlopeColumn::Side), QStringLiteral("右"));
+    ASSERT_EQ(slopes.cell(5, survey::SlopeColumn::Kind), QStringLiteral("填"));
+    slopes.setCell(5, survey::SlopeColumn::Ratio, QStringLiteral("2"));
+
+    slopeStakeWindow->ExcelClick();
+    ASSERT_TRUE(Boxes(dialogs).endsWith(QStringLiteral("输出完成"))) << Boxes(dialogs).join('\n').toStdString();
+    EXPECT_EQ(spreadsheet.cell(3, 6), QStringLiteral("8.931"));
+    EXPECT_EQ(table->item(1, 5)->text(), QStringLiteral("8.931"));
+
+    // 1:1.75: 5 + 1.5725 / (1/1.75 - 0.1) = 8.336.
+    slopes.setCell(5, survey::SlopeColumn::Ratio, QStringLiteral("1.75"));
+    const QString dxf = dir.filePath(QStringLiteral("slopes.dxf"));
+    dialogs.files = {dxf};
+    slopeStakeWindow->DxfClick();
+    const automation::Drawing d = automation::ReadDxf(dxf);
+    ASSERT_EQ(d.points.size(), 2);
+    EXPECT_EQ(table->item(1, 5)->text(), QStringLiteral("8.336"));
+    // At (Y, X, H): the second point is the right toe.
+    EXPECT_NEAR(d.points[1].x, table->item(1, 7)->text().toDouble(), 1e-3);
+    EXPECT_NEAR(d.points[1].y, table->item(1, 6)->text().toDouble(), 1e-3);
+
+    // A table that no longer reads exports nothing, and says why.
+    slopes.setCell(5, survey::SlopeColumn::Ratio, QStringLiteral("x"));
+    const qsizetype before = spreadsheet.puts().size();
+    slopeStakeWindow->ExcelClick();
+    EXPECT_TRUE(Boxes(dialogs).last().contains(QStringLiteral("边坡表第5行"))) << Boxes(dialogs).last().toStdString();
+    EXPECT_EQ(spreadsheet.puts().size(), before);
 }
