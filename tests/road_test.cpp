@@ -492,6 +492,11 @@ TEST(RoadPoint, MeasuredPointCutAndFill)
     EXPECT_EQ(FailureOf([&] { MeasureRoadPoint(line, *profile, road, 1500, 2020, 0); }),
               QStringLiteral("里程500处距中线20米，超出右侧路基边缘（半宽5米）"));
     EXPECT_EQ(FailureOf([&] { MeasureRoadPoint(line, *profile, road, 900, 2003, 0); }), OutsideLineText);
+    // A height beyond any site is refused, not judged "挖1E308".
+    for (double h : {1e308, -1e15})
+        EXPECT_TRUE(FailureOf([&] { MeasureRoadPoint(line, *profile, road, 1050, 1997, h); })
+                        .startsWith(QStringLiteral("实测高程 ")))
+            << h;
 }
 
 // The edge stakes of the road (逐桩边桩) and the layer a measured point is

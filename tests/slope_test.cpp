@@ -405,6 +405,17 @@ TEST(SlopeStakePoint, Refusals)
     EXPECT_EQ(failure(1200, 1988, 90), QStringLiteral("里程200处左侧为填方，边坡表没有该里程左侧的填方边坡"));
     EXPECT_EQ(failure(1210.75, 2012, 90), QStringLiteral("地面与边坡在1级之内不相交：最后一级坡脚在距中线9.5米、高程99处"));
     EXPECT_EQ(failure(900, 2012, 90), OutsideLineText);
+    // A height beyond any site, which used to give a catch point 1e15 m out
+    // (or, at 1e20, a slope "not meeting" the ground), and an earlier shot's.
+    EXPECT_EQ(failure(1200, 2012, 1e15), QStringLiteral("实测高程 1E15 超出范围（绝对值不大于 1000000000 米）"));
+    EXPECT_EQ(failure(1200, 2012, -1e308), QStringLiteral("实测高程 -1E308 超出范围（绝对值不大于 1000000000 米）"));
+    SlopeStakeRequest r;
+    r.shot = {1200, 2012, 100};
+    r.earlier = {{1200, 2014, 1e20}};
+    EXPECT_EQ(FailureOf([&] { StakeSlopePoint(line, *fixture.profile, road, fillsOnly, r); }),
+              QStringLiteral("实测高程 1E20 超出范围（绝对值不大于 1000000000 米）"));
+    r.earlier = {{1200, 2010, 100.2}};
+    EXPECT_NO_THROW(StakeSlopePoint(line, *fixture.profile, road, fillsOnly, r));
 }
 
 // Shots belong to the station being staked when they lie on its side within

@@ -2,6 +2,7 @@
 #include "core/base/angles.h"
 #include "core/base/calcerror.h"
 #include "core/base/numberformat.h"
+#include "core/base/stationrange.h"
 #include "core/line/alignment.h"
 #include "core/profile/profile.h"
 #include "core/road/roaddesign.h"
@@ -70,10 +71,19 @@ RoadStationPoint RoadPointAt(const Alignment &line, const TextTable &profile, co
     return r;
 }
 
+double CheckedMeasuredHeight(double h)
+{
+    if (!(std::fabs(h) <= MaxCoordinate))
+        throw CalcError(QStringLiteral("实测高程 %1 超出范围（绝对值不大于 %2 米）")
+                            .arg(FormatGeneral(h), FormatGeneral(MaxCoordinate)));
+    return h;
+}
+
 MeasuredRoadPoint MeasureRoadPoint(const CentreLine &line, const TextTable &profile, const RoadDesign &road,
                                    double x, double y, double h)
 {
     MeasuredRoadPoint m;
+    m.measuredHeight = CheckedMeasuredHeight(h);
     m.inverse = InverseStationValues(line, x, y);
     if (m.inverse.emptyTable)
         throw CalcError(EmptyElementTableText);
@@ -81,7 +91,6 @@ MeasuredRoadPoint MeasureRoadPoint(const CentreLine &line, const TextTable &prof
         throw CalcError(OutsideLineText);
     m.section = SectionAt(road, ProfileHeightAt(profile, m.inverse.station), m.inverse.station);
     m.point = RoadPointOf(m.section, m.inverse.signedOffset, road);
-    m.measuredHeight = h;
     m.fill = checkedFinite(m.point.designHeight - h);
     return m;
 }

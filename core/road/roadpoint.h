@@ -74,9 +74,13 @@ struct MeasuredRoadPoint {
     double fill = 0;
 };
 
+// A measured height, refused with CalcError beyond MaxCoordinate either
+// sign (a typing slip: the cut or fill against it would be nonsense).
+double CheckedMeasuredHeight(double h);
+
 // Throws CalcError for a point off the line's ends (OutsideLineText), an
-// empty element table, or beyond the road's edge, and the failures of the
-// tables.
+// empty element table, beyond the road's edge, or a height CheckedMeasuredHeight
+// refuses, and the failures of the tables.
 MeasuredRoadPoint MeasureRoadPoint(const CentreLine &line, const TextTable &profile, const RoadDesign &road,
                                    double x, double y, double h);
 

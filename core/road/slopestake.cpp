@@ -142,6 +142,9 @@ SlopeStake StakeSlopePoint(const CentreLine &line, const TextTable &profile, con
 {
     if (request.guardDistance)
         CheckGuardDistance(*request.guardDistance);
+    CheckedMeasuredHeight(request.shot.h);
+    for (const SlopeShot &s : request.earlier)
+        CheckedMeasuredHeight(s.h);
     SlopeStake r;
     const InverseResult found = FoundOnLine(line, request.shot.x, request.shot.y);
     r.shotStation = found.station;

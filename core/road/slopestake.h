@@ -127,6 +127,7 @@ struct SlopeStake {
 void CheckGuardDistance(double distance);
 
 // Throws CalcError for a guard distance CheckGuardDistance refuses, a shot
+// height CheckedMeasuredHeight refuses, a shot
 // off the line's ends or on the road body (not beyond the hinge), a station the road or slope tables do not cover, and a
 // ground the slope does not meet (CatchOnGround).
 SlopeStake StakeSlopePoint(const CentreLine &line, const TextTable &profile, const RoadDesign &road,
