@@ -1,5 +1,7 @@
 #include "automation/slopedxf.h"
 
+#include <algorithm>
+
 namespace {
 
 const automation::DxfLayer kCutLayer = {QStringLiteral("坡口线"), 1};  // red
@@ -11,6 +13,14 @@ automation::LayeredDrawing SlopeLinesDrawing(const std::vector<survey::SectionCa
 {
     automation::LayeredDrawing d;
     d.layers = {kCutLayer, kFillLayer};
+    // The lines run along the route: sections given out of station order are
+    // joined by station (internal, so a long chain's passes stay apart), the
+    // file's order kept between sections at one station.
+    std::vector<const survey::SectionCatch *> byStation;
+    for (const survey::SectionCatch &c : sections)
+        byStation.push_back(&c);
+    std::stable_sort(byStation.begin(), byStation.end(),
+                     [](const survey::SectionCatch *a, const survey::SectionCatch *b) { return a->station < b->station; });
     for (survey::RoadSide side : {survey::RoadSide::Left, survey::RoadSide::Right}) {
         automation::LayeredDrawing::Polyline run;
         const auto close = [&] {
@@ -18,8 +28,8 @@ automation::LayeredDrawing SlopeLinesDrawing(const std::vector<survey::SectionCa
                 d.polylines.append(run);
             run.vertices.clear();
         };
-        for (const survey::SectionCatch &c : sections) {
-            const survey::SideCatch &s = c.side(side);
+        for (const survey::SectionCatch *c : byStation) {
+            const survey::SideCatch &s = c->side(side);
             if (s.failure) {
                 close();
                 continue;

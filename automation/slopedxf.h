@@ -8,7 +8,7 @@
 
 #include <vector>
 
-// The sections in order of station.
+// The sections in any order: each side is joined in order of station.
 automation::LayeredDrawing SlopeLinesDrawing(const std::vector<survey::SectionCatch> &sections);
 
 // Throws automation::AutomationError naming the file when it cannot be

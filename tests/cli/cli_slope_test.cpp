@@ -160,6 +160,37 @@ TEST(CliSlope, GroundSectionsDrawnIntoADxf)
     EXPECT_TRUE(unwritable.errText().contains("cannot write")) << unwritable.errText().toStdString();
 }
 
+// Sections given out of station order (60, 20, 40) are joined along the
+// route, not in the file's order back and forth across it: toes on level
+// ground at 97, 3.2, 3.4 and 3.6 m below the edges at 1:1.5, so 9.8, 10.1 and
+// 10.4 m out at stations 20, 40 and 60.
+TEST(CliSlope, TheDxfLinesRunAlongTheRoute)
+{
+    QTemporaryDir dir;
+    const QString ground = dir.filePath("ground.txt");
+    QFile g(ground);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("BEGIN,60\n-30,97\n30,97\nBEGIN,20\n-30,97\n30,97\nBEGIN,40\n-30,97\n30,97\n");
+    g.close();
+    const QString dxf = dir.filePath("slopes.dxf");
+    const CliRun run = RunCli(QStringList{"slope", "--ground", ground, "--dxf", dxf} + Tables());
+    ASSERT_EQ(run.exitCode, 0) << run.errText().toStdString();
+    ASSERT_EQ(run.rows().size(), 7);
+    EXPECT_EQ(run.rows()[1][0], QStringLiteral("60")); // the table keeps the file's order
+    const automation::Drawing d = automation::ReadDxf(dxf);
+    ASSERT_EQ(d.polylines.size(), 2);
+    const double offsets[] = {9.8, 10.1, 10.4};
+    for (int side = 0; side < 2; ++side) {
+        ASSERT_EQ(d.polylines[side].vertices.size(), 3);
+        for (int k = 0; k < 3; ++k) {
+            const automation::CadPoint v = d.polylines[side].vertices[k];
+            EXPECT_NEAR(v.y, 1020 + 20 * k, 1e-3) << side << k; // northing: the station
+            EXPECT_NEAR(v.x, 2000 + (side == 0 ? -1 : 1) * offsets[k], 1e-3) << side << k;
+            EXPECT_NEAR(v.z, 97, 1e-3);
+        }
+    }
+}
+
 TEST(CliSlope, RefusesWhatItCannotDo)
 {
     struct Case {
