@@ -7,8 +7,8 @@ namespace {
 
 constexpr double kPercent = 100.0;
 
-// The fall of a side's first rotating part, % rising outwards; its first
-// part's when none rotates.
+// The fall of a side's first rotating part, % rising outwards (SectionAt
+// refuses a row that rotates no part of a side); its first part's else.
 double RotatingFall(const SideAt &side)
 {
     for (const PartAt &p : side.parts)

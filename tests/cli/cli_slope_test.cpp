@@ -22,6 +22,16 @@ QStringList Tables()
             Fixture("slope-section.txt"), "--slopes", Fixture("slope-table.txt")};
 }
 
+// Writes a file into the folder and gives its path; empty when it cannot.
+QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
 } // namespace
 
 // 12 m right of station 50, 2 m below the road's edge (100.5): the toe lies
@@ -167,11 +177,9 @@ TEST(CliSlope, GroundSectionsDrawnIntoADxf)
 TEST(CliSlope, TheDxfLinesRunAlongTheRoute)
 {
     QTemporaryDir dir;
-    const QString ground = dir.filePath("ground.txt");
-    QFile g(ground);
-    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    g.write("BEGIN,60\n-30,97\n30,97\nBEGIN,20\n-30,97\n30,97\nBEGIN,40\n-30,97\n30,97\n");
-    g.close();
+    const QString ground =
+        WriteFile(dir, "ground.txt", "BEGIN,60\n-30,97\n30,97\nBEGIN,20\n-30,97\n30,97\nBEGIN,40\n-30,97\n30,97\n");
+    ASSERT_FALSE(ground.isEmpty());
     const QString dxf = dir.filePath("slopes.dxf");
     const CliRun run = RunCli(QStringList{"slope", "--ground", ground, "--dxf", dxf} + Tables());
     ASSERT_EQ(run.exitCode, 0) << run.errText().toStdString();
@@ -240,11 +248,8 @@ TEST(CliSlope, DisplayedStationsWithEquations)
     ASSERT_EQ(points.exitCode, 0) << points.errText().toStdString();
     EXPECT_EQ(points.rows()[1][4], "200(1)");
     QTemporaryDir dir;
-    const QString hdm = dir.filePath("ground.txt");
-    QFile f(hdm);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("BEGIN,200(1)\n-30,288\n-5,287\n5,282\n30,280\n");
-    f.close();
+    const QString hdm = WriteFile(dir, "ground.txt", "BEGIN,200(1)\n-30,288\n-5,287\n5,282\n30,280\n");
+    ASSERT_FALSE(hdm.isEmpty());
     const CliRun ground = RunCli(QStringList{"slope", "--ground", hdm} + equations);
     ASSERT_EQ(ground.exitCode, 0) << ground.errText().toStdString();
     ASSERT_EQ(ground.rows().size(), 3);
