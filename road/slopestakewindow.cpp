@@ -450,7 +450,10 @@ void SlopeStakeWindow::runBatch(const std::vector<survey::GroundSection> &sectio
 void SlopeStakeWindow::rerunBatch()
 {
     const std::vector<survey::GroundSection> sections = m_groundSections;
+    const int row = ResultTable->currentRow();
     runBatch(sections, m_groundSource);
+    if (row >= 0 && row < ResultTable->rowCount())
+        ResultTable->setCurrentCell(row, 0); // the section the user was looking at
 }
 
 void SlopeStakeWindow::ShowBatchSection(int row)

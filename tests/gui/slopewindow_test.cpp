@@ -167,7 +167,9 @@ TEST_F(SlopeWindowTest, TheOutputsFollowTheTablesEditedSince)
     ASSERT_EQ(slopes.cell(5, survey::SlopeColumn::Kind), QStringLiteral("填"));
     slopes.setCell(5, survey::SlopeColumn::Ratio, QStringLiteral("2"));
 
+    table->setCurrentCell(1, 0);
     slopeStakeWindow->ExcelClick();
+    EXPECT_EQ(table->currentRow(), 1); // the row looked at stays
     ASSERT_TRUE(Boxes(dialogs).endsWith(QStringLiteral("输出完成"))) << Boxes(dialogs).join('\n').toStdString();
     EXPECT_EQ(spreadsheet.cell(3, 6), QStringLiteral("8.931"));
     EXPECT_EQ(table->item(1, 5)->text(), QStringLiteral("8.931"));
