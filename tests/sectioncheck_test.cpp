@@ -190,6 +190,28 @@ TEST(SectionAreas, RingSectorsOfAnArc)
     EXPECT_DOUBLE_EQ(AverageEndAreaVolume(2, 3, 1.5), 3.75);
 }
 
+// A scanner set to a point every 10°, its feet at 0° and 180°: the points'
+// millimetres move their angles by a few thousandths of a degree either
+// way. A gap that reads 10° is no gap wider than 10°; one that reads 10.1° is.
+TEST(SectionAreas, AGapIsJudgedAsItIsStated)
+{
+    const double R = 5.5, L = 0.8, a = 0.15;
+    const auto tenDegrees = [&](double noise) {
+        std::vector<ProfileSample> out;
+        for (int d = 10; d <= 170; d += 10) {
+            const double angle = d + (d % 20 == 0 ? -noise : noise);
+            out.push_back({R * angle * kPi / 180, a, 1 / R, angle});
+        }
+        return out;
+    };
+    const ProfileArea measured = ComputeProfileArea(tenDegrees(0.004), L, 0, 180);
+    EXPECT_EQ(measured.status, AreaStatus::Measured) << AreaStatusText(measured, {}).toStdString();
+    EXPECT_NEAR(measured.over, 160 * kPi / 180 / 2 * ((R + L + a) * (R + L + a) - (R + L) * (R + L)), 1e-2);
+    const ProfileArea wide = ComputeProfileArea(tenDegrees(0.04), L, 0, 180);
+    EXPECT_EQ(wide.status, AreaStatus::GapTooWide);
+    EXPECT_EQ(AreaStatusText(wide, {}), "缺口10.1°超过10°");
+}
+
 // A whole scan through the chain: sections every metre at 120..124 with the
 // profile planted 0.12 m outside the excavation line of A all round, then a
 // band with a gap: areas are ring sectors, volumes the average end areas.
