@@ -606,3 +606,42 @@ TEST(SectionRotation, ATurnedSectionIsDrawnWhereTheCheckTurnedIt)
     EXPECT_NEAR(end->X, 2 * centre.xn - start.xn, kIntegrated);
     EXPECT_NEAR(end->Y, 2 * centre.yn - start.yn, kIntegrated);
 }
+
+// Overlapping ranges: the later row holds the stations they share, so a
+// type's length is what its ranges hold after the later rows took theirs,
+// and the lengths add up to the stretch the table covers. Worked by hand,
+// and counted again a millimetre at a time through the lookup itself.
+TEST(SectionTypes, OverlappingRangesHoldOnlyWhatTheLaterRowsLeaveThem)
+{
+    auto table = MakeSectionAssignmentTable();
+    const QList<QStringList> rows = {{"0", "100", "A", "Ⅴa", "0.45", "0.25", "0.1"},
+                                     {"40", "60", "B", "Ⅳa", "0.35", "0.2", "0.05"},
+                                     {"90", "130", "B", "Ⅳa", "0.35", "0.2", "0.05"},
+                                     {"50", "55", "A", "Ⅴa", "0.45", "0.25", "0.1"},
+                                     {"120", "120", "A", "Ⅲa", "0.3", "0.1", "0"}};
+    for (const QStringList &r : rows) {
+        table->addRow();
+        table->setRowTexts(table->rows() - 1, r);
+    }
+    const TunnelSections s = MakeTunnelSections(*table, {}, {{"A", OutlineA()}, {"B", OutlineB()}});
+    std::vector<double> counted(rows.size(), 0);
+    for (int mm = 0; mm < 130000; ++mm) {
+        const int range = s.assignment.find((mm + 0.5) / 1000);
+        ASSERT_GE(range, 0) << mm;
+        counted[static_cast<size_t>(range)] += 0.001;
+    }
+    const std::vector<double> held = HeldLengths(s.assignment);
+    const double byHand[] = {40 + 30, 20 - 5, 40, 5, 0};
+    ASSERT_EQ(held.size(), rows.size());
+    for (size_t i = 0; i < held.size(); ++i) {
+        EXPECT_NEAR(held[i], byHand[i], 1e-9) << i;
+        EXPECT_NEAR(counted[i], byHand[i], 1e-6) << i;
+    }
+
+    const SectionStatistics r = SectionStatisticsBuilder(s, ScanTolerance{}, 1.0).result();
+    ASSERT_EQ(r.types.size(), 3u);
+    EXPECT_EQ(r.types[0].supportClass, QStringLiteral("Ⅴa"));
+    EXPECT_NEAR(r.types[0].assignedLength, 75, 1e-9);
+    EXPECT_NEAR(r.types[1].assignedLength, 55, 1e-9);
+    EXPECT_NEAR(r.types[2].assignedLength, 0, 1e-9);
+}

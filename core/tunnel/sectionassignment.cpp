@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace survey {
 namespace {
@@ -171,6 +173,35 @@ std::vector<AssignmentGap> UncoveredStretches(const SectionAssignment &assignmen
         reached = std::max(reached, r.to);
     }
     return gaps;
+}
+
+std::vector<double> HeldLengths(const SectionAssignment &assignment)
+{
+    // A sweep over the ends: between two neighbouring ends the same ranges
+    // are open, and the last of them holds the stretch.
+    const std::vector<SectionRange> &ranges = assignment.ranges();
+    std::vector<std::pair<double, int>> ends; // (station, range + 1 opening at it, -(range + 1) closing)
+    ends.reserve(2 * ranges.size());
+    for (int i = 0; i < static_cast<int>(ranges.size()); ++i) {
+        ends.emplace_back(ranges[static_cast<size_t>(i)].from, i + 1);
+        ends.emplace_back(ranges[static_cast<size_t>(i)].to, -(i + 1));
+    }
+    // At a shared station the openings come first, so that a range of no
+    // length opens and closes there.
+    std::sort(ends.begin(), ends.end(), [](const auto &a, const auto &b) {
+        return a.first < b.first || (a.first == b.first && a.second > b.second);
+    });
+    std::vector<double> held(ranges.size(), 0.0);
+    std::set<int> open;
+    for (size_t k = 0; k < ends.size(); ++k) {
+        if (ends[k].second > 0)
+            open.insert(ends[k].second - 1);
+        else
+            open.erase(-ends[k].second - 1);
+        if (k + 1 < ends.size() && !open.empty())
+            held[static_cast<size_t>(*open.rbegin())] += ends[k + 1].first - ends[k].first;
+    }
+    return held;
 }
 
 } // namespace survey

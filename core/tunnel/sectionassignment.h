@@ -137,4 +137,9 @@ struct AssignmentGap {
 };
 std::vector<AssignmentGap> UncoveredStretches(const SectionAssignment &assignment);
 
+// Per range, the metres of internal stations it holds: its own stretch less
+// what later rows overlapping it take (find() gives them those stations).
+// Over the ranges they add up to the stretches the table covers.
+std::vector<double> HeldLengths(const SectionAssignment &assignment);
+
 } // namespace survey
