@@ -209,3 +209,31 @@ TEST_F(SectionLayers, TheCheckListsTheTablesAndTheOutlinesFindings)
     EXPECT_TRUE(items[0].contains(QStringLiteral("第1行 原点高差(m): 断面右脚（Xn 1.500）高出路面 1500.0 mm")))
         << items[0].toStdString();
 }
+
+// The findings belong to the table as it was checked: once a cell, a row or
+// the whole table changes, they go, rather than naming rows that may no
+// longer say what they said.
+TEST_F(SectionLayers, TheFindingsGoWhenTheTableChanges)
+{
+    QTemporaryDir dir;
+    dialogs.files = {WriteAssignment(dir)};
+    sectionAssignmentWindow->OpenButton->click();
+    sectionAssignmentWindow->AssignmentTable().addRow();
+    sectionAssignmentWindow->AssignmentTable().setRowTexts(2, {"K0+160", "K0+200", "A.log", "Ⅴa", "0.45", "0.25", "0.1"});
+    sectionAssignmentWindow->CheckButton->click();
+    ASSERT_GT(sectionAssignmentWindow->FindingList->count(), 0);
+    sectionAssignmentWindow->AssignmentTable().setCell(2, survey::AssignmentColumn::From, QStringLiteral("K0+150"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sectionAssignmentWindow->FindingList->count(), 0);
+
+    sectionAssignmentWindow->CheckButton->click();
+    ASSERT_GT(sectionAssignmentWindow->FindingList->count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_GT(sectionAssignmentWindow->FindingList->count(), 0); // a check after the change stays
+    sectionAssignmentWindow->AssignmentTable().addRow();
+    EXPECT_EQ(sectionAssignmentWindow->FindingList->count(), 0);
+    sectionAssignmentWindow->CheckButton->click();
+    dialogs.files = {WriteAssignment(dir)};
+    sectionAssignmentWindow->OpenButton->click();
+    EXPECT_EQ(sectionAssignmentWindow->FindingList->count(), 0);
+}
