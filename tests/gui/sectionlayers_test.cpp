@@ -237,3 +237,38 @@ TEST_F(SectionLayers, TheFindingsGoWhenTheTableChanges)
     sectionAssignmentWindow->OpenButton->click();
     EXPECT_EQ(sectionAssignmentWindow->FindingList->count(), 0);
 }
+
+// The section view follows the road tables a turned section hangs on: a new
+// superelevation turns the drawn section at once, not at the next check.
+TEST_F(SectionLayers, ATurnedSectionFollowsTheSuperelevationTable)
+{
+    QTemporaryDir dir;
+    SaveTable(OutlineA(), survey::ElementColumn::Count, dir.filePath(QStringLiteral("A.log")));
+    const QString path = dir.filePath(QStringLiteral("断面分配.txt"));
+    SaveTable({survey::SectionAssignmentHeader(),
+               {"K0+100", "K0+150", "A.log", "Ⅴa", "0.45", "0.25", "0.1", "", "", "是", "", ""}},
+              survey::AssignmentColumn::Count, path);
+    dialogs.files = {path};
+    sectionAssignmentWindow->OpenButton->click();
+    const auto fall = [](const QString &left, const QString &right) {
+        roadTablesWindow->SuperelevationTable().setRowTexts(
+            1, {"JD1", "81.018", "131.884", "203.755", "259.14", left, right, "绕内边", "两段", "行车道/硬路肩", ""});
+        QCoreApplication::processEvents();
+    };
+    // The one turn a full superelevation gives at 140: atan of (right - left) / 200.
+    const auto turnText = [](double left, double right) {
+        const double degrees = std::atan((right - left) / 200) * 180 / kPi;
+        return QStringLiteral("随超高%1旋转%2°")
+            .arg(degrees > 0 ? QStringLiteral("逆时针") : QStringLiteral("顺时针"))
+            .arg(survey::FormatGeneral(survey::Round3(std::fabs(degrees))));
+    };
+    fall("4", "-4");
+    Form1->SectionView1->trigger();
+    const Polar p = OnArc(kCentreA, kRadiusA + 0.8 + 0.07, kPi / 3);
+    CheckInOneClick(140, p.xn, p.yn);
+    SectionViewWindow *view = sectionViewWindow;
+    EXPECT_TRUE(view->LastCheckLabel->text().contains(turnText(4, -4))) << view->LastCheckLabel->text().toStdString();
+
+    fall("-2", "6");
+    EXPECT_TRUE(view->LastCheckLabel->text().contains(turnText(-2, 6))) << view->LastCheckLabel->text().toStdString();
+}
