@@ -645,3 +645,33 @@ TEST(SectionTypes, OverlappingRangesHoldOnlyWhatTheLaterRowsLeaveThem)
     EXPECT_NEAR(r.types[1].assignedLength, 55, 1e-9);
     EXPECT_NEAR(r.types[2].assignedLength, 0, 1e-9);
 }
+
+// Range ends written after a station equation come out a few units of the
+// last place off their millimetre (200 + (256.001 - 250) is 206.000999…):
+// a point measured on the end's own millimetre is still held by its range.
+TEST(SectionVerdicts, ARangeHoldsItsEndsAcrossAStationEquation)
+{
+    const World w;
+    auto table = MakeSectionAssignmentTable();
+    for (const QStringList &r : {QStringList{"K0+252", "K0+256.001", "A", "Ⅴa", "0.45", "0.25", "0.1"},
+                                 QStringList{"K0+256.004", "K0+258", "A", "Ⅴa", "0.45", "0.25", "0.1"}}) {
+        table->addRow();
+        table->setRowTexts(table->rows() - 1, r);
+    }
+    const TunnelSections s = MakeTunnelSections(*table, ShortChain(), {{"A", OutlineA()}});
+    const Polar p = OnArc(kCentreA, kRadiusA + 0.8 + 0.05, kPi / 2);
+    const struct { double station; int range; } cases[] = {
+        {206.001, 0}, // the first range's last millimetre
+        {206.002, -1},
+        {206.004, 1}, // the second's first
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(s.assignment.find(c.station), c.range) << c.station;
+        const SectionVerdict v = CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Excavation, w.at(c.station, p.xn, p.yn));
+        EXPECT_EQ(v.range, c.range) << c.station;
+        EXPECT_EQ(v.noSection, c.range < 0) << c.station;
+        if (c.range >= 0) {
+            EXPECT_NEAR(v.scan.amount, 0.05, kMillimetre) << c.station;
+        }
+    }
+}

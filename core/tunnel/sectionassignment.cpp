@@ -71,6 +71,11 @@ bool ReadYesCell(const TextTable &table, int row, int column)
     throw CalcError(CellPlace(row, column) + QStringLiteral("：'%1' 应填“是”或“否”").arg(text));
 }
 
+// An end read through a station equation is the sum of two stations and
+// lands a few units of the last place off its millimetre (200 + (256.001 -
+// 250) is 206.000999…); the stations looked up are whole millimetres.
+constexpr double kEndSlack = 1e-9; // metres
+
 } // namespace
 
 QStringList SectionAssignmentHeader()
@@ -148,7 +153,7 @@ int SectionAssignment::find(double station) const
     // matching row first, at a cost far below the point's inverse search.
     for (size_t i = m_ranges.size(); i-- > 0;) {
         const SectionRange &r = m_ranges[i];
-        if (r.from <= station && station <= r.to)
+        if (r.from - kEndSlack <= station && station <= r.to + kEndSlack)
             return static_cast<int>(i);
     }
     return -1;

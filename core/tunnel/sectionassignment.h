@@ -120,7 +120,8 @@ public:
     explicit SectionAssignment(std::vector<SectionRange> ranges) : m_ranges(std::move(ranges)) {}
     const std::vector<SectionRange> &ranges() const { return m_ranges; }
     // The index of the range that holds an internal station: the last row
-    // whose from <= station <= to; -1 when none does.
+    // whose from <= station <= to, its ends taken to a nanometre either way;
+    // -1 when none does.
     int find(double station) const;
     // True when a range turns its section with the road (超高旋转).
     bool turnsWithRoad() const;
