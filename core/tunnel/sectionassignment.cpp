@@ -93,11 +93,16 @@ std::unique_ptr<TextTable> MakeSectionAssignmentTable()
     return table;
 }
 
+void CheckAssignmentRowCount(int rows)
+{
+    if (rows > MaxAssignmentRows)
+        throw CalcError(QStringLiteral("断面分配表有%1行，超过%2行的上限").arg(rows).arg(MaxAssignmentRows));
+}
+
 std::vector<SectionRange> ReadSectionAssignment(const TextTable &table, const StationEquations &equations)
 {
     const int n = CountRowsUntilBlank(table, AssignmentColumn::From);
-    if (n > MaxAssignmentRows)
-        throw CalcError(QStringLiteral("断面分配表有%1行，超过%2行的上限").arg(n).arg(MaxAssignmentRows));
+    CheckAssignmentRowCount(n);
     std::vector<SectionRange> ranges;
     ranges.reserve(static_cast<size_t>(n));
     for (int row = 1; row <= n; ++row)

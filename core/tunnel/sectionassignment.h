@@ -108,6 +108,9 @@ std::unique_ptr<TextTable> MakeSectionAssignmentTable();
 // beyond MaxSectionShift either way; and a table of more than MaxAssignmentRows rows before
 // reading any.
 std::vector<SectionRange> ReadSectionAssignment(const TextTable &table, const StationEquations &equations);
+// Throws ReadSectionAssignment's CalcError for a table of more than
+// MaxAssignmentRows counted rows.
+void CheckAssignmentRowCount(int rows);
 // One counted row (1 = first) as ReadSectionAssignment reads it; on a cell
 // that does not read, *failingColumn (when given) is set to its column
 // before the CalcError is thrown.
