@@ -205,6 +205,10 @@ void CreateWindows(DialogService &dialogs, automation::Spreadsheet &excel, autom
     profileViewWindow->setEquations(lineEquations, equationTable);
     views::RefreshOnChange(equationTable, sectionViewWindow, [] { sectionViewWindow->Refresh(); });
     roadTablesWindow = new RoadTablesWindow(dialogs);
+    // A section turned with the road hangs on the road tables' superelevation.
+    for (const survey::TextTable *table : {&roadTablesWindow->SectionTable(), &roadTablesWindow->SuperelevationTable(),
+                                           &roadTablesWindow->WideningTable()})
+        views::RefreshOnChange(*table, sectionViewWindow, [] { sectionViewWindow->Refresh(); });
     landXmlWindow->setRoadTables(roadTablesWindow->SectionTable(), roadTablesWindow->SuperelevationTable());
     roadPointWindow = new RoadPointWindow(
         dialogs, Form1->Elements(), Form4->ProfileTable(),

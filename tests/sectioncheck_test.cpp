@@ -190,6 +190,28 @@ TEST(SectionAreas, RingSectorsOfAnArc)
     EXPECT_DOUBLE_EQ(AverageEndAreaVolume(2, 3, 1.5), 3.75);
 }
 
+// A scanner set to a point every 10°, its feet at 0° and 180°: the points'
+// millimetres move their angles by a few thousandths of a degree either
+// way. A gap that reads 10° is no gap wider than 10°; one that reads 10.1° is.
+TEST(SectionAreas, AGapIsJudgedAsItIsStated)
+{
+    const double R = 5.5, L = 0.8, a = 0.15;
+    const auto tenDegrees = [&](double noise) {
+        std::vector<ProfileSample> out;
+        for (int d = 10; d <= 170; d += 10) {
+            const double angle = d + (d % 20 == 0 ? -noise : noise);
+            out.push_back({R * angle * kPi / 180, a, 1 / R, angle});
+        }
+        return out;
+    };
+    const ProfileArea measured = ComputeProfileArea(tenDegrees(0.004), L, 0, 180);
+    EXPECT_EQ(measured.status, AreaStatus::Measured) << AreaStatusText(measured, {}).toStdString();
+    EXPECT_NEAR(measured.over, 160 * kPi / 180 / 2 * ((R + L + a) * (R + L + a) - (R + L) * (R + L)), 1e-2);
+    const ProfileArea wide = ComputeProfileArea(tenDegrees(0.04), L, 0, 180);
+    EXPECT_EQ(wide.status, AreaStatus::GapTooWide);
+    EXPECT_EQ(AreaStatusText(wide, {}), "缺口10.1°超过10°");
+}
+
 // A whole scan through the chain: sections every metre at 120..124 with the
 // profile planted 0.12 m outside the excavation line of A all round, then a
 // band with a gap: areas are ring sectors, volumes the average end areas.
@@ -583,4 +605,73 @@ TEST(SectionRotation, ATurnedSectionIsDrawnWhereTheCheckTurnedIt)
     const auto end = outline.pointAt(kPi * kRadiusA);
     EXPECT_NEAR(end->X, 2 * centre.xn - start.xn, kIntegrated);
     EXPECT_NEAR(end->Y, 2 * centre.yn - start.yn, kIntegrated);
+}
+
+// Overlapping ranges: the later row holds the stations they share, so a
+// type's length is what its ranges hold after the later rows took theirs,
+// and the lengths add up to the stretch the table covers. Worked by hand,
+// and counted again a millimetre at a time through the lookup itself.
+TEST(SectionTypes, OverlappingRangesHoldOnlyWhatTheLaterRowsLeaveThem)
+{
+    auto table = MakeSectionAssignmentTable();
+    const QList<QStringList> rows = {{"0", "100", "A", "Ⅴa", "0.45", "0.25", "0.1"},
+                                     {"40", "60", "B", "Ⅳa", "0.35", "0.2", "0.05"},
+                                     {"90", "130", "B", "Ⅳa", "0.35", "0.2", "0.05"},
+                                     {"50", "55", "A", "Ⅴa", "0.45", "0.25", "0.1"},
+                                     {"120", "120", "A", "Ⅲa", "0.3", "0.1", "0"}};
+    for (const QStringList &r : rows) {
+        table->addRow();
+        table->setRowTexts(table->rows() - 1, r);
+    }
+    const TunnelSections s = MakeTunnelSections(*table, {}, {{"A", OutlineA()}, {"B", OutlineB()}});
+    std::vector<double> counted(rows.size(), 0);
+    for (int mm = 0; mm < 130000; ++mm) {
+        const int range = s.assignment.find((mm + 0.5) / 1000);
+        ASSERT_GE(range, 0) << mm;
+        counted[static_cast<size_t>(range)] += 0.001;
+    }
+    const std::vector<double> held = HeldLengths(s.assignment);
+    const double byHand[] = {40 + 30, 20 - 5, 40, 5, 0};
+    ASSERT_EQ(held.size(), rows.size());
+    for (size_t i = 0; i < held.size(); ++i) {
+        EXPECT_NEAR(held[i], byHand[i], 1e-9) << i;
+        EXPECT_NEAR(counted[i], byHand[i], 1e-6) << i;
+    }
+
+    const SectionStatistics r = SectionStatisticsBuilder(s, ScanTolerance{}, 1.0).result();
+    ASSERT_EQ(r.types.size(), 3u);
+    EXPECT_EQ(r.types[0].supportClass, QStringLiteral("Ⅴa"));
+    EXPECT_NEAR(r.types[0].assignedLength, 75, 1e-9);
+    EXPECT_NEAR(r.types[1].assignedLength, 55, 1e-9);
+    EXPECT_NEAR(r.types[2].assignedLength, 0, 1e-9);
+}
+
+// Range ends written after a station equation come out a few units of the
+// last place off their millimetre (200 + (256.001 - 250) is 206.000999…):
+// a point measured on the end's own millimetre is still held by its range.
+TEST(SectionVerdicts, ARangeHoldsItsEndsAcrossAStationEquation)
+{
+    const World w;
+    auto table = MakeSectionAssignmentTable();
+    for (const QStringList &r : {QStringList{"K0+252", "K0+256.001", "A", "Ⅴa", "0.45", "0.25", "0.1"},
+                                 QStringList{"K0+256.004", "K0+258", "A", "Ⅴa", "0.45", "0.25", "0.1"}}) {
+        table->addRow();
+        table->setRowTexts(table->rows() - 1, r);
+    }
+    const TunnelSections s = MakeTunnelSections(*table, ShortChain(), {{"A", OutlineA()}});
+    const Polar p = OnArc(kCentreA, kRadiusA + 0.8 + 0.05, kPi / 2);
+    const struct { double station; int range; } cases[] = {
+        {206.001, 0}, // the first range's last millimetre
+        {206.002, -1},
+        {206.004, 1}, // the second's first
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(s.assignment.find(c.station), c.range) << c.station;
+        const SectionVerdict v = CheckSectionPoint(w.route, *w.profile, s, SectionLayer::Excavation, w.at(c.station, p.xn, p.yn));
+        EXPECT_EQ(v.range, c.range) << c.station;
+        EXPECT_EQ(v.noSection, c.range < 0) << c.station;
+        if (c.range >= 0) {
+            EXPECT_NEAR(v.scan.amount, 0.05, kMillimetre) << c.station;
+        }
+    }
 }

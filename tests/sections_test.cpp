@@ -235,3 +235,27 @@ TEST(SectionAssignmentCheck, GapsOverlapsAndOutlinesOnTheRowsToFix)
     EXPECT_EQ(found.outlines[2].findings[0].kind, FindingKind::PositionGap);
     EXPECT_NEAR(found.outlines[2].findings[0].amount, 50, 0.5);
 }
+
+// A table longer than the reader takes is refused wherever it is used; its
+// check says so on the first row past the limit, rather than finding nothing.
+TEST(SectionAssignmentCheck, ATableTooLongToUseIsAFinding)
+{
+    auto t = MakeSectionAssignmentTable();
+    t->setRowCount(MaxAssignmentRows + 2);
+    for (int row = 1; row <= MaxAssignmentRows + 1; ++row)
+        t->setRowTexts(row, {QString::number(row - 1), QString::number(row), "a.log", "Ⅴ", "0.45", "0.25", "0.1"});
+    QString refusal;
+    try {
+        ReadSectionAssignment(*t, StationEquations());
+        ADD_FAILURE() << "a table of " << MaxAssignmentRows + 1 << " rows was read";
+    } catch (const CalcError &e) {
+        refusal = e.message();
+    }
+    const AssignmentFindings found = CheckSectionAssignment(*t, StationEquations(), QString());
+    ASSERT_EQ(found.assignment.size(), 1);
+    const ContinuityFinding &f = found.assignment[0];
+    EXPECT_EQ(f.kind, FindingKind::AssignmentUnreadable);
+    EXPECT_EQ(f.row, MaxAssignmentRows + 1);
+    EXPECT_EQ(f.column, AssignmentColumn::From);
+    EXPECT_EQ(f.text, refusal);
+}

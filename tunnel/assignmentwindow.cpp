@@ -81,6 +81,12 @@ SectionAssignmentWindow::SectionAssignmentWindow(DialogService &dialogs, QWidget
     connect(AddRowButton, &QPushButton::clicked, AssignmentGrid, &ParameterTable::addRow);
     connect(ClearButton, &QPushButton::clicked, AssignmentGrid, &ParameterTable::clear);
     connect(CheckButton, &QPushButton::clicked, this, &SectionAssignmentWindow::CheckClick);
+    // The findings name rows as they were checked; an edit, a row more or
+    // another file may make them wrong, so they go at once.
+    connect(m_table, &QAbstractItemModel::dataChanged, FindingList, &QListWidget::clear);
+    connect(m_table, &QAbstractItemModel::modelReset, FindingList, &QListWidget::clear);
+    connect(m_table, &QAbstractItemModel::rowsInserted, FindingList, &QListWidget::clear);
+    connect(m_table, &QAbstractItemModel::rowsRemoved, FindingList, &QListWidget::clear);
     resize(kOpeningWidth, kOpeningHeight);
     form::CentreWhenFirstShown(this);
 }

@@ -93,6 +93,14 @@ AssignmentFindings CheckSectionAssignment(const TextTable &assignment, const Sta
         result.assignment.append(Finding(FindingKind::EmptyTable, 1, AssignmentColumn::From));
         return result;
     }
+    // Rows past the limit are not read anywhere: the first of them says why.
+    try {
+        CheckAssignmentRowCount(n);
+    } catch (const CalcError &e) {
+        ContinuityFinding f = Finding(FindingKind::AssignmentUnreadable, MaxAssignmentRows + 1, AssignmentColumn::From);
+        f.text = e.message();
+        result.assignment.append(f);
+    }
     std::vector<SectionRange> ranges;
     for (int row = 1; row <= std::min(n, MaxAssignmentRows); ++row) {
         int column = AssignmentColumn::From;

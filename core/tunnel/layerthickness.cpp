@@ -90,7 +90,7 @@ ThicknessPoint ThicknessProfiles::measure(const SectionVerdict &v) const
     }
     const Sample &b = *upper;
     const Sample &a = upper == s.begin() ? b : *(upper - 1);
-    if (AngleGap(a.angle, b.angle) > m_maximumGap) {
+    if (GapWiderThan(AngleGap(a.angle, b.angle), m_maximumGap)) {
         p.status = ThicknessStatus::GapTooWide;
         return p;
     }

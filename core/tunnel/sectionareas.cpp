@@ -32,6 +32,11 @@ double AngleGap(double from, double to)
     return std::fabs(d);
 }
 
+bool GapWiderThan(double gap, double maximumGap)
+{
+    return RoundDigits(gap, 1) > maximumGap;
+}
+
 ProfileArea ComputeProfileArea(std::vector<ProfileSample> samples, double layerOffset, double rightFoot,
                                double leftFoot, const AreaLimits &limits)
 {
@@ -44,7 +49,7 @@ ProfileArea ComputeProfileArea(std::vector<ProfileSample> samples, double layerO
     a.widestGap = std::max(AngleGap(rightFoot, samples.front().angle), AngleGap(samples.back().angle, leftFoot));
     for (size_t i = 1; i < samples.size(); ++i)
         a.widestGap = std::max(a.widestGap, AngleGap(samples[i - 1].angle, samples[i].angle));
-    if (a.widestGap > limits.maximumGap) {
+    if (GapWiderThan(a.widestGap, limits.maximumGap)) {
         a.status = AreaStatus::GapTooWide;
         return a;
     }

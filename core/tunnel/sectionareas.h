@@ -67,6 +67,12 @@ double AngleFromOrigin(double xn, double yn);
 // angles either side of the left (+180° and -180°) lie close.
 double AngleGap(double from, double to);
 
+// Whether a gap is wider than the limit as its text states it, to a tenth of
+// a degree: the feet of points rounded to the millimetre carry a few
+// thousandths of a degree, and a profile a point every 10° is no gap wider
+// than 10°.
+bool GapWiderThan(double gap, double maximumGap);
+
 // The area of one profile between the layer lying layerOffset outside the
 // inner outline and the samples. The outline's feet are at the angles
 // rightFoot and leftFoot; the samples may come in any order.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace survey {
 namespace {
@@ -69,6 +71,11 @@ bool ReadYesCell(const TextTable &table, int row, int column)
     throw CalcError(CellPlace(row, column) + QStringLiteral("：'%1' 应填“是”或“否”").arg(text));
 }
 
+// An end read through a station equation is the sum of two stations and
+// lands a few units of the last place off its millimetre (200 + (256.001 -
+// 250) is 206.000999…); the stations looked up are whole millimetres.
+constexpr double kEndSlack = 1e-9; // metres
+
 } // namespace
 
 QStringList SectionAssignmentHeader()
@@ -86,11 +93,16 @@ std::unique_ptr<TextTable> MakeSectionAssignmentTable()
     return table;
 }
 
+void CheckAssignmentRowCount(int rows)
+{
+    if (rows > MaxAssignmentRows)
+        throw CalcError(QStringLiteral("断面分配表有%1行，超过%2行的上限").arg(rows).arg(MaxAssignmentRows));
+}
+
 std::vector<SectionRange> ReadSectionAssignment(const TextTable &table, const StationEquations &equations)
 {
     const int n = CountRowsUntilBlank(table, AssignmentColumn::From);
-    if (n > MaxAssignmentRows)
-        throw CalcError(QStringLiteral("断面分配表有%1行，超过%2行的上限").arg(n).arg(MaxAssignmentRows));
+    CheckAssignmentRowCount(n);
     std::vector<SectionRange> ranges;
     ranges.reserve(static_cast<size_t>(n));
     for (int row = 1; row <= n; ++row)
@@ -146,7 +158,7 @@ int SectionAssignment::find(double station) const
     // matching row first, at a cost far below the point's inverse search.
     for (size_t i = m_ranges.size(); i-- > 0;) {
         const SectionRange &r = m_ranges[i];
-        if (r.from <= station && station <= r.to)
+        if (r.from - kEndSlack <= station && station <= r.to + kEndSlack)
             return static_cast<int>(i);
     }
     return -1;
@@ -171,6 +183,35 @@ std::vector<AssignmentGap> UncoveredStretches(const SectionAssignment &assignmen
         reached = std::max(reached, r.to);
     }
     return gaps;
+}
+
+std::vector<double> HeldLengths(const SectionAssignment &assignment)
+{
+    // A sweep over the ends: between two neighbouring ends the same ranges
+    // are open, and the last of them holds the stretch.
+    const std::vector<SectionRange> &ranges = assignment.ranges();
+    std::vector<std::pair<double, int>> ends; // (station, range + 1 opening at it, -(range + 1) closing)
+    ends.reserve(2 * ranges.size());
+    for (int i = 0; i < static_cast<int>(ranges.size()); ++i) {
+        ends.emplace_back(ranges[static_cast<size_t>(i)].from, i + 1);
+        ends.emplace_back(ranges[static_cast<size_t>(i)].to, -(i + 1));
+    }
+    // At a shared station the openings come first, so that a range of no
+    // length opens and closes there.
+    std::sort(ends.begin(), ends.end(), [](const auto &a, const auto &b) {
+        return a.first < b.first || (a.first == b.first && a.second > b.second);
+    });
+    std::vector<double> held(ranges.size(), 0.0);
+    std::set<int> open;
+    for (size_t k = 0; k < ends.size(); ++k) {
+        if (ends[k].second > 0)
+            open.insert(ends[k].second - 1);
+        else
+            open.erase(-ends[k].second - 1);
+        if (k + 1 < ends.size() && !open.empty())
+            held[static_cast<size_t>(*open.rbegin())] += ends[k + 1].first - ends[k].first;
+    }
+    return held;
 }
 
 } // namespace survey

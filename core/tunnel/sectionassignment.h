@@ -108,6 +108,9 @@ std::unique_ptr<TextTable> MakeSectionAssignmentTable();
 // beyond MaxSectionShift either way; and a table of more than MaxAssignmentRows rows before
 // reading any.
 std::vector<SectionRange> ReadSectionAssignment(const TextTable &table, const StationEquations &equations);
+// Throws ReadSectionAssignment's CalcError for a table of more than
+// MaxAssignmentRows counted rows.
+void CheckAssignmentRowCount(int rows);
 // One counted row (1 = first) as ReadSectionAssignment reads it; on a cell
 // that does not read, *failingColumn (when given) is set to its column
 // before the CalcError is thrown.
@@ -120,7 +123,8 @@ public:
     explicit SectionAssignment(std::vector<SectionRange> ranges) : m_ranges(std::move(ranges)) {}
     const std::vector<SectionRange> &ranges() const { return m_ranges; }
     // The index of the range that holds an internal station: the last row
-    // whose from <= station <= to; -1 when none does.
+    // whose from <= station <= to, its ends taken to a nanometre either way;
+    // -1 when none does.
     int find(double station) const;
     // True when a range turns its section with the road (超高旋转).
     bool turnsWithRoad() const;
@@ -136,5 +140,10 @@ struct AssignmentGap {
     double to = 0;
 };
 std::vector<AssignmentGap> UncoveredStretches(const SectionAssignment &assignment);
+
+// Per range, the metres of internal stations it holds: its own stretch less
+// what later rows overlapping it take (find() gives them those stations).
+// Over the ranges they add up to the stretches the table covers.
+std::vector<double> HeldLengths(const SectionAssignment &assignment);
 
 } // namespace survey

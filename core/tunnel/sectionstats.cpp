@@ -46,6 +46,7 @@ SectionStatisticsBuilder::SectionStatisticsBuilder(const TunnelSections &section
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ranges[a].from < ranges[b].from; });
     m_typeOfRange.assign(ranges.size(), -1);
+    const std::vector<double> held = HeldLengths(sections.assignment);
     for (size_t i : order) {
         const SectionRange &r = ranges[i];
         int type = 0;
@@ -60,7 +61,7 @@ SectionStatisticsBuilder::SectionStatisticsBuilder(const TunnelSections &section
             m_types.push_back(t);
             m_typeStats.emplace_back(tolerance, bandWidth, m_equations);
         }
-        m_types[static_cast<size_t>(type)].assignedLength += r.to - r.from;
+        m_types[static_cast<size_t>(type)].assignedLength += held[i];
         m_typeOfRange[i] = type;
     }
 }

@@ -49,6 +49,34 @@ QString WriteAssignment(const QTemporaryDir &dir)
     return path;
 }
 
+// The assignment of A opened, a second row 10 m after it added, and checked.
+void CheckAssignmentWithAGap(const QTemporaryDir &dir, FakeDialogService &dialogs)
+{
+    dialogs.files = {WriteAssignment(dir)};
+    sectionAssignmentWindow->OpenButton->click();
+    sectionAssignmentWindow->AssignmentTable().addRow();
+    sectionAssignmentWindow->AssignmentTable().setRowTexts(2, {"K0+160", "K0+200", "A.log", "Ⅴa", "0.45", "0.25", "0.1"});
+    sectionAssignmentWindow->CheckButton->click();
+}
+
+// A over K0+100..K0+150 turning with the road about (pivotXn, pivotYn).
+QString WriteTurningAssignment(const QTemporaryDir &dir, const char *pivotXn, const char *pivotYn)
+{
+    SaveTable(OutlineA(), survey::ElementColumn::Count, dir.filePath(QStringLiteral("A.log")));
+    const QString path = dir.filePath(QStringLiteral("断面分配.txt"));
+    SaveTable({survey::SectionAssignmentHeader(),
+               {"K0+100", "K0+150", "A.log", "Ⅴa", "0.45", "0.25", "0.1", "", "", "是", pivotXn, pivotYn}},
+              survey::AssignmentColumn::Count, path);
+    return path;
+}
+
+// The example curve's superelevation, full from 131.884 to 203.755, in percent.
+void SetFullSuperelevation(const char *left, const char *right)
+{
+    roadTablesWindow->SuperelevationTable().setRowTexts(
+        1, {"JD1", "81.018", "131.884", "203.755", "259.14", left, right, "绕内边", "两段", "行车道/硬路肩", ""});
+}
+
 // The one-click window run on a point of the section system at a station.
 void CheckInOneClick(double station, double xn, double yn)
 {
@@ -126,16 +154,10 @@ TEST_F(SectionLayers, TheViewJudgesOnTheAssignedSectionAndDrawsItsLayers)
 TEST_F(SectionLayers, ASectionTurnedWithTheRoadIsDrawnTurned)
 {
     QTemporaryDir dir;
-    SaveTable(OutlineA(), survey::ElementColumn::Count, dir.filePath(QStringLiteral("A.log")));
-    const QString path = dir.filePath(QStringLiteral("断面分配.txt"));
-    SaveTable({survey::SectionAssignmentHeader(),
-               {"K0+100", "K0+150", "A.log", "Ⅴa", "0.45", "0.25", "0.1", "", "", "是", "-0.5", "-2"}},
-              survey::AssignmentColumn::Count, path);
-    dialogs.files = {path};
+    dialogs.files = {WriteTurningAssignment(dir, "-0.5", "-2")};
     sectionAssignmentWindow->OpenButton->click();
     // Full superelevation over the curve: 4 % on the left, -4 % on the right.
-    roadTablesWindow->SuperelevationTable().setRowTexts(
-        1, {"JD1", "81.018", "131.884", "203.755", "259.14", "4", "-4", "绕内边", "两段", "行车道/硬路肩", ""});
+    SetFullSuperelevation("4", "-4");
     const double theta = std::atan(roadTablesWindow->RoadTilt(survey::StationEquations())(140));
     ASSERT_GT(std::fabs(theta), 0.01);
     const double pivotXn = -0.5, pivotYn = -2;
@@ -195,11 +217,7 @@ TEST_F(SectionLayers, AnUnsavedTableSaysWhereItsOutlinesMustBe)
 TEST_F(SectionLayers, TheCheckListsTheTablesAndTheOutlinesFindings)
 {
     QTemporaryDir dir;
-    dialogs.files = {WriteAssignment(dir)};
-    sectionAssignmentWindow->OpenButton->click();
-    sectionAssignmentWindow->AssignmentTable().addRow();
-    sectionAssignmentWindow->AssignmentTable().setRowTexts(2, {"K0+160", "K0+200", "A.log", "Ⅴa", "0.45", "0.25", "0.1"});
-    sectionAssignmentWindow->CheckButton->click();
+    CheckAssignmentWithAGap(dir, dialogs);
     QStringList items;
     for (int i = 0; i < sectionAssignmentWindow->FindingList->count(); ++i)
         items << sectionAssignmentWindow->FindingList->item(i)->text();
@@ -208,4 +226,57 @@ TEST_F(SectionLayers, TheCheckListsTheTablesAndTheOutlinesFindings)
     EXPECT_EQ(items[2], QStringLiteral("3. 第2行 起点里程: 与第1行之间 10.000 m 没有分配断面"));
     EXPECT_TRUE(items[0].contains(QStringLiteral("第1行 原点高差(m): 断面右脚（Xn 1.500）高出路面 1500.0 mm")))
         << items[0].toStdString();
+}
+
+// The findings belong to the table as it was checked: once a cell, a row or
+// the whole table changes, they go, rather than naming rows that may no
+// longer say what they said.
+TEST_F(SectionLayers, TheFindingsGoWhenTheTableChanges)
+{
+    QTemporaryDir dir;
+    CheckAssignmentWithAGap(dir, dialogs);
+    ASSERT_GT(sectionAssignmentWindow->FindingList->count(), 0);
+    sectionAssignmentWindow->AssignmentTable().setCell(2, survey::AssignmentColumn::From, QStringLiteral("K0+150"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sectionAssignmentWindow->FindingList->count(), 0);
+
+    sectionAssignmentWindow->CheckButton->click();
+    ASSERT_GT(sectionAssignmentWindow->FindingList->count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_GT(sectionAssignmentWindow->FindingList->count(), 0); // a check after the change stays
+    sectionAssignmentWindow->AssignmentTable().addRow();
+    EXPECT_EQ(sectionAssignmentWindow->FindingList->count(), 0);
+    sectionAssignmentWindow->CheckButton->click();
+    dialogs.files = {WriteAssignment(dir)};
+    sectionAssignmentWindow->OpenButton->click();
+    EXPECT_EQ(sectionAssignmentWindow->FindingList->count(), 0);
+}
+
+// The section view follows the road tables a turned section hangs on: a new
+// superelevation turns the drawn section at once, not at the next check.
+TEST_F(SectionLayers, ATurnedSectionFollowsTheSuperelevationTable)
+{
+    QTemporaryDir dir;
+    dialogs.files = {WriteTurningAssignment(dir, "", "")};
+    sectionAssignmentWindow->OpenButton->click();
+    const auto fall = [](const char *left, const char *right) {
+        SetFullSuperelevation(left, right);
+        QCoreApplication::processEvents();
+    };
+    // The one turn a full superelevation gives at 140: atan of (right - left) / 200.
+    const auto turnText = [](double left, double right) {
+        const double degrees = std::atan((right - left) / 200) * 180 / kPi;
+        return QStringLiteral("随超高%1旋转%2°")
+            .arg(degrees > 0 ? QStringLiteral("逆时针") : QStringLiteral("顺时针"))
+            .arg(survey::FormatGeneral(survey::Round3(std::fabs(degrees))));
+    };
+    fall("4", "-4");
+    Form1->SectionView1->trigger();
+    const Polar p = OnArc(kCentreA, kRadiusA + 0.8 + 0.07, kPi / 3);
+    CheckInOneClick(140, p.xn, p.yn);
+    SectionViewWindow *view = sectionViewWindow;
+    EXPECT_TRUE(view->LastCheckLabel->text().contains(turnText(4, -4))) << view->LastCheckLabel->text().toStdString();
+
+    fall("-2", "6");
+    EXPECT_TRUE(view->LastCheckLabel->text().contains(turnText(-2, 6))) << view->LastCheckLabel->text().toStdString();
 }
