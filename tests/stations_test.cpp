@@ -186,6 +186,17 @@ TEST(StationEquations, PrefixesNameTheSegmentsWhereTheyDiffer)
     EXPECT_THROW(eq.read(QStringLiteral("1060")), ConversionError);
     EXPECT_THROW(eq.read(QStringLiteral("DK1+060")), ConversionError);
     EXPECT_THROW(eq.read(QStringLiteral("AK1+060(1)")), ConversionError);
+    // A prefix the line carries elsewhere names no place where only one
+    // segment, of another prefix, holds the station; a plain K or a prefix
+    // the line never uses still reads loosely.
+    try {
+        eq.read(QStringLiteral("AK0+900"));
+        ADD_FAILURE() << "AK0+900 lies on the K stretch only";
+    } catch (const ConversionError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'AK0+900'：冠号为 AK 的里程段不含这个里程"));
+    }
+    EXPECT_EQ(eq.read(QStringLiteral("K1+700")).segment, 2);
+    EXPECT_EQ(eq.read(QStringLiteral("DK0+900")).segment, 0);
 }
 
 TEST(EquationTable, RowsReadOrAreRefusedNamingRowAndCell)
@@ -205,6 +216,8 @@ TEST(EquationTable, RowsReadOrAreRefusedNamingRowAndCell)
     const struct { QStringList row1; QStringList row2; const char *why; } cases[] = {
         {{"K1+050", "abc"}, {}, "断链表第1行“断链后里程”：'abc' 不是有效的里程：须是数字或 K12+345.678 形式的里程"},
         {{"K1+050", " "}, {}, "断链表第1行“断链后里程”为空"},
+        {{" ", "1100"}, {}, "断链表第1行“断链前里程”为空"},
+        {{" ", " ", "AK", "改线"}, {"1050", "1100"}, "断链表第1行“断链前里程”为空，而第2行还有断链；断链须逐行连续填写"},
         {{"1050", "1100(2)"}, {}, "断链表第1行“断链后里程”：'1100(2)' 不能带第几次经过的括号"},
         {{"1050", "1100", "A1"}, {}, "断链表第1行“冠号”：'A1' 不是冠号，冠号须是K或一个字母加K（如 AK、DK）"},
         {{"1050", "AK1+100", "DK"}, {}, "断链表第1行“冠号”：冠号 DK 与断链后里程的冠号 AK 不同"},

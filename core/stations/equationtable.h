@@ -38,7 +38,8 @@ std::unique_ptr<TextTable> MakeEquationTable();
 StationEquation ReadEquationRow(const TextTable &table, int row);
 // The counted rows as equations. Throws CalcError naming the row and the
 // column of a cell that does not read ("断链表第2行“断链后里程”：…"), and
-// a prefix that is no kilometre mark; and a table of more than MaxEquations
+// a prefix that is no kilometre mark, a station in or below the row that ends
+// the table (its back station blank); and a table of more than MaxEquations
 // rows before reading any.
 std::vector<StationEquation> ReadEquationRows(const TextTable &table);
 // ReadEquationRows, checked as StationEquations checks them (order, the

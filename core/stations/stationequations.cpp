@@ -169,7 +169,11 @@ DisplayedStation StationEquations::read(const QString &text) const
         if (prefixOf(s) == station.prefix)
             candidates.push_back(s);
     if (candidates.empty()) {
-        if (namedPrefix && holding.size() > 1)
+        // A prefix the line gives other stations cannot mean this one; one it
+        // never uses reads as a loose K when a single segment holds the value.
+        const bool prefixOfTheLine =
+            std::find(m_prefixes.begin(), m_prefixes.end(), station.prefix) != m_prefixes.end();
+        if (namedPrefix && (holding.size() > 1 || prefixOfTheLine))
             throw ConversionError(text, QStringLiteral("'%1'：冠号为 %2 的里程段不含这个里程").arg(text, station.prefix));
         candidates = holding;
     }
