@@ -7,6 +7,7 @@
 #include "core/files/texttable.h"
 #include "core/stations/drawingstations.h"
 #include "core/stations/equationtable.h"
+#include "core/stations/foundstation.h"
 #include "core/stations/stationbatch.h"
 #include "core/stations/stationequations.h"
 
@@ -168,6 +169,29 @@ TEST(StationEquations, ARepeatedStationNamesItsPassAndReadsBack)
         } catch (const ConversionError &e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.why));
         }
+    }
+}
+
+TEST(StationEquations, StationsRoundedToTheMillimetreStayOnTheirSegment)
+{
+    // Equation stations finer than the millimetre: a station just past a
+    // break rounds up, one just before a break rounds down, never into the
+    // skipped stretch or onto another pass. Short chain 99.9996 = 150.0004 at
+    // internal 99.9996, long chain 250 = 200.0004 at internal 199.9992.
+    const StationEquations eq({Eq(99.9996, 150.0004, "", 1), Eq(250, 200.0004, "", 2)});
+    const struct { double internal; const char *metres; const char *kText; } cases[] = {
+        {99.9995, "99.999", "K0+099.999"},
+        {99.99961, "150.001", "K0+150.001"},
+        {199.99921, "200.001(2)", "K0+200.001(2)"},
+        {199.99919, "250(1)", "K0+250.000(1)"},
+        {120.0002, "170.001", "K0+170.001"},
+    };
+    for (const auto &c : cases) {
+        const QString metres = FoundStationText(eq, c.internal);
+        EXPECT_EQ(metres, QString::fromUtf8(c.metres)) << c.internal;
+        EXPECT_EQ(eq.format(eq.toDisplayed(c.internal), StationNotation::KText), QString::fromUtf8(c.kText)) << c.internal;
+        // What is written reads back to within the millimetre of the point.
+        EXPECT_NEAR(eq.toInternal(eq.read(metres)), c.internal, 0.001) << qPrintable(metres);
     }
 }
 
