@@ -36,6 +36,10 @@ std::unique_ptr<TextTable> MakeEquationTable();
 // One counted row (1 = first) as an equation, its cells read as
 // ReadEquationRows reads them; throws the same CalcError.
 StationEquation ReadEquationRow(const TextTable &table, int row);
+// The table ends at its first blank back station, after `counted` rows.
+// Throws CalcError naming that blank cell when a station is typed in its row
+// or in a row below it.
+void CheckEquationTableEnd(const TextTable &table, int counted);
 // The counted rows as equations. Throws CalcError naming the row and the
 // column of a cell that does not read ("断链表第2行“断链后里程”：…"), and
 // a prefix that is no kilometre mark, a station in or below the row that ends
