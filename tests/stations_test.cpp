@@ -210,17 +210,25 @@ TEST(StationEquations, PrefixesNameTheSegmentsWhereTheyDiffer)
     EXPECT_THROW(eq.read(QStringLiteral("1060")), ConversionError);
     EXPECT_THROW(eq.read(QStringLiteral("DK1+060")), ConversionError);
     EXPECT_THROW(eq.read(QStringLiteral("AK1+060(1)")), ConversionError);
-    // A prefix the line carries elsewhere names no place where only one
-    // segment, of another prefix, holds the station; a plain K or a prefix
-    // the line never uses still reads loosely.
-    try {
-        eq.read(QStringLiteral("AK0+900"));
-        ADD_FAILURE() << "AK0+900 lies on the K stretch only";
-    } catch (const ConversionError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'AK0+900'：冠号为 AK 的里程段不含这个里程"));
-    }
     EXPECT_EQ(eq.read(QStringLiteral("K1+700")).segment, 2);
     EXPECT_EQ(eq.read(QStringLiteral("DK0+900")).segment, 0);
+
+    // A prefix of another lettered stretch names no place on a stretch
+    // lettered otherwise; the first stretch's default K takes the line's
+    // lettering, as a line lettered DK throughout writes it.
+    const StationEquations three({Eq(1100, 1050, "AK", 1), Eq(1500, 1600, "DK", 2)});
+    for (const char *text : {"AK1+700", "DK1+300"}) {
+        try {
+            three.read(QString::fromUtf8(text));
+            ADD_FAILURE() << text << " was read";
+        } catch (const ConversionError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'%1'：冠号为 %2 的里程段不含这个里程")
+                                       .arg(QString::fromUtf8(text), QString::fromUtf8(text).left(2)));
+        }
+    }
+    EXPECT_EQ(three.read(QStringLiteral("DK1+700")).segment, 2);
+    EXPECT_EQ(three.read(QStringLiteral("DK0+900")).segment, 0);
+    EXPECT_EQ(three.read(QStringLiteral("AK0+900")).segment, 0);
 }
 
 TEST(EquationTable, RowsReadOrAreRefusedNamingRowAndCell)

@@ -169,11 +169,15 @@ DisplayedStation StationEquations::read(const QString &text) const
         if (prefixOf(s) == station.prefix)
             candidates.push_back(s);
     if (candidates.empty()) {
-        // A prefix the line gives other stations cannot mean this one; one it
-        // never uses reads as a loose K when a single segment holds the value.
-        const bool prefixOfTheLine =
-            std::find(m_prefixes.begin(), m_prefixes.end(), station.prefix) != m_prefixes.end();
-        if (namedPrefix && (holding.size() > 1 || prefixOfTheLine))
+        // A single segment holding the value reads under any prefix, unless
+        // it carries a lettered prefix of its own and the one typed is
+        // another segment's: "DK" on an AK stretch names a place the line
+        // lacks. The plain K of the first segment is the table's default,
+        // and drawings that letter the whole line (DK throughout) write theirs there.
+        const bool anotherSegments =
+            std::find(m_prefixes.begin(), m_prefixes.end(), station.prefix) != m_prefixes.end() &&
+            prefixOf(holding.front()) != QLatin1String("K");
+        if (namedPrefix && (holding.size() > 1 || anotherSegments))
             throw ConversionError(text, QStringLiteral("'%1'：冠号为 %2 的里程段不含这个里程").arg(text, station.prefix));
         candidates = holding;
     }

@@ -113,7 +113,9 @@ public:
     // an optional pass "(n)", or a break written "back=ahead". Throws
     // ConversionError quoting the text and saying why in Chinese: a station in
     // a skipped stretch, a bare station that lies on more than one segment
-    // (naming each), a pass or prefix that names no segment holding it.
+    // (naming each), a pass or prefix that names no segment holding it (a
+    // prefix the line never uses, or typed on its first, plain-K stretch,
+    // reads as K where one segment holds the station).
     DisplayedStation read(const QString &text) const;
     // The station as it reads back: the pass is named only where the value
     // lies on more than one segment. The K-text is rounded to the millimetre
