@@ -41,6 +41,9 @@ TEST(EquationCheck, EachFaultIsAFindingOnItsRow)
     } cases[] = {
         {"a cell that is no station", {{"300", "35O", "", ""}}, K::EquationUnreadable, 1, EquationColumn::Ahead, 0, 0, 0, 0},
         {"a prefix that is none", {{"300", "350", "K1", ""}}, K::EquationUnreadable, 1, EquationColumn::Prefix, 0, 0, 0, 0},
+        // The blank back station of row 2 ends the table; row 3 would be dropped.
+        {"an equation below a blank row", {{"300", "350", "", ""}, {"", "", "", ""}, {"600", "550", "", ""}},
+         K::EquationUnreadable, 2, EquationColumn::Back, 0, 0, 0, 0},
         {"back equal to ahead", {{"300", "300", "", ""}}, K::EquationNoChain, 1, EquationColumn::Ahead, 0, 300, 0, 0},
         // The second back station lies 40 m behind the first ahead station.
         {"back stations out of order", {{"300", "350", "", ""}, {"310", "400", "", ""}}, K::EquationOutOfOrder, 2,

@@ -7,6 +7,7 @@
 #include "core/files/texttable.h"
 #include "core/stations/drawingstations.h"
 #include "core/stations/equationtable.h"
+#include "core/stations/foundstation.h"
 #include "core/stations/stationbatch.h"
 #include "core/stations/stationequations.h"
 
@@ -171,6 +172,29 @@ TEST(StationEquations, ARepeatedStationNamesItsPassAndReadsBack)
     }
 }
 
+TEST(StationEquations, StationsRoundedToTheMillimetreStayOnTheirSegment)
+{
+    // Equation stations finer than the millimetre: a station just past a
+    // break rounds up, one just before a break rounds down, never into the
+    // skipped stretch or onto another pass. Short chain 99.9996 = 150.0004 at
+    // internal 99.9996, long chain 250 = 200.0004 at internal 199.9992.
+    const StationEquations eq({Eq(99.9996, 150.0004, "", 1), Eq(250, 200.0004, "", 2)});
+    const struct { double internal; const char *metres; const char *kText; } cases[] = {
+        {99.9995, "99.999", "K0+099.999"},
+        {99.99961, "150.001", "K0+150.001"},
+        {199.99921, "200.001(2)", "K0+200.001(2)"},
+        {199.99919, "250(1)", "K0+250.000(1)"},
+        {120.0002, "170.001", "K0+170.001"},
+    };
+    for (const auto &c : cases) {
+        const QString metres = FoundStationText(eq, c.internal);
+        EXPECT_EQ(metres, QString::fromUtf8(c.metres)) << c.internal;
+        EXPECT_EQ(eq.format(eq.toDisplayed(c.internal), StationNotation::KText), QString::fromUtf8(c.kText)) << c.internal;
+        // What is written reads back to within the millimetre of the point.
+        EXPECT_NEAR(eq.toInternal(eq.read(metres)), c.internal, 0.001) << qPrintable(metres);
+    }
+}
+
 TEST(StationEquations, PrefixesNameTheSegmentsWhereTheyDiffer)
 {
     // The long chain's stations after it carry AK; the short chain's after it keep AK.
@@ -186,6 +210,25 @@ TEST(StationEquations, PrefixesNameTheSegmentsWhereTheyDiffer)
     EXPECT_THROW(eq.read(QStringLiteral("1060")), ConversionError);
     EXPECT_THROW(eq.read(QStringLiteral("DK1+060")), ConversionError);
     EXPECT_THROW(eq.read(QStringLiteral("AK1+060(1)")), ConversionError);
+    EXPECT_EQ(eq.read(QStringLiteral("K1+700")).segment, 2);
+    EXPECT_EQ(eq.read(QStringLiteral("DK0+900")).segment, 0);
+
+    // A prefix of another lettered stretch names no place on a stretch
+    // lettered otherwise; the first stretch's default K takes the line's
+    // lettering, as a line lettered DK throughout writes it.
+    const StationEquations three({Eq(1100, 1050, "AK", 1), Eq(1500, 1600, "DK", 2)});
+    for (const char *text : {"AK1+700", "DK1+300"}) {
+        try {
+            three.read(QString::fromUtf8(text));
+            ADD_FAILURE() << text << " was read";
+        } catch (const ConversionError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'%1'：冠号为 %2 的里程段不含这个里程")
+                                       .arg(QString::fromUtf8(text), QString::fromUtf8(text).left(2)));
+        }
+    }
+    EXPECT_EQ(three.read(QStringLiteral("DK1+700")).segment, 2);
+    EXPECT_EQ(three.read(QStringLiteral("DK0+900")).segment, 0);
+    EXPECT_EQ(three.read(QStringLiteral("AK0+900")).segment, 0);
 }
 
 TEST(EquationTable, RowsReadOrAreRefusedNamingRowAndCell)
@@ -205,6 +248,8 @@ TEST(EquationTable, RowsReadOrAreRefusedNamingRowAndCell)
     const struct { QStringList row1; QStringList row2; const char *why; } cases[] = {
         {{"K1+050", "abc"}, {}, "断链表第1行“断链后里程”：'abc' 不是有效的里程：须是数字或 K12+345.678 形式的里程"},
         {{"K1+050", " "}, {}, "断链表第1行“断链后里程”为空"},
+        {{" ", "1100"}, {}, "断链表第1行“断链前里程”为空"},
+        {{" ", " ", "AK", "改线"}, {"1050", "1100"}, "断链表第1行“断链前里程”为空，而第2行还有断链；断链须逐行连续填写"},
         {{"1050", "1100(2)"}, {}, "断链表第1行“断链后里程”：'1100(2)' 不能带第几次经过的括号"},
         {{"1050", "1100", "A1"}, {}, "断链表第1行“冠号”：'A1' 不是冠号，冠号须是K或一个字母加K（如 AK、DK）"},
         {{"1050", "AK1+100", "DK"}, {}, "断链表第1行“冠号”：冠号 DK 与断链后里程的冠号 AK 不同"},

@@ -143,6 +143,13 @@ ContinuityFindings CheckEquationTable(const TextTable &equations, const TextTabl
             out.append(f);
         }
     }
+    try {
+        CheckEquationTableEnd(equations, n);
+    } catch (const CalcError &e) {
+        ContinuityFinding f = Finding(FindingKind::EquationUnreadable, n + 1, EquationColumn::Back, 0);
+        f.text = e.message();
+        out.append(f);
+    }
     if (!out.isEmpty() || rows.empty())
         return out;
 

@@ -6,7 +6,8 @@
 //   equation table + element table -> findings (row, column, kind, amount)
 //     -> the check command's lines
 //
-// Each counted row that does not read (EquationUnreadable); then, when all
+// Each counted row that does not read, and a station typed below the blank
+// back station that ends the table (EquationUnreadable); then, when all
 // read, along the rows: back and ahead equal (EquationNoChain), a back
 // station not beyond the ahead station before it (EquationOutOfOrder), and,
 // when the element table gives the line's ends, a break at or beyond them

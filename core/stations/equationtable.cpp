@@ -72,12 +72,28 @@ StationEquation ReadEquationRow(const TextTable &table, int row)
     return e;
 }
 
+void CheckEquationTableEnd(const TextTable &table, int counted)
+{
+    // A station typed in the row that ends the table, or below it, would be
+    // an equation dropped in silence.
+    const int blank = counted + 1;
+    for (int row = blank; row < table.rows(); ++row) {
+        if (IsBlankCell(table.cell(row, EquationColumn::Back)) && IsBlankCell(table.cell(row, EquationColumn::Ahead)))
+            continue;
+        if (row == blank)
+            throw CalcError(CellPlace(blank, EquationColumn::Back) + QStringLiteral("为空"));
+        throw CalcError(CellPlace(blank, EquationColumn::Back) +
+                        QStringLiteral("为空，而第%1行还有断链；断链须逐行连续填写").arg(row));
+    }
+}
+
 std::vector<StationEquation> ReadEquationRows(const TextTable &table)
 {
     std::vector<StationEquation> equations;
     const int n = CountRowsUntilBlank(table, EquationColumn::Back);
     if (n > MaxEquations)
         throw CalcError(QStringLiteral("断链表有%1行，超过%2行的上限").arg(n).arg(MaxEquations));
+    CheckEquationTableEnd(table, n);
     for (int row = 1; row <= n; ++row)
         equations.push_back(ReadEquationRow(table, row));
     return equations;

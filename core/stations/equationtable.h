@@ -36,9 +36,14 @@ std::unique_ptr<TextTable> MakeEquationTable();
 // One counted row (1 = first) as an equation, its cells read as
 // ReadEquationRows reads them; throws the same CalcError.
 StationEquation ReadEquationRow(const TextTable &table, int row);
+// The table ends at its first blank back station, after `counted` rows.
+// Throws CalcError naming that blank cell when a station is typed in its row
+// or in a row below it.
+void CheckEquationTableEnd(const TextTable &table, int counted);
 // The counted rows as equations. Throws CalcError naming the row and the
 // column of a cell that does not read ("断链表第2行“断链后里程”：…"), and
-// a prefix that is no kilometre mark; and a table of more than MaxEquations
+// a prefix that is no kilometre mark, a station in or below the row that ends
+// the table (its back station blank); and a table of more than MaxEquations
 // rows before reading any.
 std::vector<StationEquation> ReadEquationRows(const TextTable &table);
 // ReadEquationRows, checked as StationEquations checks them (order, the

@@ -1,7 +1,5 @@
 #include "core/stations/foundstation.h"
 
-#include "core/base/numberformat.h"
-
 namespace survey {
 
 QString FoundStationText(const StationEquations &equations, double internal)
@@ -15,7 +13,7 @@ QString RoundedStationText(const StationEquations &equations, const DisplayedSta
     // A K-text is rounded (and its pass judged) by format itself.
     if (notation == StationNotation::KText)
         return equations.format(station, notation);
-    return equations.format({Round3(station.value), station.segment}, notation);
+    return equations.format(equations.rounded(station), notation);
 }
 
 } // namespace survey

@@ -169,7 +169,15 @@ DisplayedStation StationEquations::read(const QString &text) const
         if (prefixOf(s) == station.prefix)
             candidates.push_back(s);
     if (candidates.empty()) {
-        if (namedPrefix && holding.size() > 1)
+        // A single segment holding the value reads under any prefix, unless
+        // it carries a lettered prefix of its own and the one typed is
+        // another segment's: "DK" on an AK stretch names a place the line
+        // lacks. The plain K of the first segment is the table's default,
+        // and drawings that letter the whole line (DK throughout) write theirs there.
+        const bool anotherSegments =
+            std::find(m_prefixes.begin(), m_prefixes.end(), station.prefix) != m_prefixes.end() &&
+            prefixOf(holding.front()) != QLatin1String("K");
+        if (namedPrefix && (holding.size() > 1 || anotherSegments))
             throw ConversionError(text, QStringLiteral("'%1'：冠号为 %2 的里程段不含这个里程").arg(text, station.prefix));
         candidates = holding;
     }
@@ -197,18 +205,38 @@ int StationEquations::passOf(const DisplayedStation &station) const
     return at == holding.end() ? 0 : static_cast<int>(at - holding.begin()) + 1;
 }
 
+DisplayedStation StationEquations::rounded(const DisplayedStation &station) const
+{
+    // A station of no segment of these equations (a total made without them) is only rounded.
+    if (station.segment < 0 || station.segment >= segmentCount())
+        return {Round3(station.value), station.segment};
+    const double low = lowOf(station.segment);
+    const double high = highOf(station.segment);
+    double value = Round3(station.value);
+    if (value < low)
+        value = std::ceil(station.value * 1000) / 1000;
+    else if (value > high)
+        value = std::floor(station.value * 1000) / 1000;
+    // A segment shorter than a millimetre holds no whole millimetre.
+    if (!(low <= value && value <= high))
+        value = station.value;
+    return {value, station.segment};
+}
+
 QString StationEquations::format(const DisplayedStation &station, StationNotation notation) const
 {
     if (notation == StationNotation::Metres)
         return WithPass(FormatGeneral(station.value), passOf(station));
     // The pass is judged on the millimetres written. A K-text names it by its
     // prefix when no other segment holding the station shares it, else by "(n)".
-    const DisplayedStation written{Round3(station.value), station.segment};
+    const DisplayedStation written = rounded(station);
     const std::vector<int> holding = segmentsHolding(written.value);
     const bool prefixNamesIt = std::none_of(holding.begin(), holding.end(), [&](int s) {
         return s != station.segment && prefixOf(s) == prefixOf(station.segment);
     });
-    return WithPass(FormatKStation(station.value, prefixOf(station.segment)), prefixNamesIt ? 0 : passOf(written));
+    // The nearest millimetre, as FormatKStation rounds, wherever it stays on the segment.
+    const double shown = written.value == Round3(station.value) ? station.value : written.value;
+    return WithPass(FormatKStation(shown, prefixOf(station.segment)), prefixNamesIt ? 0 : passOf(written));
 }
 
 QString StationEquations::formatBreak(int equation, StationNotation notation) const

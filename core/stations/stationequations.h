@@ -113,12 +113,19 @@ public:
     // an optional pass "(n)", or a break written "back=ahead". Throws
     // ConversionError quoting the text and saying why in Chinese: a station in
     // a skipped stretch, a bare station that lies on more than one segment
-    // (naming each), a pass or prefix that names no segment holding it.
+    // (naming each), a pass or prefix that names no segment holding it (a
+    // prefix the line never uses, or typed on its first, plain-K stretch,
+    // reads as K where one segment holds the station).
     DisplayedStation read(const QString &text) const;
     // The station as it reads back: the pass is named only where the value
     // lies on more than one segment. The K-text is rounded to the millimetre
     // (and the pass judged on the rounded value); metres are written unrounded.
     QString format(const DisplayedStation &station, StationNotation notation) const;
+    // The station to the millimetre a text writes, on its own segment: where
+    // an equation's station is finer than the millimetre, the nearest
+    // millimetre could lie in a skipped stretch or on another pass, and the
+    // millimetre towards the segment's inside is taken instead.
+    DisplayedStation rounded(const DisplayedStation &station) const;
     // A break as both its stations, "K1+050.000=K1+100.000" or "1050=1100".
     QString formatBreak(int equation, StationNotation notation) const;
 
