@@ -145,7 +145,8 @@ void CheckCombination(const CommandLine &line)
     } else if (c == QLatin1String("check")) {
         if (!line.has("elements"))
             throw UsageError(QStringLiteral("check: --elements FILE is required"));
-    } else if (!line.has("points") && !(c == QLatin1String("excavation") && line.has("after"))) {
+    } else if (!line.has("points")
+               && !(c == QLatin1String("excavation") && (line.has("after") || line.has("before")))) {
         throw UsageError(c + QStringLiteral(": --points FILE is required (\"-\" reads standard input)"));
     }
     // The two scans of a thickness are grouped by bands, with or without --summary.

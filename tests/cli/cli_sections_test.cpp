@@ -281,9 +281,11 @@ TEST(CliSections, ThicknessBetweenTwoScans)
     EXPECT_EQ(srows[2][0], QStringLiteral("全部"));
 
     // Both scans or neither, and not with --points.
-    const CliRun half = RunCli({"excavation", "--sections", files.assignment, "--after", files.points});
-    EXPECT_EQ(half.exitCode, 2);
-    EXPECT_TRUE(half.errText().contains("give both")) << half.errText().toStdString();
+    for (const char *given : {"--after", "--before"}) {
+        const CliRun half = RunCli({"excavation", "--sections", files.assignment, given, files.points});
+        EXPECT_EQ(half.exitCode, 2) << given;
+        EXPECT_TRUE(half.errText().contains("give both")) << half.errText().toStdString();
+    }
 }
 
 // --before --after --summary with --equations: the thickness bands are cut
