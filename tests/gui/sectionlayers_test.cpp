@@ -88,6 +88,22 @@ void CheckInOneClick(double station, double xn, double yn)
     Form6->Button3Click();
 }
 
+// The view's DXF holds its three layers, each an arc of A's radius plus the
+// layer's offset about `centre` (Xn, Yn).
+void ExpectLayerArcsInTheDxf(const SectionViewWindow &view, Polar centre, double tolerance)
+{
+    const auto drawing = views::SectionDxfDrawing(view.Canvas->outline(), view.Canvas->mark(), 100);
+    int lines = 0;
+    for (const auto &line : drawing.polylines) {
+        if (line.layer != QStringLiteral("LINING"))
+            continue;
+        const double offset = view.Canvas->mark()->layers[static_cast<size_t>(lines++)].offset;
+        for (const auto &vertex : line.vertices) // CAD x = Yn, y = Xn
+            ASSERT_NEAR(std::hypot(vertex.x - centre.yn, vertex.y - centre.xn), kRadiusA + offset, tolerance);
+    }
+    EXPECT_EQ(lines, 3);
+}
+
 } // namespace
 
 TEST_F(SectionLayers, TheViewJudgesOnTheAssignedSectionAndDrawsItsLayers)
@@ -130,16 +146,7 @@ TEST_F(SectionLayers, TheViewJudgesOnTheAssignedSectionAndDrawsItsLayers)
         EXPECT_TRUE(ColourNear(image, crown, l.colour, 4)) << l.name.toStdString();
     }
     // And in the DXF: each layer an arc about A's centre, radius 5.5 + its offset.
-    const auto drawing = views::SectionDxfDrawing(view->Canvas->outline(), view->Canvas->mark(), 100);
-    int lines = 0;
-    for (const auto &line : drawing.polylines) {
-        if (line.layer != QStringLiteral("LINING"))
-            continue;
-        const double offset = view->Canvas->mark()->layers[static_cast<size_t>(lines++)].offset;
-        for (const auto &vertex : line.vertices) // CAD x = Yn, y = Xn
-            ASSERT_NEAR(std::hypot(vertex.x, vertex.y - kCentreA), kRadiusA + offset, 1e-6);
-    }
-    EXPECT_EQ(lines, 3);
+    ExpectLayerArcsInTheDxf(*view, {kCentreA, 0}, 1e-6);
 
     // A station no range holds is said, and the one-click outline drawn.
     CheckInOneClick(170, p.xn, p.yn);
@@ -187,17 +194,7 @@ TEST_F(SectionLayers, ASectionTurnedWithTheRoadIsDrawnTurned)
     const Polar start = turned(OnArc(kCentreA, kRadiusA, 0));
     EXPECT_NEAR(arc.points.front().X, start.xn, 1e-4);
     EXPECT_NEAR(arc.points.front().Y, start.yn, 1e-4);
-    const Polar centre = turned({kCentreA, 0});
-    const auto drawing = views::SectionDxfDrawing(view->Canvas->outline(), view->Canvas->mark(), 100);
-    int lines = 0;
-    for (const auto &line : drawing.polylines) {
-        if (line.layer != QStringLiteral("LINING"))
-            continue;
-        const double offset = view->Canvas->mark()->layers[static_cast<size_t>(lines++)].offset;
-        for (const auto &vertex : line.vertices) // CAD x = Yn, y = Xn
-            ASSERT_NEAR(std::hypot(vertex.x - centre.yn, vertex.y - centre.xn), kRadiusA + offset, 1e-4);
-    }
-    EXPECT_EQ(lines, 3);
+    ExpectLayerArcsInTheDxf(*view, turned({kCentreA, 0}), 1e-4);
 }
 
 TEST_F(SectionLayers, AnUnsavedTableSaysWhereItsOutlinesMustBe)
