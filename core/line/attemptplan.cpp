@@ -9,6 +9,8 @@ namespace survey {
 namespace {
 
 constexpr double kEps = std::numeric_limits<double>::epsilon();
+// Widest tangent angle, radians, and longest distance, metres, the bounds are
+// worked out for; beyond them every attempt is summed.
 constexpr double kMaxAngle = 1e6;
 constexpr double kMaxLength = 1e150;
 // The remainder of the midpoint rule after its h^2 term: M_h = 2 T_{h/2} - T_h,
