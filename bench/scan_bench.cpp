@@ -23,7 +23,6 @@
 #include "core/tunnel/scanstats.h"
 #include "core/tunnel/scanstatstable.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 using namespace survey;
@@ -93,12 +92,3 @@ void BM_ScanTabulate(benchmark::State &state)
 BENCHMARK(BM_ScanTabulate)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -23,7 +23,6 @@
 #include "core/tunnel/sectionstats.h"
 #include "core/tunnel/sectionstatstable.h"
 
-#include <QCoreApplication>
 #include <cmath>
 #include <benchmark/benchmark.h>
 
@@ -111,12 +110,3 @@ void BM_SectionTabulate(benchmark::State &state)
 BENCHMARK(BM_SectionTabulate)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
